@@ -21,7 +21,7 @@
   X(OP_PERCENTEQ) X(OP_ANDEQ) X(OP_OREQ) X(OP_XOREQ) X(ARROW) X(RETARROW)             \
   /* words, literals, blocks, templates and layout (16) */                             \
   X(IDENT) X(INT) X(INTMINMAG) X(FLT) X(STR) X(CBLOCK) X(SPREAD) X(TPLSTART)          \
-  X(TPLSTR) X(TPLXPRE) X(TPLXPRD) X(TPLEND) X(NL) X(INDENT) X(DEDENT) X(EOF)
+  X(TPLSTR) X(TPLXPRE) X(TPLXPRD) X(TPLEND) X(NL) X(INDENT) X(DEDENT) X(EOF_)
 
 enum class 词种 : uint8_t {
 #define TOVIK_X(k) k,
@@ -31,14 +31,15 @@ enum class 词种 : uint8_t {
 
 inline constexpr int 词种数 = 86;
 
-// The kind's name as the lexer writes it in `种` ("KW_IF", "IDENT", ...).
+// The kind's name as the lexer writes it in `种` ("KW_IF", "IDENT", ...;
+// the end token, named EOF_ in C++ because of the C macro, is "EOF").
 std::string_view 种名(词种 k);
 
 // One token.  `值` is the token's text or value for its kind; `原文` is set
 // only for FLT (the literal as written, separators removed).
 struct 词元 {
   int32_t 行 = 1;
-  词种 种 = 词种::EOF;
+  词种 种 = 词种::EOF_;
   uint32_t 位 = 0;
   std::string 值;
   std::string 原文;
