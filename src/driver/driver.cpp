@@ -95,8 +95,8 @@ std::optional<int> 读命令行(const std::vector<std::string>& a, 环境& 环�
       环境.端.写出(目标表::列表文本() + "\n");
       return 0;
     } else if (是({"--version", "--版本", "-v"})) {
-      环境.端.打印("tovik 编译器 · 规格 v" + 包管理::编译器版本() + " · 纯 tovik 原生后端\n");
-      环境.端.打印("目标:linux/amd64 / linux/arm64 / windows/amd64\n");
+      环境.端.打印(消息::版本行(包管理::编译器版本()));
+      环境.端.打印(消息::版本目标行);
       return 0;
     } else if (是({"-h", "--help", "--帮助"})) {
       用法(环境);

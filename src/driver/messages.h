@@ -5,6 +5,12 @@
 #include <string_view>
 
 namespace 原生驱动::消息 {
+// The two version lines; the target line is fixed, not taken from the table.
+inline std::string 版本行(std::string_view 版本) {
+  return "tovik 编译器 · 规格 v" + std::string(版本) + " · 纯 tovik 原生后端\n";
+}
+inline constexpr std::string_view 版本目标行 = "目标:linux/amd64 / linux/arm64 / windows/amd64\n";
+
 inline std::string 多余参数(std::string_view 名, std::string_view 参数) {
   return std::string(名) + ": 多余的参数「" + std::string(参数) + "」\n";
 }
