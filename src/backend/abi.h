@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-namespace abi {
+namespace 生成abi {
 
 // ---- global area (offsets from its base) ----
 inline constexpr int64_t 全局_分配起 = 0x9000;    // first word handed out to modules
@@ -27,12 +27,12 @@ inline constexpr int64_t PE代码RVA = 0x1000;
 inline constexpr int64_t PE导入表偏 = 0x2240;     // import address table, from the read-only section
 inline constexpr int64_t PE数据偏 = 0x2d00;       // data area, from the read-only section
 
-}  // namespace abi
+}  // namespace 生成abi
 
-namespace abi {
+namespace 生成abi {
 
 // Alignment of image offsets and addresses upward.
 constexpr int64_t 对齐16(int64_t n) { return (n + 15) & ~int64_t(15); }
 constexpr int64_t 对齐4k(int64_t n) { return (n + 4095) & ~int64_t(4095); }
 
-}  // namespace abi
+}  // namespace 生成abi

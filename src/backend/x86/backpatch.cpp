@@ -5,30 +5,30 @@
 #include "support/compile_error.h"
 
 int64_t x86编码器::代码绝对基() const {
-  return 是PE_ ? abi::PE映像基 + abi::PE代码RVA : abi::ELF装载基 + 头长;
+  return 是PE_ ? 生成abi::PE映像基 + 生成abi::PE代码RVA : 生成abi::ELF装载基 + 头长;
 }
 
 int64_t x86编码器::数据绝对基(int64_t 码长) const {
-  if (是PE_) return abi::PE映像基 + PE数据RVA(码长) + abi::PE数据偏;
-  return abi::ELF装载基 + 头长 + abi::对齐16(码长);
+  if (是PE_) return 生成abi::PE映像基 + PE数据RVA(码长) + 生成abi::PE数据偏;
+  return 生成abi::ELF装载基 + 头长 + 生成abi::对齐16(码长);
 }
 
-int64_t x86编码器::PE数据RVA(int64_t 码长) { return abi::对齐4k(abi::PE代码RVA + 码长); }
+int64_t x86编码器::PE数据RVA(int64_t 码长) { return 生成abi::对齐4k(生成abi::PE代码RVA + 码长); }
 
 // PE code never uses this value: it reaches the global area through global64 fixups.
-int64_t x86编码器::全局基() const { return 是PE_ ? 0x140400000 : abi::ELF全局基; }
+int64_t x86编码器::全局基() const { return 是PE_ ? 0x140400000 : 生成abi::ELF全局基; }
 
 回填地址 x86编码器::标准回填地址() const {
   int64_t n = 码.缓长();
   switch (种类()) {
     case 输出种类::PE: {
       int64_t 只读 = PE数据RVA(n);
-      return {abi::PE映像基 + abi::PE代码RVA, abi::PE映像基 + 只读 + abi::PE数据偏,
-              abi::PE映像基 + abi::对齐4k(只读 + abi::PE数据偏 + 数据.缓长()),
-              abi::PE映像基 + 只读 + abi::PE导入表偏};
+      return {生成abi::PE映像基 + 生成abi::PE代码RVA, 生成abi::PE映像基 + 只读 + 生成abi::PE数据偏,
+              生成abi::PE映像基 + 生成abi::对齐4k(只读 + 生成abi::PE数据偏 + 数据.缓长()),
+              生成abi::PE映像基 + 只读 + 生成abi::PE导入表偏};
     }
     case 输出种类::ELF可执行:
-      return {代码绝对基(), 数据绝对基(n), abi::ELF全局基, 0};
+      return {代码绝对基(), 数据绝对基(n), 生成abi::ELF全局基, 0};
     case 输出种类::ELF共享库:
       break;
   }
@@ -36,7 +36,7 @@ int64_t x86编码器::全局基() const { return 是PE_ ? 0x140400000 : abi::ELF
 }
 
 回填地址 x86编码器::共享库回填地址(int64_t 数据起, int64_t 全局) {
-  return {abi::ELF共享库代码基, 数据起, 全局, 0};
+  return {生成abi::ELF共享库代码基, 数据起, 全局, 0};
 }
 
 int64_t x86编码器::解标(标签 L) const {

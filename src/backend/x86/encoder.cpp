@@ -273,21 +273,21 @@ void x86编码器::指令_取数据(int 目的, int64_t 数据偏) {
 
 int64_t x86编码器::分配全局8() {
   // Callers test their own limit first; a word past it would escape the collector's roots.
-  if (全局槽 + 8 > abi::全局_根区长) throw 编译错误(std::string(x86消息::全局区容量不足));
+  if (全局槽 + 8 > 生成abi::全局_根区长) throw 编译错误(std::string(x86消息::全局区容量不足));
   int64_t s = 全局槽;
   全局槽 += 8;
   return s;
 }
 
 int64_t x86编码器::新缓存槽() {
-  int64_t s = abi::全局_缓存起 + 8 * 缓存数;
+  int64_t s = 生成abi::全局_缓存起 + 8 * 缓存数;
   缓存数 += 2;
   return s;
 }
 
 int64_t x86编码器::取装饰槽(std::optional<int64_t>& 装饰槽) {
   if (装饰槽) return *装饰槽;
-  if (全局槽 + 16 > abi::全局_根区长) throw 编译错误(std::string(x86消息::装饰槽容量不足));
+  if (全局槽 + 16 > 生成abi::全局_根区长) throw 编译错误(std::string(x86消息::装饰槽容量不足));
   int64_t s = 分配全局8();
   分配全局8();
   装饰槽 = s;
@@ -299,12 +299,12 @@ void x86编码器::指令_全局绝对(int r, int64_t 全局偏) {
   if (RIP相对()) return 指令_相对地址(r, 补类::globalrel32, 全局偏, 无标签);
   发2(REX(0, r) | (0xB8 + (r & 7)) << 8);
   if (是PE_) 发待补(补类::global64, 全局偏);
-  else 发8(abi::ELF全局基 + 全局偏);
+  else 发8(生成abi::ELF全局基 + 全局偏);
 }
 
 void x86编码器::指令_移全局基(int r, int64_t 全局偏) {
   if (RIP相对() || 是PE_) return 指令_全局绝对(r, 全局偏);
-  指令_移(r, abi::ELF全局基 + 全局偏);
+  指令_移(r, 生成abi::ELF全局基 + 全局偏);
 }
 
 void x86编码器::指令_存全局(int64_t 全局偏, int 源) {
@@ -327,7 +327,7 @@ void x86编码器::指令_取全局(int 目的, int64_t 全局偏) {
 // executable keeps it in a TLS slot reached through run-time routines.
 void x86编码器::指令_线程取到(int r) {
   查寄存器(r, "指令_线程取到");
-  if (共享库) return 指令_取全局(r, abi::全局_主工作者);
+  if (共享库) return 指令_取全局(r, 生成abi::全局_主工作者);
   if (是PE_) throw 编译错误(std::string(x86消息::PE线程字));
   发字节(动态链接 ? 0x65 : 0x64);
   发4(REX(r, 0) | 0x8B << 8 | (0x04 | (r & 7) << 3) << 16 | 0x25 << 24);  // mov r, [disp32] via SIB
@@ -335,7 +335,7 @@ void x86编码器::指令_线程取到(int r) {
 }
 
 void x86编码器::指令_线程存() {
-  if (共享库) return 指令_存全局(abi::全局_主工作者, x86::rdx);
+  if (共享库) return 指令_存全局(生成abi::全局_主工作者, x86::rdx);
   if (是PE_) throw 编译错误(std::string(x86消息::PE线程字));
   发字节(动态链接 ? 0x65 : 0x64);
   发4(0x25148948);  // mov [disp32], rdx
