@@ -15,6 +15,12 @@
   return it == 索引_.end() ? 无标签 : it->second;
 }
 
+const std::string& 标签表::名(标签 L) const {
+  static const std::string 空;
+  uint32_t i = static_cast<uint32_t>(L);
+  return i < 名_.size() ? 名_[i] : 空;
+}
+
 void 标签表::落(标签 L, int64_t 位置) {
   int64_t& p = 位_[static_cast<uint32_t>(L)];
   if (p < 0) 落序_.push_back(L);

@@ -23,11 +23,15 @@ class 标签表 {
 
   // Binds the label at the offset; binding again replaces the offset.
   void 落(标签 L, int64_t 位置);
-  // The bound offset, or -1 while unbound.
-  int64_t 位置(标签 L) const { return 位_[static_cast<uint32_t>(L)]; }
+  // The bound offset, or -1 while unbound (and for 无标签).
+  int64_t 位置(标签 L) const {
+    uint32_t i = static_cast<uint32_t>(L);
+    return i < 位_.size() ? 位_[i] : -1;
+  }
   // The offset of the bound label of this name.
   std::optional<int64_t> 位置(std::string_view 名) const;
-  const std::string& 名(标签 L) const { return 名_[static_cast<uint32_t>(L)]; }
+  // The label's name; the empty text for 无标签.
+  const std::string& 名(标签 L) const;
 
   // The labels in the order they were first bound.
   std::span<const 标签> 落序() const { return 落序_; }

@@ -2,6 +2,8 @@
 // and the PE checksum.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/bytebuf.h"
 #include "support/compile_error.h"
 #include "x86_test_util.h"

@@ -2,6 +2,8 @@
 // image layouts, and the references an output cannot carry.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "backend/x86/condition_codes.h"
 #include "backend/x86/encoder.h"
 #include "support/compile_error.h"

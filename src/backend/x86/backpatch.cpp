@@ -40,8 +40,8 @@ int64_t x86编码器::全局基() const { return 是PE_ ? 0x140400000 : 生成ab
 }
 
 int64_t x86编码器::解标(标签 L) const {
-  int64_t t = L == 无标签 ? -1 : 标.位置(L);
-  if (t < 0) throw 编译错误(x86消息::未定义标签(L == 无标签 ? std::string_view() : std::string_view(标.名(L))));
+  int64_t t = 标.位置(L);
+  if (t < 0) throw 编译错误(x86消息::未定义标签(标.名(L)));
   return t;
 }
 
