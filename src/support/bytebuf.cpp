@@ -77,12 +77,6 @@ void 字节缓冲::补64(int64_t 位置, int64_t 值) {
   写宽(位置, static_cast<uint64_t>(值), 8);
 }
 
-int64_t 码点数(std::string_view 字节) {
-  int64_t 续 = 0;
-  for (unsigned char c : 字节) 续 += (c & 0xC0) == 0x80;
-  return static_cast<int64_t>(字节.size()) - 续;
-}
-
 uint64_t 校验和(std::span<const uint8_t> 字节) {
   const uint8_t* p = 字节.data();
   size_t n = 字节.size(), i = 0;

@@ -2,6 +2,7 @@
 // data areas, headers and tables are appended to it little-endian and patched
 // in place.  Positions are byte offsets from the start.
 #pragma once
+#include "support/utf8.h"  // 码点数
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -80,10 +81,6 @@ inline uint32_t 读下32(const uint8_t* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 inline uint64_t 读下64(const uint8_t* p) { return 读下32(p) | uint64_t(读下32(p + 4)) << 32; }
-
-// Number of UTF-8 code points in the bytes: every byte that is not a
-// continuation byte (10xxxxxx) counts one; nothing is validated.
-int64_t 码点数(std::string_view 字节);
 
 // The PE image checksum of the bytes: the 16-bit one's-complement sum of the
 // content (its CheckSum field must hold zero) plus its length.

@@ -81,10 +81,10 @@ TEST(ByteBuffer, PatchesStayInsideTheContent) {
 }
 
 TEST(ByteBuffer, CodePoints) {
-  EXPECT_EQ(码点数("中文a"), 3);
-  EXPECT_EQ(码点数("\x80"), 0);
-  EXPECT_EQ(码点数(""), 0);
-  EXPECT_EQ(码点数("长度超过八个字节的文本abc"), 14);
+  EXPECT_EQ(码点数("中文a"), 3u);
+  EXPECT_EQ(码点数("\x80"), 0u);
+  EXPECT_EQ(码点数(""), 0u);
+  EXPECT_EQ(码点数("长度超过八个字节的文本abc"), 14u);
 }
 
 TEST(ByteBuffer, PEChecksum) {

@@ -243,7 +243,7 @@ int64_t x86编码器::加串(std::string_view 文本) {
   int64_t p = 数据.缓长();
   字符表_.emplace(std::string(文本), p);
   数据.添64(static_cast<int64_t>(文本.size()));
-  数据.添64(码点数(文本));
+  数据.添64(static_cast<int64_t>(码点数(文本)));
   数据.添串(文本);
   数据.添字节(0);
   return p;
