@@ -170,7 +170,7 @@ bool 超范围(std::string_view 数字);
 // Decimal digit text equal to 9223372036854775808.
 bool 最小整数幅值(std::string_view 数字);
 
-// ---- layout filter --------------------------------------------------------
+// ---- layout filter (过滤缩进) ----------------------------------------------
 // Second pass, fed one raw token at a time: joins continued lines, turns
 // indentation into INDENT/DEDENT and appends the closing NL, DEDENTs and EOF.
 // The first fault is recorded, not thrown, so that the caller can report a
@@ -268,7 +268,7 @@ class 排版器 {
   std::string_view 错消息_;
 };
 
-// ---- raw scanner ------------------------------------------------------------
+// ---- raw scanner (扫描) -----------------------------------------------------
 // First pass: reads the source bytes once from left to right and hands every
 // raw token to the layout filter.  Throws the first lexical error of the scan.
 class 扫描器 {

@@ -93,6 +93,16 @@ constexpr std::array<bool, 词种数> 建删后表() {
 }
 constexpr std::array<bool, 词种数> 删后表 = 建删后表();
 
+// A line that begins with one of these kinds continues the previous line
+// (else and elif only drop the line end; their indentation still counts).
+constexpr std::array<bool, 词种数> 建删前表() {
+  std::array<bool, 词种数> t{};
+  for (词种 k : {词种::RP, 词种::RBR, 词种::RB, 词种::KW_ELSE, 词种::KW_ELIF, 词种::KW_FROM, 词种::KW_TO})
+    t[static_cast<size_t>(k)] = true;
+  return t;
+}
+constexpr std::array<bool, 词种数> 删前表 = 建删前表();
+
 bool 是排版种(词种 k) { return k == 词种::NL || k == 词种::INDENT || k == 词种::DEDENT; }
 }  // namespace
 
@@ -151,23 +161,8 @@ void 排版器::处理行尾(bool 有下, 词种 下种, int32_t 下行, uint32_
   if (有下 && 行首(字节_, 下位)) 宽 = 缩进宽(字节_, 下位);
   bool 关境 = 境深_ > 0 && 括号深_ == 境深_ && 宽 >= 0 && 宽 <= 栈_.front();
   enum { 保留, 并行, 去否则 } 决定 = 保留;
-  if (有下 && 箭头位_ < 0 && !关境) {
-    switch (下种) {
-      case 词种::RP:
-      case 词种::RBR:
-      case 词种::RB:
-      case 词种::KW_FROM:
-      case 词种::KW_TO:
-        决定 = 并行;
-        break;
-      case 词种::KW_ELSE:
-      case 词种::KW_ELIF:
-        决定 = 去否则;
-        break;
-      default:
-        break;
-    }
-  }
+  if (有下 && 箭头位_ < 0 && !关境 && 删前表[static_cast<size_t>(下种)])
+    决定 = 下种 == 词种::KW_ELSE || 下种 == 词种::KW_ELIF ? 去否则 : 并行;
   if (决定 == 保留) 造(词种::NL, 待行_, 待位_);
 
   if (箭头位_ >= 0) {

@@ -12,7 +12,7 @@ struct 关键字项 {
 };
 
 // For each kind its Chinese words first, then the English ones.
-constexpr 关键字项 关键字[] = {
+constexpr 关键字项 关键字表[] = {
     {"变量", 词种::KW_VAR},         {"var", 词种::KW_VAR},
     {"常量", 词种::KW_CONST},       {"const", 词种::KW_CONST},
     {"函数", 词种::KW_FUNC},        {"func", 词种::KW_FUNC},
@@ -42,7 +42,7 @@ constexpr 关键字项 关键字[] = {
     {"继续", 词种::KW_CONTINUE},    {"continue", 词种::KW_CONTINUE},
     {"启动", 词种::KW_GO},          {"go", 词种::KW_GO},
 };
-constexpr size_t 关键字数 = sizeof(关键字) / sizeof(关键字[0]);
+constexpr size_t 关键字数 = sizeof(关键字表) / sizeof(关键字表[0]);
 static_assert(关键字数 == 56);
 
 constexpr size_t 槽数 = 256;
@@ -60,8 +60,8 @@ constexpr 关键字槽表 建关键字槽() {
   关键字槽表 t{};
   for (auto& x : t.项) x = -1;
   for (size_t i = 0; i < 关键字数; ++i) {
-    t.键[i] = 打包(关键字[i].词);
-    size_t h = 槽位(t.键[i], 关键字[i].词.size());
+    t.键[i] = 打包(关键字表[i].词);
+    size_t h = 槽位(t.键[i], 关键字表[i].词.size());
     while (t.项[h] >= 0) h = (h + 1) % 槽数;
     t.项[h] = static_cast<int8_t>(i);
   }
@@ -106,8 +106,8 @@ constexpr std::array<uint8_t, 256> 单字符表 = 建单字符表();
 bool 查关键字(词键 k, size_t 长, 词种& 种) {
   for (size_t h = 槽位(k, 长); 关键字槽.项[h] >= 0; h = (h + 1) % 槽数) {
     int i = 关键字槽.项[h];
-    if (关键字槽.键[i].低 == k.低 && 关键字槽.键[i].高 == k.高 && 关键字[i].词.size() == 长) {
-      种 = 关键字[i].种;
+    if (关键字槽.键[i].低 == k.低 && 关键字槽.键[i].高 == k.高 && 关键字表[i].词.size() == 长) {
+      种 = 关键字表[i].种;
       return true;
     }
   }
