@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+#include "image/output.h"
+#include "image/perfmap.h"
+#include "image_test_util.h"
+#include "support/compile_error.h"
+
+using namespace 映像;
+
+namespace {
+std::string 读文件(const std::string& 路径) {
+  std::ifstream f(路径, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+}  // namespace
+
+TEST(ImagePerfMap, Hex) {
+  EXPECT_EQ(映射十六进制(0), "0");
+  EXPECT_EQ(映射十六进制(255), "ff");
+  EXPECT_EQ(映射十六进制(4096), "1000");
+  EXPECT_EQ(映射十六进制(0x140001010), "140001010");
+}
+
+TEST(ImagePerfMap, Lines) {
+  // Insertion order is not address order; other labels neither appear nor
+  // end a function.
+  const 标签 标[] = {
+      {"fn:主:尾", 0x80},  {"_start", 0x0},     {"fn:a:b c", 0x10}, {"rt程序入口", 0x20},
+      {"fn:早", 0x30},     {"fn:晚", 0x30},     {"fn:", 0x50},      {"fn:空:零", 0x90},
+      {"fn:空:后", 0x90},
+  };
+  EXPECT_EQ(符号表文本(标, 0xA0, 0x140001000),
+            "140001010 20 a.b_c\n"
+            "140001030 20 晚\n"
+            "140001050 30 \n"
+            "140001080 10 主.尾\n"
+            "140001090 10 空.后\n");
+  EXPECT_EQ(符号表文本({}, 0x10, 0x4000B0), "");
+  const 标签 末[] = {{"fn:m:f", 0x10}};
+  EXPECT_EQ(符号表文本(末, 0x10, 0x4000B0), "");  // empty at the end of the code
+}
+
+TEST(ImagePerfMap, FileIsCreatedOrTruncated) {
+  映像测试::临时目录 d;
+  const std::string 路径 = d / "map";
+  { std::ofstream(路径) << "old contents that must go\n"; }
+  const 标签 标[] = {{"fn:m:f", 4}};
+  写符号表(路径, 标, 0x10, 0x4000B0);
+  EXPECT_EQ(读文件(路径), "4000b4 c m.f\n");
+  写符号表(路径, {}, 0x10, 0x4000B0);
+  EXPECT_EQ(读文件(路径), "");
+}
+
+TEST(ImageOutput, UnwritablePathIsReported) {
+  映像测试::临时目录 d;
+  const std::string 路径 = d / "no/such/dir/out";
+  try {
+    写文件(路径, 字节组{1, 2, 3});
+    ADD_FAILURE() << "write into a missing directory succeeded";
+  } catch (const 编译错误& e) {
+    EXPECT_EQ(e.文本(), "无法写入文件「" + 路径 + "」(文件或目录不存在)");
+  }
+  try {
+    写文件(d.路径.string(), 字节组{1});
+    ADD_FAILURE() << "write onto a directory succeeded";
+  } catch (const 编译错误& e) {
+    EXPECT_EQ(e.文本(), "无法写入文件「" + d.路径.string() + "」(是目录)");
+  }
+}
+
+TEST(ImageOutput, ExecuteBitsFollowTheUmask) {
+  映像测试::临时目录 d;
+  const std::string 路径 = d / "prog";
+  const mode_t 旧 = ::umask(027);
+  写文件(路径, 字节组{1, 2, 3});
+  标记可执行(路径);
+  ::umask(旧);
+  struct stat st;
+  ASSERT_EQ(::stat(路径.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0750u);
+  EXPECT_EQ(读文件(路径), std::string("\1\2\3"));
+  标记可执行(d / "missing");  // ignored
+}
