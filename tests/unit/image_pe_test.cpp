@@ -388,7 +388,10 @@ TEST(ImagePe, RunsUnderWine) {
   写文件(路径, 组装示例(p, false));
   const std::string 环境 = "WINEDEBUG=-all WINEPREFIX='" + (d / "prefix") + "' ";
   auto r = 映像测试::运行(环境 + wine + " '" + 路径 + "' 2>/dev/null");
-  映像测试::运行(环境 + "wineserver -k >/dev/null 2>&1");
+  // Stop this prefix's server before its directory goes.
+  const auto 旁 = std::filesystem::path(wine).parent_path() / "wineserver";
+  const std::string 服务 = wine.find('/') != std::string::npos && std::filesystem::exists(旁) ? 旁.string() : "wineserver";
+  映像测试::运行(环境 + 服务 + " -k >/dev/null 2>&1");
   EXPECT_EQ(r.退出码, 42);
   EXPECT_EQ(r.输出, "PE ok\n");
 }
