@@ -8,7 +8,7 @@
 
 #include "image/texts.h"
 #include "support/compile_error.h"
-#include "support/sys_reason.h"
+#include "support/files.h"
 
 namespace 映像 {
 
@@ -17,13 +17,14 @@ namespace {
   std::string m(文案::写文件失败前);
   m += 路径;
   m += 文案::写文件失败中;
-  m += 系统错误原因(错误号);
+  m += 错误原因(错误号);
   m += 文案::写文件失败后;
   throw 编译错误(std::move(m));
 }
 }  // namespace
 
 void 写文件(const std::string& 路径, std::span<const uint8_t> 字节) {
+  if (路径.find('\0') != std::string::npos) throw 编译错误(std::string(文案::路径含NUL));
   int fd = ::open(路径.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) 写失败(路径, errno);
   const uint8_t* p = 字节.data();

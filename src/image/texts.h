@@ -16,6 +16,7 @@ inline constexpr std::string_view 缺共享对象写入器 = "原生后端内部
 inline constexpr std::string_view 写文件失败前 = "无法写入文件「";
 inline constexpr std::string_view 写文件失败中 = "」(";
 inline constexpr std::string_view 写文件失败后 = ")";
+inline constexpr std::string_view 路径含NUL = "路径/名称含 NUL 字符";
 
 // Profiling stages inside the compile entry's stage "组装".
 inline constexpr std::string_view 阶段回填 = "  回填";

@@ -72,6 +72,14 @@ TEST(ImageOutput, UnwritablePathIsReported) {
   } catch (const 编译错误& e) {
     EXPECT_EQ(e.文本(), "无法写入文件「" + d.路径.string() + "」(是目录)");
   }
+  // A zero byte must not cut the path short and write elsewhere.
+  try {
+    写文件(d / "a" + std::string(1, '\0') + "b", 字节组{1});
+    ADD_FAILURE() << "a path with a zero byte was written";
+  } catch (const 编译错误& e) {
+    EXPECT_EQ(e.文本(), "路径/名称含 NUL 字符");
+  }
+  EXPECT_FALSE(std::filesystem::exists(d / "a"));
 }
 
 TEST(ImageOutput, ExecuteBitsFollowTheUmask) {
