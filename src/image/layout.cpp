@@ -46,33 +46,30 @@ int64_t 地址基::导入槽地址(int64_t 槽) const {
 }
 
 namespace {
-void 补到8(字节组& b) {
-  while (b.size() % 8) b.push_back(0);
-}
+void 补到8(字节缓冲& b) { b.补零到((b.缓长() + 7) & ~int64_t{7}); }
 }  // namespace
 
 链接表 建链接表() {
   constexpr int64_t n = std::size(动态导入名);
   链接表 t;
-  字节组& b = t.块;
-  b.reserve(256 + 16 * 动态节项数);
+  字节缓冲& b = t.块;
 
   // String table: a zero byte, the names, the library.
   int64_t 名偏移[n];
   发(b, 0);
   for (int64_t i = 0; i < n; ++i) {
-    名偏移[i] = static_cast<int64_t>(b.size());
-    for (char c : 动态导入名[i]) 发(b, static_cast<uint8_t>(c));
+    名偏移[i] = b.缓长();
+    b.添串(动态导入名[i]);
     发(b, 0);
   }
-  t.库名偏移 = static_cast<int64_t>(b.size());
-  for (char c : 动态库名) 发(b, static_cast<uint8_t>(c));
+  t.库名偏移 = b.缓长();
+  b.添串(动态库名);
   发(b, 0);
-  t.串表长 = static_cast<int64_t>(b.size());
+  t.串表长 = b.缓长();
   补到8(b);
 
   // Symbol table: the null symbol, then one global undefined function per import.
-  t.符号表偏移 = static_cast<int64_t>(b.size());
+  t.符号表偏移 = b.缓长();
   补零(b, 24);
   for (int64_t i = 0; i < n; ++i) {
     出32(b, 名偏移[i]);
@@ -85,7 +82,7 @@ void 补到8(字节组& b) {
   补到8(b);
 
   // Hash table: 8 buckets; each new symbol becomes its bucket's head.
-  t.哈希表偏移 = static_cast<int64_t>(b.size());
+  t.哈希表偏移 = b.缓长();
   constexpr int64_t 桶数 = 8;
   uint32_t 桶[桶数] = {};
   uint32_t 链[n + 1] = {};
@@ -101,7 +98,7 @@ void 补到8(字节组& b) {
   补到8(b);
 
   // Relocations: symbol i into import slot i - 1, R_X86_64_JUMP_SLOT.
-  t.重定位表偏移 = static_cast<int64_t>(b.size());
+  t.重定位表偏移 = b.缓长();
   for (int64_t i = 1; i <= n; ++i) {
     出64(b, ELF全局基 + 动态导入槽偏移 + (i - 1) * 8);
     出64(b, (i << 32) | 7);
@@ -109,7 +106,7 @@ void 补到8(字节组& b) {
   }
   t.重定位表长 = n * 24;
   补到8(b);
-  t.动态节偏移 = static_cast<int64_t>(b.size());
+  t.动态节偏移 = b.缓长();
   return t;
 }
 

@@ -9,22 +9,23 @@
 #include <string_view>
 #include <vector>
 
+#include "backend/abi.h"
 #include "image/bytes.h"
 
 namespace 映像 {
 
-// ---- fixed addresses ----
-inline constexpr int64_t ELF装载基 = 0x400000;
-inline constexpr int64_t ELF全局基 = 0x10000000;
-inline constexpr int64_t 静态头长 = 0xB0;   // ELF header and two program headers
-inline constexpr int64_t 动态头长 = 0x200;  // dynamically linked executables and shared objects
-inline constexpr int64_t 全局固定区长 = 0x40000;  // fixed global words; inline-cache words follow
-inline constexpr int64_t 动态导入槽偏移 = 0x300000;  // dlopen, dlsym, dlerror slots in the global area
-inline constexpr int64_t PE映像基 = 0x140000000;
-inline constexpr int64_t PE代码RVA = 0x1000;
+// ---- fixed addresses (the shared ones come from the generated-code ABI) ----
+inline constexpr int64_t ELF装载基 = 生成abi::ELF装载基;
+inline constexpr int64_t ELF全局基 = 生成abi::ELF全局基;
+inline constexpr int64_t 静态头长 = 生成abi::ELF头长_静态;  // ELF header and two program headers
+inline constexpr int64_t 动态头长 = 生成abi::ELF头长_动态;  // dynamically linked executables and shared objects
+inline constexpr int64_t 全局固定区长 = 生成abi::全局_缓存起;  // fixed global words; inline-cache words follow
+inline constexpr int64_t 动态导入槽偏移 = 生成abi::全局_动态导入槽;
+inline constexpr int64_t PE映像基 = 生成abi::PE映像基;
+inline constexpr int64_t PE代码RVA = 生成abi::PE代码RVA;
+inline constexpr int64_t PE导入区长 = 生成abi::PE数据偏;  // import area at the head of .rdata, before the data
+inline constexpr int64_t PE地址表偏移 = 生成abi::PE导入表偏;  // import address table inside the import area
 inline constexpr int64_t PE头区长 = 0x400;
-inline constexpr int64_t PE导入区长 = 0x2D00;  // import area at the head of .rdata, before the data
-inline constexpr int64_t PE地址表偏移 = 0x2240;  // import address table inside the import area
 inline constexpr int64_t PE映像上限 = 0x70000000;
 
 // What the writers read of a finished back end.  `码` is final (fixups
@@ -84,7 +85,7 @@ inline constexpr int64_t 动态节项数 = 15;
 // String, symbol, hash and relocation tables of the three imports; the
 // dynamic section is appended behind them at 动态节偏移.
 struct 链接表 {
-  字节组 块;
+  字节缓冲 块{256 + 16 * 动态节项数};
   int64_t 库名偏移 = 0;
   int64_t 串表长 = 0;
   int64_t 符号表偏移 = 0;

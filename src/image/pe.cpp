@@ -9,7 +9,7 @@ namespace 映像 {
 
 namespace {
 
-void 节头(字节组& a, int64_t 位, std::string_view 名, int64_t 虚长, int64_t RVA, int64_t 文件长, int64_t 文件偏移,
+void 节头(字节缓冲& a, int64_t 位, std::string_view 名, int64_t 虚长, int64_t RVA, int64_t 文件长, int64_t 文件偏移,
           int64_t 特征) {
   写串到(a, 位, 名);
   写下32(a, 位 + 8, 虚长);
@@ -19,18 +19,17 @@ void 节头(字节组& a, int64_t 位, std::string_view 名, int64_t 虚长, int
   写下32(a, 位 + 36, 特征);
 }
 
-void 追加(字节组& 像, std::span<const uint8_t> b) { 像.insert(像.end(), b.begin(), b.end()); }
-
 }  // namespace
 
-字节组 PE头区(const PE布局& l) {
-  字节组 a;
+字节缓冲 PE头区(const PE布局& l) {
+  字节缓冲 a(PE头区长);
   补零(a, PE头区长);
-  a[0x00] = 0x4D;  // "MZ"
-  a[0x01] = 0x5A;
-  a[0x3C] = 0x40;  // e_lfanew
-  a[0x40] = 0x50;  // "PE\0\0"
-  a[0x41] = 0x45;
+  auto& b = a.字节();
+  b[0x00] = 0x4D;  // "MZ"
+  b[0x01] = 0x5A;
+  b[0x3C] = 0x40;  // e_lfanew
+  b[0x40] = 0x50;  // "PE\0\0"
+  b[0x41] = 0x45;
 
   // COFF file header.
   写下16(a, 0x44, 0x8664);
@@ -88,9 +87,9 @@ void 追加(字节组& 像, std::span<const uint8_t> b) { 像.insert(像.end(), 
   return a;
 }
 
-字节组 PE导入区(int64_t R, std::span<const std::string_view> 名) {
+字节缓冲 PE导入区(int64_t R, std::span<const std::string_view> 名) {
   constexpr int64_t 描述符 = 0x2000, 查找表 = 0x2028, 地址表 = PE地址表偏移, 名区 = 0x2460, DLL名 = 0x2C00;
-  字节组 a;
+  字节缓冲 a(PE导入区长);
   补零(a, PE导入区长);
   const int64_t n = static_cast<int64_t>(名.size());
   if (n + 1 > 64) throw 编译错误(std::string(文案::PE导入项过多));
@@ -137,27 +136,26 @@ void 追加(字节组& 像, std::span<const uint8_t> b) { 像.insert(像.end(), 
   字节组 重定位 = 节.重定位 ? 节.重定位(重定位位置, PE代码RVA) : 字节组{};
   l.定重定位(static_cast<int64_t>(重定位.size()));
 
-  const 字节组 头 = PE头区(l);
-  const 字节组 导入 = PE导入区(l.只读RVA);
+  const 字节缓冲 头 = PE头区(l);
+  const 字节缓冲 导入 = PE导入区(l.只读RVA);
   起始 = 剖记(记, 文案::阶段PE导入数据, 起始);
 
-  字节组 像;
-  像.reserve(static_cast<size_t>(l.文件长));
-  追加(像, 头);
-  追加(像, 输入.码);
-  补零到(像, l.只读文件偏移);
-  追加(像, 导入);
-  追加(像, 输入.数据);
-  补零到(像, l.导出文件偏移);
-  追加(像, 导出);
-  补零到(像, l.资源文件偏移);
-  追加(像, 资源);
-  补零到(像, l.重定位文件偏移);
-  追加(像, 重定位);
-  补零到(像, l.文件长);
-  写下32(像, 0x98, 校验和(像));
+  字节缓冲 像(l.文件长);
+  像.合并(头);
+  像.添数组(输入.码);
+  像.补零到(l.只读文件偏移);
+  像.合并(导入);
+  像.添数组(输入.数据);
+  像.补零到(l.导出文件偏移);
+  像.添数组(导出);
+  像.补零到(l.资源文件偏移);
+  像.添数组(资源);
+  像.补零到(l.重定位文件偏移);
+  像.添数组(重定位);
+  像.补零到(l.文件长);
+  写下32(像, 0x98, static_cast<int64_t>(校验和(像.字节())));
   剖记(记, 文案::阶段PE镜像, 起始);
-  return 像;
+  return std::move(像).取出();
 }
 
 }  // namespace 映像

@@ -39,12 +39,12 @@ struct PE节来源 {
 // The 0x400-byte header area: DOS header, PE signature, COFF and optional
 // headers with the data directories, and the section table.  The checksum
 // field stays 0.
-字节组 PE头区(const PE布局& l);
+字节缓冲 PE头区(const PE布局& l);
 
 // The 0x2D00-byte import area for .rdata at `只读RVA`: the kernel32
 // descriptor from 0x2000, lookup and address tables, hint/name entries and
 // the DLL name.
-字节组 PE导入区(int64_t 只读RVA, std::span<const std::string_view> 名 = kernel32导入);
+字节缓冲 PE导入区(int64_t 只读RVA, std::span<const std::string_view> 名 = kernel32导入);
 
 // The whole image.  `输入.码` is already fixed up; `重定位位置` are the code
 // offsets of its 64-bit absolute fields.

@@ -15,11 +15,11 @@ std::string 映射十六进制(int64_t n) {
   return std::string(b + i, b + 16);
 }
 
-std::string 符号表文本(std::span<const 标签> 标, int64_t 码长, int64_t 代码绝对基) {
-  std::vector<标签> 项;
+std::string 符号表文本(std::span<const 符号项> 标, int64_t 码长, int64_t 代码绝对基) {
+  std::vector<符号项> 项;
   for (const auto& t : 标)
     if (t.名.starts_with("fn:")) 项.push_back(t);
-  std::stable_sort(项.begin(), 项.end(), [](const 标签& a, const 标签& b) { return a.偏移 < b.偏移; });
+  std::stable_sort(项.begin(), 项.end(), [](const 符号项& a, const 符号项& b) { return a.偏移 < b.偏移; });
 
   std::string 文;
   for (size_t i = 0; i < 项.size(); ++i) {
@@ -36,7 +36,7 @@ std::string 符号表文本(std::span<const 标签> 标, int64_t 码长, int64_t
   return 文;
 }
 
-void 写符号表(const std::string& 路径, std::span<const 标签> 标, int64_t 码长, int64_t 代码绝对基) {
+void 写符号表(const std::string& 路径, std::span<const 符号项> 标, int64_t 码长, int64_t 代码绝对基) {
   const std::string 文 = 符号表文本(标, 码长, 代码绝对基);
   写文件(路径, {reinterpret_cast<const uint8_t*>(文.data()), 文.size()});
 }

@@ -4,8 +4,6 @@
 
 namespace 映像::文案 {
 
-inline constexpr std::string_view 回填越界 = "原生后端:字节缓冲回填越界";
-inline constexpr std::string_view 补齐长度不足 = "原生后端:字节缓冲补齐长度不足";
 inline constexpr std::string_view 整数溢出 = "整数溢出";
 inline constexpr std::string_view PE映像过大前 = "原生后端:PE 映像过大(";
 inline constexpr std::string_view PE映像过大后 = " 字节)";

@@ -6,13 +6,14 @@
 #include "image/assemble.h"
 #include "image/elf.h"
 #include "image/output.h"
+#include "image/x86_image.h"
 #include "image_test_util.h"
 #include "support/compile_error.h"
 
 using namespace 映像;
 using 映像测试::十六进制;
 using 映像测试::读LE;
-using 映像测试::小程序;
+using 映像测试::码字节;
 
 TEST(ImageElfHash, SystemVValues) {
   struct 例 {
@@ -77,27 +78,23 @@ namespace {
 
 // write(1, text, n); stores 7 into the last word of the global area, reads
 // it back and exits with it + 35.
-小程序 静态示例(int64_t 缓存数) {
-  小程序 p;
-  p.字节({0xCC, 0xCC, 0xCC});  // not the entry
-  p.落("_start");
+void 静态示例(x86编码器& e) {
+  码字节(e, {0xCC, 0xCC, 0xCC});  // not the entry
+  e.落标("_start");
   const std::string 文 = "静态 ok\n";
-  const int64_t off = p.串(文);
-  p.字节({0xB8, 1, 0, 0, 0});  // mov eax, 1
-  p.字节({0xBF, 1, 0, 0, 0});  // mov edi, 1
-  p.字节({0x48, 0xBE});        // mov rsi, imm64
-  p.洞8(小程序::类::数据绝对, off);
-  p.字节({0xBA});  // mov edx, imm32
-  p.四(static_cast<int64_t>(文.size()));
-  p.字节({0x0F, 0x05});
-  p.字节({0x48, 0xB8});  // mov rax, imm64
-  p.洞8(小程序::类::全局绝对, 全局固定区长 + 对齐4k(8 * 缓存数) - 8);
-  p.字节({0x48, 0xC7, 0x00, 7, 0, 0, 0});  // mov qword [rax], 7
-  p.字节({0x48, 0x8B, 0x38});              // mov rdi, [rax]
-  p.字节({0x48, 0x83, 0xC7, 35});          // add rdi, 35
-  p.字节({0xB8, 60, 0, 0, 0});             // mov eax, 60
-  p.字节({0x0F, 0x05});
-  return p;
+  const int64_t off = e.数据.缓长();
+  e.数据.添串(文);
+  e.指令_移32(x86::rax, 1);
+  e.指令_移32(x86::rdi, 1);
+  e.指令_绝对(x86::rsi, off);
+  e.指令_移32(x86::rdx, static_cast<int64_t>(文.size()));
+  码字节(e, {0x0F, 0x05});  // syscall
+  e.指令_移全局基(x86::rax, 全局固定区长 + 对齐4k(8 * e.缓存数) - 8);
+  码字节(e, {0x48, 0xC7, 0x00, 7, 0, 0, 0});  // mov qword [rax], 7
+  e.指令_取基偏(x86::rdi, x86::rax, 0);
+  e.指令_加立即(x86::rdi, 35);
+  e.指令_移32(x86::rax, 60);
+  码字节(e, {0x0F, 0x05});
 }
 
 映像测试::运行结果 读elf(const std::string& 路径) { return 映像测试::运行("readelf -lhdW '" + 路径 + "' 2>&1"); }
@@ -118,12 +115,10 @@ void 检查装载段(const std::string& 表) {
 
 TEST(ImageStaticElf, RunsNatively) {
   映像测试::临时目录 d;
-  const int64_t 缓存数 = 514;
-  小程序 p = 静态示例(缓存数);
-  组装参数 参数{{p.码, p.数据, p.标.at("_start"), 缓存数, 静态头长, false}, false, false};
-  组装接口 接口;
-  接口.回填 = [&](const 地址基& a) { return p.回填(a); };
-  const 字节组 像 = 组装(参数, 接口);
+  x86编码器 b;
+  b.缓存数 = 514;
+  静态示例(b);
+  const 字节组 像 = 组装(b);
   const std::string 路径 = d / "static";
   写文件(路径, 像);
   标记可执行(路径);
@@ -143,7 +138,7 @@ TEST(ImageStaticElf, RunsNatively) {
 
 TEST(ImageDynamicElf, LinkTablesBlock) {
   const 链接表 t = 建链接表();
-  EXPECT_EQ(t.块, 十六进制(R"(
+  EXPECT_EQ(t.块.字节(), 十六进制(R"(
     00 64 6c 6f 70 65 6e 00 64 6c 73 79 6d 00 64 6c  65 72 72 6f 72 00 6c 69 62 63 2e 73 6f 2e 36 00
     00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00  00 00 00 00 00 00 00 00 01 00 00 00 12 00 00 00
     00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00  08 00 00 00 12 00 00 00 00 00 00 00 00 00 00 00
@@ -210,46 +205,43 @@ TEST(ImageDynamicElf, GlobalAreaAndLimit) {
 
 TEST(ImageDynamicElf, RunsWithLibc) {
   映像测试::临时目录 d;
-  小程序 p;
+  x86编码器 b;
+  b.动态链接 = true;
+  b.头长 = 动态头长;
+  b.缓存数 = 4;
   // The three stubs: jmp [rip + disp] to the import slots.
   const char* 桩[] = {"plt:dlopen", "plt:dlsym", "plt:dlerror"};
   for (int k = 0; k < 3; ++k) {
-    p.落(桩[k]);
-    p.字节({0xFF, 0x25});
-    p.四((ELF全局基 + 动态导入槽偏移 + 8 * k) - (ELF装载基 + 动态头长 + static_cast<int64_t>(p.码.size()) + 4));
+    b.落标(桩[k]);
+    码字节(b, {0xFF, 0x25});
+    b.发4((ELF全局基 + 动态导入槽偏移 + 8 * k) - (ELF装载基 + 动态头长 + b.码.缓长() + 4));
   }
-  const int64_t 库 = p.串("libc.so.6"), puts = p.串("puts"), exit = p.串("exit"), 文 = p.串("动态 ok");
-  p.落("_start");
-  p.字节({0x48, 0xBF});  // mov rdi, "libc.so.6"
-  p.洞8(小程序::类::数据绝对, 库);
-  p.字节({0xBE, 2, 0, 0, 0});  // mov esi, RTLD_NOW
-  p.字节({0xE8});
-  p.相对("plt:dlopen");
-  p.字节({0x48, 0x89, 0xC3});  // mov rbx, rax
-  p.字节({0x48, 0x89, 0xDF});  // mov rdi, rbx
-  p.字节({0x48, 0xBE});        // mov rsi, "puts"
-  p.洞8(小程序::类::数据绝对, puts);
-  p.字节({0xE8});
-  p.相对("plt:dlsym");
-  p.字节({0x48, 0xBF});  // mov rdi, text
-  p.洞8(小程序::类::数据绝对, 文);
-  p.字节({0xFF, 0xD0});  // call rax
-  p.字节({0xE8});
-  p.相对("plt:dlerror");
-  p.字节({0x49, 0x89, 0xC4});  // mov r12, rax (0: no error)
-  p.字节({0x48, 0x89, 0xDF});  // mov rdi, rbx
-  p.字节({0x48, 0xBE});        // mov rsi, "exit"
-  p.洞8(小程序::类::数据绝对, exit);
-  p.字节({0xE8});
-  p.相对("plt:dlsym");
-  p.字节({0x4C, 0x89, 0xE7});        // mov rdi, r12
-  p.字节({0x48, 0x83, 0xC7, 42});    // add rdi, 42
-  p.字节({0xFF, 0xD0, 0xCC});        // call rax; int3
-
-  组装参数 参数{{p.码, p.数据, p.标.at("_start"), 4, 动态头长, false}, false, true};
-  组装接口 接口;
-  接口.回填 = [&](const 地址基& a) { return p.回填(a); };
-  const 字节组 像 = 组装(参数, 接口);
+  auto 串 = [&](std::string_view s) {
+    const int64_t off = b.数据.缓长();
+    b.数据.添串(s);
+    b.数据.添字节(0);
+    return off;
+  };
+  const int64_t 库 = 串("libc.so.6"), puts = 串("puts"), exit = 串("exit"), 文 = 串("动态 ok");
+  b.落标("_start");
+  b.指令_绝对(x86::rdi, 库);
+  b.指令_移32(x86::rsi, 2);  // RTLD_NOW
+  b.指令_调用("plt:dlopen");
+  b.指令_寄存器(x86::rbx, x86::rax);
+  b.指令_寄存器(x86::rdi, x86::rbx);
+  b.指令_绝对(x86::rsi, puts);
+  b.指令_调用("plt:dlsym");
+  b.指令_绝对(x86::rdi, 文);
+  码字节(b, {0xFF, 0xD0});  // call rax
+  b.指令_调用("plt:dlerror");
+  b.指令_寄存器(x86::r12, x86::rax);  // 0: no error
+  b.指令_寄存器(x86::rdi, x86::rbx);
+  b.指令_绝对(x86::rsi, exit);
+  b.指令_调用("plt:dlsym");
+  b.指令_寄存器(x86::rdi, x86::r12);
+  b.指令_加立即(x86::rdi, 42);
+  码字节(b, {0xFF, 0xD0, 0xCC});  // call rax; int3
+  const 字节组 像 = 组装(b);
   const std::string 路径 = d / "dynamic";
   写文件(路径, 像);
   标记可执行(路径);

@@ -8,12 +8,13 @@
 #include "image/assemble.h"
 #include "image/output.h"
 #include "image/pe.h"
+#include "image/x86_image.h"
 #include "image_test_util.h"
 #include "support/compile_error.h"
 
 using namespace 映像;
 using 映像测试::读LE;
-using 映像测试::小程序;
+using 映像测试::码字节;
 
 namespace {
 
@@ -40,17 +41,17 @@ PE布局 示例EXE布局() {
   std::vector<int64_t> rva;
   for (int64_t p : 位置) rva.push_back(p + 基);
   std::sort(rva.begin(), rva.end());
-  字节组 r;
+  字节缓冲 r;
   for (size_t i = 0; i < rva.size();) {
     const int64_t 页 = rva[i] & ~0xFFF;
-    const size_t 头 = r.size();
+    const int64_t 头 = r.缓长();
     出32(r, 页);
     出32(r, 0);
     for (; i < rva.size() && (rva[i] & ~0xFFF) == 页; ++i) 出16(r, 0xA000 | (rva[i] & 0xFFF));
-    if (r.size() % 4) 出16(r, 0);
-    写下32(r, static_cast<int64_t>(头) + 4, static_cast<int64_t>(r.size() - 头));
+    if (r.缓长() % 4) 出16(r, 0);
+    写下32(r, 头 + 4, r.缓长() - 头);
   }
-  return r;
+  return std::move(r).取出();
 }
 
 // A resource directory without entries.
@@ -58,61 +59,52 @@ PE布局 示例EXE布局() {
 
 // A minimal export directory naming the DLL and nothing else.
 字节组 测试导出节(int64_t rva) {
-  字节组 e(40, 0);
+  字节缓冲 e;
+  补零(e, 40);
   写下32(e, 12, rva + 40);  // Name RVA
   写下32(e, 16, 1);         // Base
-  const std::string 名 = "t.dll";
-  e.insert(e.end(), 名.begin(), 名.end());
-  e.push_back(0);
-  return e;
+  e.添串("t.dll");
+  e.添字节(0);
+  return std::move(e).取出();
 }
 
 // GetStdHandle(-11), WriteFile(h, text, n, &written, 0), a store into and
 // load from the writable global area, ExitProcess(7 + 35); absolute
 // addresses throughout, so every one needs a base relocation.
-小程序 PE示例() {
-  小程序 p;
-  p.落("_start");
+void PE示例(x86编码器& e) {
+  auto 调用槽 = [&](int64_t 槽) {
+    码字节(e, {0x48, 0xB8});  // mov rax, imm64
+    e.发待补(补类::iat64, 0, 无标签, 槽);
+    码字节(e, {0xFF, 0x10});  // call [rax]
+  };
+  e.缓存数 = 2;
+  e.落标("_start");
   const std::string 文 = "PE ok\n";
-  const int64_t off = p.串(文);
-  p.字节({0x48, 0x83, 0xEC, 0x38});     // sub rsp, 0x38
-  p.字节({0xB9, 0xF5, 0xFF, 0xFF, 0xFF});  // mov ecx, -11
-  p.字节({0x48, 0xB8});
-  p.洞8(小程序::类::导入槽绝对, 0);  // GetStdHandle
-  p.字节({0xFF, 0x10});              // call [rax]
-  p.字节({0x48, 0x89, 0xC1});        // mov rcx, rax
-  p.字节({0x48, 0xBA});
-  p.洞8(小程序::类::数据绝对, off);  // mov rdx, text
-  p.字节({0x41, 0xB8});
-  p.四(static_cast<int64_t>(文.size()));              // mov r8d, n
-  p.字节({0x4C, 0x8D, 0x4C, 0x24, 0x28});              // lea r9, [rsp + 0x28]
-  p.字节({0x48, 0xC7, 0x44, 0x24, 0x20, 0, 0, 0, 0});  // mov qword [rsp + 0x20], 0
-  p.字节({0x48, 0xB8});
-  p.洞8(小程序::类::导入槽绝对, 1);  // WriteFile
-  p.字节({0xFF, 0x10});
-  p.字节({0x48, 0xB8});
-  p.洞8(小程序::类::全局绝对, 全局固定区长 + 0x1000 - 8);  // last word with 2 cache words
-  p.字节({0x48, 0xC7, 0x00, 7, 0, 0, 0});  // mov qword [rax], 7
-  p.字节({0x48, 0x8B, 0x08});              // mov rcx, [rax]
-  p.字节({0x48, 0x83, 0xC1, 35});          // add rcx, 35
-  p.字节({0x48, 0xB8});
-  p.洞8(小程序::类::导入槽绝对, 2);  // ExitProcess
-  p.字节({0xFF, 0x10, 0xCC});
-  return p;
+  const int64_t off = e.数据.缓长();
+  e.数据.添串(文);
+  e.指令_减栈(0x38);
+  e.指令_移(x86::rcx, -11);
+  调用槽(0);  // GetStdHandle
+  e.指令_寄存器(x86::rcx, x86::rax);
+  e.指令_绝对(x86::rdx, off);
+  e.指令_移32(x86::r8, static_cast<int64_t>(文.size()));
+  码字节(e, {0x4C, 0x8D, 0x4C, 0x24, 0x28});              // lea r9, [rsp + 0x28]
+  码字节(e, {0x48, 0xC7, 0x44, 0x24, 0x20, 0, 0, 0, 0});  // mov qword [rsp + 0x20], 0
+  调用槽(1);  // WriteFile
+  e.指令_移全局基(x86::rax, 全局固定区长 + 对齐4k(8 * e.缓存数) - 8);
+  码字节(e, {0x48, 0xC7, 0x00, 7, 0, 0, 0});  // mov qword [rax], 7
+  e.指令_取基偏(x86::rcx, x86::rax, 0);
+  e.指令_加立即(x86::rcx, 35);
+  调用槽(2);  // ExitProcess
+  码字节(e, {0xCC});
 }
 
-字节组 组装示例(小程序& p, bool 共享库, std::vector<int64_t>* 重定位 = nullptr) {
-  组装参数 参数{{p.码, p.数据, p.标.at("_start"), 2, 静态头长, 共享库}, true, true};
-  组装接口 接口;
-  接口.回填 = [&](const 地址基& a) {
-    auto r = p.回填(a);
-    if (重定位) *重定位 = r;
-    return r;
-  };
-  接口.PE节.导出 = 测试导出节;
-  接口.PE节.资源 = 空资源节;
-  接口.PE节.重定位 = 测试重定位节;
-  return 组装(参数, 接口);
+x86映像选项 测试选项() {
+  x86映像选项 o;
+  o.PE节.导出 = 测试导出节;
+  o.PE节.资源 = 空资源节;
+  o.PE节.重定位 = 测试重定位节;
+  return o;
 }
 
 std::multimap<std::string, std::string> pefile读(const std::string& 路径) {
@@ -227,7 +219,7 @@ TEST(ImagePeHeaders, WorkedExamples) {
       {示例EXE布局(), 5, 0x0022, 0xDA00, 0x103000, 0, 0, 0xB5000, 0xFC000, 0x3C4E, 0x100000, 0x20A8, 0xB5240},
   };
   for (const auto& e : 表) {
-    const 字节组 h = PE头区(e.l);
+    const 字节组 h = PE头区(e.l).字节();
     ASSERT_EQ(h.size(), 0x400u);
     EXPECT_EQ(读LE(h, 0, 2), 0x5A4Du);
     EXPECT_EQ(读LE(h, 0x3C, 4), 0x40u);
@@ -254,7 +246,7 @@ TEST(ImagePeHeaders, WorkedExamples) {
   }
 
   // The DLL's section table.
-  const 字节组 h = PE头区(示例DLL布局());
+  const 字节组 h = PE头区(示例DLL布局()).字节();
   struct 节 {
     const char* 名;
     uint64_t 虚长, RVA, 文件长, 文件偏移, 特征;
@@ -275,7 +267,7 @@ TEST(ImagePeHeaders, WorkedExamples) {
 }
 
 TEST(ImagePeImports, FixedKernel32Table) {
-  const 字节组 a = PE导入区(0x55000);
+  const 字节组 a = PE导入区(0x55000).字节();
   ASSERT_EQ(a.size(), 0x2D00u);
   for (size_t i = 0; i < 0x2000; ++i) ASSERT_EQ(a[i], 0) << i;
   const uint64_t 描述符[] = {0x57028, 0, 0, 0x57C00, 0x57240};
@@ -318,9 +310,10 @@ TEST(ImagePeImports, LimitsGuardChangesToTheList) {
 TEST(ImagePe, ExecutableStructureByPefile) {
   if (!有pefile()) GTEST_SKIP() << "python3-pefile is not installed";
   映像测试::临时目录 d;
-  小程序 p = PE示例();
-  std::vector<int64_t> 重定位;
-  const 字节组 像 = 组装示例(p, false, &重定位);
+  x86编码器 p("x86_64-windows-gnu");
+  PE示例(p);
+  const 字节组 像 = 组装(p, 测试选项());
+  const std::vector<int64_t> 重定位 = p.PE重定位;
   EXPECT_EQ(像.size() % 0x200, 0u);
   EXPECT_EQ(重定位.size(), 5u);
   const std::string 路径 = d / "t.exe";
@@ -339,13 +332,13 @@ TEST(ImagePe, ExecutableStructureByPefile) {
   EXPECT_EQ(一个(m, "checksum_ok"), "1") << 一个(m, "checksum");
   EXPECT_NE(一个(m, "checksum"), "0x0");
 
-  const int64_t R = PE数据RVA(static_cast<int64_t>(p.码.size()));
-  const int64_t 数据区RVA = 对齐4k(R + 0x2D00 + static_cast<int64_t>(p.数据.size()));
+  const int64_t R = PE数据RVA(p.码.缓长());
+  const int64_t 数据区RVA = 对齐4k(R + 0x2D00 + p.数据.缓长());
   const int64_t 资源RVA = 对齐4k(数据区RVA + 0x41000);
   EXPECT_EQ(全部(m, "section"),
             (std::vector<std::string>{
-                ".text,0x1000," + 十六(static_cast<int64_t>(p.码.size())) + ",0x400,0x200,0x60000020",
-                ".rdata," + 十六(R) + "," + 十六(0x2D00 + static_cast<int64_t>(p.数据.size())) + ",0x600,0x2e00,0x40000040",
+                ".text,0x1000," + 十六(p.码.缓长()) + ",0x400,0x200,0x60000020",
+                ".rdata," + 十六(R) + "," + 十六(0x2D00 + p.数据.缓长()) + ",0x600,0x2e00,0x40000040",
                 ".data," + 十六(数据区RVA) + ",0x41000,0x0,0x0,0xc0000080",
                 ".rsrc," + 十六(资源RVA) + ",0x10,0x3400,0x200,0x40000040",
                 ".reloc," + 十六(资源RVA + 0x1000) + "," + 十六((8 + 2 * 5 + 3) & ~3) + ",0x3600,0x200,0x42000040",
@@ -363,8 +356,10 @@ TEST(ImagePe, ExecutableStructureByPefile) {
 TEST(ImagePe, DllStructureByPefile) {
   if (!有pefile()) GTEST_SKIP() << "python3-pefile is not installed";
   映像测试::临时目录 d;
-  小程序 p = PE示例();
-  const 字节组 像 = 组装示例(p, true);
+  x86编码器 p("x86_64-windows-gnu");
+  p.共享库 = true;
+  PE示例(p);
+  const 字节组 像 = 组装(p, 测试选项());
   const std::string 路径 = d / "t.dll";
   写文件(路径, 像);
   const auto m = pefile读(路径);
@@ -383,9 +378,10 @@ TEST(ImagePe, RunsUnderWine) {
   const std::string wine = 找wine64();
   if (wine.empty()) GTEST_SKIP() << "wine64 is not installed";
   映像测试::临时目录 d;
-  小程序 p = PE示例();
+  x86编码器 p("x86_64-windows-gnu");
+  PE示例(p);
   const std::string 路径 = d / "t.exe";
-  写文件(路径, 组装示例(p, false));
+  写文件(路径, 组装(p, 测试选项()));
   const std::string 环境 = "WINEDEBUG=-all WINEPREFIX='" + (d / "prefix") + "' ";
   auto r = 映像测试::运行(环境 + wine + " '" + 路径 + "' 2>/dev/null");
   // Stop this prefix's server before its directory goes.

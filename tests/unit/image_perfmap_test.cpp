@@ -6,6 +6,7 @@
 
 #include "image/output.h"
 #include "image/perfmap.h"
+#include "image/x86_image.h"
 #include "image_test_util.h"
 #include "support/compile_error.h"
 
@@ -30,7 +31,7 @@ TEST(ImagePerfMap, Hex) {
 TEST(ImagePerfMap, Lines) {
   // Insertion order is not address order; other labels neither appear nor
   // end a function.
-  const 标签 标[] = {
+  const 符号项 标[] = {
       {"fn:主:尾", 0x80},  {"_start", 0x0},     {"fn:a:b c", 0x10}, {"rt程序入口", 0x20},
       {"fn:早", 0x30},     {"fn:晚", 0x30},     {"fn:", 0x50},      {"fn:空:零", 0x90},
       {"fn:空:后", 0x90},
@@ -42,7 +43,7 @@ TEST(ImagePerfMap, Lines) {
             "140001080 10 主.尾\n"
             "140001090 10 空.后\n");
   EXPECT_EQ(符号表文本({}, 0x10, 0x4000B0), "");
-  const 标签 末[] = {{"fn:m:f", 0x10}};
+  const 符号项 末[] = {{"fn:m:f", 0x10}};
   EXPECT_EQ(符号表文本(末, 0x10, 0x4000B0), "");  // empty at the end of the code
 }
 
@@ -50,11 +51,27 @@ TEST(ImagePerfMap, FileIsCreatedOrTruncated) {
   映像测试::临时目录 d;
   const std::string 路径 = d / "map";
   { std::ofstream(路径) << "old contents that must go\n"; }
-  const 标签 标[] = {{"fn:m:f", 4}};
+  const 符号项 标[] = {{"fn:m:f", 4}};
   写符号表(路径, 标, 0x10, 0x4000B0);
   EXPECT_EQ(读文件(路径), "4000b4 c m.f\n");
   写符号表(路径, {}, 0x10, 0x4000B0);
   EXPECT_EQ(读文件(路径), "");
+}
+
+TEST(ImagePerfMap, FromTheBackEndsLabels) {
+  // Labels in the order they were first bound, at the code base of the target.
+  映像测试::临时目录 d;
+  x86编码器 e("x86_64-windows-gnu");
+  e.落标("fn:主:乙");
+  e.发4(0);
+  e.落标("fn:主:甲");
+  e.落标("rt内部");
+  e.发4(0);
+  e.落标("fn:主:乙");  // bound again: later in the code, first in the order
+  e.发8(0);
+  const std::string 路径 = d / "map";
+  写符号表(路径, e);
+  EXPECT_EQ(读文件(路径), "140001004 4 主.甲\n140001008 8 主.乙\n");
 }
 
 TEST(ImageOutput, UnwritablePathIsReported) {
