@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "image/assemble.h"
+#include "image/x86_image.h"
 #include "image_test_util.h"
 #include "support/compile_error.h"
 
@@ -105,4 +106,47 @@ TEST(ImageAssemble, FixupErrorLeavesNoImage) {
     EXPECT_EQ(e.文本(), "原生后端:未定义的标签「x」");
   }
   EXPECT_TRUE(r.事件.empty());
+}
+
+TEST(ImageAssemble, EncoderAddressesAgree) {
+  // The fixup pass gets from the layout the same addresses that the encoder
+  // itself generates against.
+  for (const char* 目标 : {"x86_64-windows-gnu", "x86_64-linux-gnu"}) {
+    for (int64_t 头长 : {静态头长, 动态头长}) {
+      x86编码器 e(目标);
+      e.头长 = 头长;
+      e.码.补零到(0x1234);
+      e.数据.补零到(0x100);
+      const 地址基 b{e.是PE(), 头长, e.码.缓长(), e.数据.缓长()};
+      const 回填地址 mine = 回填地址于(b), 其 = e.标准回填地址();
+      EXPECT_EQ(mine.代码基, 其.代码基) << 目标;
+      EXPECT_EQ(mine.数据基, 其.数据基) << 目标;
+      EXPECT_EQ(mine.全局基, 其.全局基) << 目标;
+      if (e.是PE()) {
+        EXPECT_EQ(mine.导入表基, 其.导入表基);
+      }
+      EXPECT_EQ(b.代码绝对基(), e.代码绝对基()) << 目标;
+      EXPECT_EQ(b.数据绝对基(), e.数据绝对基(e.码.缓长())) << 目标;
+    }
+  }
+}
+
+TEST(ImageAssemble, SharedObjectNeedsItsWriter) {
+  x86编码器 e;
+  e.共享库 = true;
+  e.头长 = 动态头长;
+  e.指令_绝对(x86::rax, 0);  // a RIP-relative data address in a shared object
+  try {
+    组装(e);
+    ADD_FAILURE() << "no error";
+  } catch (const 编译错误& err) {
+    EXPECT_EQ(err.文本(), "原生后端内部错误:未接入 ELF 共享库写入器");
+  }
+  x86映像选项 o;
+  o.共享库地址 = [](const x86编码器&) { return x86编码器::共享库回填地址(0x2000, 0x5000); };
+  o.组装ELF = [](x86编码器& b) { return 字节组(b.码.字节().begin(), b.码.字节().end()); };
+  const 字节组 像 = 组装(e, o);
+  // lea rax, [rip + d]: d reaches data 0x2000 from the end of the instruction at 0x200 + 7.
+  ASSERT_EQ(像.size(), 7u);
+  EXPECT_EQ(映像测试::读LE(像, 3, 4), static_cast<uint64_t>(0x2000 - (0x200 + 7)));
 }
