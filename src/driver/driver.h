@@ -1,13 +1,16 @@
 // The compiler driver: start-up, command line, compile request, output
-// naming, usage text, version-information option and error rendering.
+// naming, usage text, version-information option, error rendering, the
+// private session directory and the debug run.
 #pragma once
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "driver/backend.h"
 #include "driver/targets.h"
+#include "support/system.h"
 
 namespace 原生驱动 {
 
@@ -109,10 +112,45 @@ std::string 清洗诊断(std::string_view 行);
 // line and caret, or one of the shorter fallbacks.  Never throws.
 std::string 渲染编译错(std::string_view 源路径, std::string_view 消息);
 
-// ---- modes not in this build yet ----
-int 跑会话(const 目标记录& 目标, 环境& 环境);
+// ---- private session directory ----
+// A refusal of 会话目录加固; what() is the message ("REPL:…").
+class 会话错误 : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+// LOCALAPPDATA, else TEMP when OS is "Windows_NT"; TMPDIR, else "/tmp"
+// otherwise.  Unset and empty read alike; the value is used as it stands.
+std::string 会话基目录();
+// The byte as two lower-case hexadecimal digits.
+std::string 十六进制两位(int 值);
+// A source of 32 secure random bytes; empty or short when unavailable.
+using 随机源 = std::string (*)();
+// Creates a fresh directory base + "/tkc-repl-" + 32 hex digits, private to
+// the effective user (mode 0700), and returns its path.  Throws 会话错误.
+std::string 会话目录加固(随机源 取随机 = 安全随机32);
+// Opens the path without following a symbolic link and, when it is a
+// directory owned by the effective user, sets its mode to exactly 0700.  True
+// when that holds afterwards.
+bool 设为私有目录(const std::string& 路径);
+// Deletes the listed files, in order, then removes the directory (three
+// tries, 20 ms apart).  True when the directory was removed; never throws.
+bool 清理会话(const std::string& 目录, const std::vector<std::string>& 文件);
+
+// ---- debug run ----
+// The text as one word for the POSIX shell.
+std::string 壳引号(std::string_view 文本);
+// The text between double quotes, for the Windows command interpreter.
+std::string 窗壳引号(std::string_view 文本);
+// The command that starts the built program at 路径 on the host.
+std::string 调试命令(std::string_view 宿主, std::string_view 路径, bool 终端);
+// Builds the source with the debug setting into a private session directory,
+// runs it at once and returns its exit code (2: not the host target, 1: no
+// session directory, a compile error or a failed start).
 int 调试运行(const std::string& 源路径, const 目标记录& 目标, bool 符号, bool 调试信息,
              const std::optional<静态检查选项>& 检查, 环境& 环境);
+
+// ---- modes not in this build yet ----
+int 跑会话(const 目标记录& 目标, 环境& 环境);
 // The documentation ("文档") and package ("安装") sub-commands; 参数 is the
 // whole argument list, sub-command word first.
 int 文档子命令(const std::vector<std::string>& 参数, 环境& 环境);

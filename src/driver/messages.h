@@ -43,9 +43,27 @@ inline std::string 子命令不可用(std::string_view 名, std::string_view 词
 inline std::string 交互不可用(std::string_view 名) {
   return std::string(名) + ": 交互式会话在此构建中不可用\n";
 }
-inline std::string 调试运行不可用(std::string_view 名) {
-  return std::string(名) + ": 调试运行在此构建中不可用\n";
+
+// Debug run.
+inline std::string 调试仅宿主(std::string_view 名) {
+  return std::string(名) + ": 调试运行只支持宿主目标(交叉目标请加 -o 产出二进制)\n";
 }
+inline std::string 调试启动失败(std::string_view 名, std::string_view 原因) {
+  return std::string(名) + ": 调试程序启动失败: " + std::string(原因) + "\n";
+}
+// A refusal of the session directory, after the program name.
+inline std::string 会话失败(std::string_view 名, std::string_view 原因) {
+  return std::string(名) + ": " + std::string(原因) + "\n";
+}
+
+// Private session directory.
+inline constexpr std::string_view 会话无基目录 = "REPL:没有可用的私有目录(TMPDIR/LOCALAPPDATA 均为空)";
+inline std::string 会话基目录失败(std::string_view 基) {
+  return "REPL:无法创建会话基目录「" + std::string(基) + "」";
+}
+inline constexpr std::string_view 会话无随机 = "REPL:安全随机不可用,拒绝创建会话目录";
+inline constexpr std::string_view 会话非私有 = "REPL:会话目录不是当前用户的私有目录";
+inline constexpr std::string_view 会话碰撞 = "REPL:无法独占创建会话目录(连续 8 次碰撞)";
 
 // Version-information parser.
 inline std::string 版本项格式(std::string_view 项) {

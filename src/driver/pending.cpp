@@ -10,12 +10,6 @@ int 跑会话(const 目标记录&, 环境& 环境) {
   return 2;
 }
 
-int 调试运行(const std::string&, const 目标记录&, bool, bool, const std::optional<静态检查选项>&,
-             环境& 环境) {
-  环境.端.打印错误(消息::调试运行不可用(环境.程序名));
-  return 2;
-}
-
 int 文档子命令(const std::vector<std::string>& 参数, 环境& 环境) {
   环境.端.打印错误(消息::子命令不可用(环境.程序名, 参数.front()));
   return 2;

@@ -1,6 +1,7 @@
 #include "support/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -45,4 +46,18 @@ std::string 读文件(const std::string& 路径) {
   ::close(fd);
   内容.resize(已读);
   return 内容;
+}
+
+bool 建目录(const std::string& 路径) {
+  if (路径.find('\0') != std::string::npos) throw 编译错误("无法创建目录「" + 路径 + "」");
+  // Each prefix that ends before a separator, then the whole path.
+  for (std::size_t i = 1; i <= 路径.size(); ++i) {
+    if (i < 路径.size() && 路径[i] != '/') continue;
+    if (路径[i - 1] == '/') continue;  // repeated or trailing separator
+    const std::string 前缀 = 路径.substr(0, i);
+    if (::mkdir(前缀.c_str(), 0755) != 0 && ::access(前缀.c_str(), F_OK) != 0)
+      throw 编译错误("无法创建目录「" + 路径 + "」");
+  }
+  struct stat st;
+  return ::stat(路径.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
