@@ -13,6 +13,11 @@
 #include "support/compile_error.h"
 #include "support/embedded.h"
 
+#if __has_include("frontend/parser.h")
+#include "frontend/parser.h"
+#define TOVIK_HAVE_PARSER 1
+#endif
+
 using namespace 生成abi;
 
 namespace {
@@ -226,3 +231,32 @@ TEST(RuntimeText, FunctionsUseTheHeaderLayouts) {
     for (int64_t v : 数们) EXPECT_TRUE(it->second.数.count(v)) << 名 << " does not use " << v;
   }
 }
+
+#ifdef TOVIK_HAVE_PARSER
+// The whole text parses as one module: functions, the runtime class with its
+// one attribute, and class functions installed into that class; nothing else.
+TEST(RuntimeText, ParsesAsOneModule) {
+  std::string 全 = 合并文本();
+  模块记录 m;
+  try {
+    m = 语法器::解析(词法器::词法(全), 全);
+  } catch (const 编译错误& e) {
+    FAIL() << e.文本();
+  }
+  EXPECT_TRUE(m.引入.empty());
+  EXPECT_TRUE(m.C块.empty());
+  ASSERT_EQ(m.结构体.size(), 1u);
+  EXPECT_EQ(m.结构体[0].名, "原生运行时");
+  EXPECT_TRUE(m.结构体[0].是类);
+  EXPECT_EQ(m.结构体[0].字段, std::vector<std::string>{"就绪"});
+
+  size_t 类函数 = 0, 模块函数 = 0;
+  for (const auto& [名, 用] : 用量()) (名.starts_with("原生运行时.") ? 类函数 : 模块函数)++;
+  EXPECT_EQ(m.函数.size(), 模块函数);
+  ASSERT_EQ(m.语句.size(), 类函数);
+  for (const 节点* n : m.语句) {
+    ASSERT_EQ(n->种, 节点种::IDXASSIGN) << "line " << n->行;
+    EXPECT_TRUE(static_cast<const 索引赋值节点*>(n)->静态方法) << "line " << n->行;
+  }
+}
+#endif
