@@ -232,6 +232,31 @@ TEST(RuntimeText, FunctionsUseTheHeaderLayouts) {
   }
 }
 
+// Every call names a function of the text, a raw primitive or builtin of the
+// language, or a runtime function that a later part of the text provides.
+TEST(RuntimeText, CallsNameKnownFunctions) {
+  const std::set<std::string> 原语 = {
+      "原分配", "原读64", "原写64", "原读8", "原写8", "原拷贝", "原错误", "原载荷", "原标签",
+      "原全局基", "原帧指针", "原线程取", "原线程存", "原设线程基", "原无符号右移", "原无符号除",
+      "原Win", "原系统", "原写", "原是Windows", "原是共享库", "原需调度", "原库中止", "类型"};
+  // Scheduler lock and the collector's stack registration.
+  const std::set<std::string> 后续提供 = {"原生_加锁", "原生_解锁", "原生_标栈"};
+  const std::string 全 = 合并文本();
+  const 词元表 词 = 词法器::词法(全);
+  for (size_t i = 1; i + 1 < 词.size(); ++i) {
+    if (词[i].种 != 词种::IDENT || 词[i + 1].种 != 词种::LP) continue;
+    if (词[i - 1].种 == 词种::KW_FUNC || 词[i - 1].种 == 词种::AT) continue;
+    const std::string& 名 = 词[i].值;
+    bool 限定 = i >= 2 && 词[i - 1].种 == 词种::DOT && 是词(词[i - 2], "原生运行时");
+    if (限定) {
+      EXPECT_TRUE(用量().count("原生运行时." + 名)) << "line " << 词[i].行 << ": 原生运行时." << 名;
+    } else {
+      EXPECT_TRUE(用量().count(名) || 原语.count(名) || 后续提供.count(名))
+          << "line " << 词[i].行 << ": " << 名;
+    }
+  }
+}
+
 #ifdef TOVIK_HAVE_PARSER
 // The whole text parses as one module: functions, the runtime class with its
 // one attribute, and class functions installed into that class; nothing else.
