@@ -284,4 +284,17 @@ TEST(RuntimeText, ParsesAsOneModule) {
     EXPECT_TRUE(static_cast<const 索引赋值节点*>(n)->静态方法) << "line " << n->行;
   }
 }
+
+// Each shard parses on its own once the runtime class is known, as the loader
+// parses them.
+TEST(RuntimeText, EachShardParsesWithTheClassPredeclared) {
+  const std::vector<std::string> 类 = {"原生运行时"};
+  for (const 嵌入文本* f : 运行时文件()) {
+    try {
+      语法器::解析预声明(词法器::词法(f->内容), f->内容, 类);
+    } catch (const 编译错误& e) {
+      ADD_FAILURE() << f->路径 << "\n" << e.文本();
+    }
+  }
+}
 #endif
