@@ -1,0 +1,43 @@
+#include "backend/labels.h"
+
+标签 标签表::取(std::string_view 名) {
+  auto it = 索引_.find(名);
+  if (it != 索引_.end()) return it->second;
+  标签 L{static_cast<uint32_t>(位_.size())};
+  名_.emplace_back(名);
+  位_.push_back(-1);
+  索引_.emplace(std::string_view(名_.back()), L);
+  return L;
+}
+
+标签 标签表::查(std::string_view 名) const {
+  auto it = 索引_.find(名);
+  return it == 索引_.end() ? 无标签 : it->second;
+}
+
+const std::string& 标签表::名(标签 L) const {
+  static const std::string 空;
+  uint32_t i = static_cast<uint32_t>(L);
+  return i < 名_.size() ? 名_[i] : 空;
+}
+
+void 标签表::落(标签 L, int64_t 位置) {
+  int64_t& p = 位_[static_cast<uint32_t>(L)];
+  if (p < 0) 落序_.push_back(L);
+  p = 位置;
+}
+
+std::optional<int64_t> 标签表::位置(std::string_view 名) const {
+  标签 L = 查(名);
+  if (L == 无标签 || 位置(L) < 0) return std::nullopt;
+  return 位置(L);
+}
+
+std::string 函数标签(std::string_view 模块, std::string_view 函数) {
+  std::string s;
+  s.reserve(4 + 模块.size() + 函数.size());
+  s.append("fn:").append(模块).append(":").append(函数);
+  return s;
+}
+
+std::string 运行时标(std::string_view 函数) { return 函数标签("#原生运行时", 函数); }

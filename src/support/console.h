@@ -1,0 +1,17 @@
+// The process's console: standard streams, the terminal test and line input.
+#pragma once
+#include <string>
+#include <string_view>
+
+// Writes the bytes to standard output / standard error, all of them unless a
+// write fails.
+void 写标准输出(std::string_view 文本);
+void 写标准错误(std::string_view 文本);
+
+// True when the program talks to an interactive terminal: on Windows when
+// standard output is a console, elsewhere when standard input is a terminal.
+bool 是终端();
+
+// One line of standard input without its trailing line feeds and carriage
+// returns; empty at the end of input.
+std::string 读入();

@@ -1,0 +1,69 @@
+#include "support/system.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <stdexcept>
+
+#include "support/files.h"
+
+extern char** environ;
+
+std::string 安全随机32() {
+  std::string 字节(32, '\0');
+  std::size_t 已得 = 0;
+  while (已得 < 字节.size()) {
+    const ssize_t r = ::getrandom(字节.data() + 已得, 字节.size() - 已得, 0);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return {};
+    已得 += static_cast<std::size_t>(r);
+  }
+  return 字节;
+}
+
+执行结果 执行(const std::string& 命令) {
+  if (命令.find('\0') != std::string::npos) throw std::runtime_error("无法执行:命令含 NUL 字符");
+  auto 失败 = [&](const char* 步, int 错误号) {
+    return std::runtime_error("无法执行「" + 命令 + "」(" + 步 + " 失败: " + 错误原因(错误号) +
+                              ")");
+  };
+  int 管[2];
+  if (::pipe2(管, O_CLOEXEC) != 0) throw 失败("pipe", errno);
+  std::fflush(nullptr);  // nothing buffered may be written twice
+  const pid_t 子 = ::fork();
+  if (子 < 0) {
+    const int e = errno;
+    ::close(管[0]);
+    ::close(管[1]);
+    throw 失败("fork", e);
+  }
+  if (子 == 0) {
+    // Only async-signal-safe calls here.
+    if (管[1] == 1) ::fcntl(1, F_SETFD, 0);
+    else ::dup2(管[1], 1);
+    char* const 参数[] = {const_cast<char*>("sh"), const_cast<char*>("-c"),
+                          const_cast<char*>(命令.c_str()), nullptr};
+    ::execve("/bin/sh", 参数, environ);
+    ::_exit(127);
+  }
+  ::close(管[1]);
+  执行结果 结果;
+  char 块[4096];
+  for (;;) {
+    const ssize_t r = ::read(管[0], 块, sizeof 块);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    结果.输出.append(块, static_cast<std::size_t>(r));
+  }
+  ::close(管[0]);
+  int 状态 = 0;
+  while (::waitpid(子, &状态, 0) < 0) {
+    if (errno != EINTR) return 结果;  // the child is gone: exit code 1
+  }
+  结果.退出码 = WIFEXITED(状态) ? WEXITSTATUS(状态) : 1;
+  return 结果;
+}

@@ -1,0 +1,3 @@
+a.tk
+b.tk
+--version

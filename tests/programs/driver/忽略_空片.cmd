@@ -1,0 +1,2 @@
+--忽略检查
+unused-variable,,unreachable

@@ -1,0 +1,2 @@
+源/你好.tk
+--lint-ignore

@@ -1,0 +1,3 @@
+--target
+linux
+源/你好.tk

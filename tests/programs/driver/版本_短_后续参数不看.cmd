@@ -1,0 +1,4 @@
+-v
+a.tk
+b.tk
+--lint-ignore=

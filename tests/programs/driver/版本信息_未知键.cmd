@@ -1,0 +1,3 @@
+--version-info
+product=甲;Product=x
+源/你好.tk

@@ -1,0 +1,5 @@
+--target
+MinGW
+源/你好.tk
+--输出
+{dir}/你好

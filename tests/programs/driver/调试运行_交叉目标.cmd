@@ -1,0 +1,4 @@
+-d
+--target
+linux/arm64
+源/你好.tk
