@@ -54,7 +54,7 @@ TEST(ParserDump, Statements) {
   ?节点 18
 )"},
       {"call statements",
-       "f(1)\nx.m()\n@模.g(2)\nf(1)(2)\no.p.q.r()\n",
+       "f(1)\nx.m()\nf(1)(2)\no.p.q.r()\n",
        R"(main
   表达式语句
     调用 f(1 参数,第1行)
@@ -62,15 +62,23 @@ TEST(ParserDump, Statements) {
   表达式语句
     调用 m(0 参数,第2行)
   表达式语句
-    调用 g(1 参数,第3行)
-      整数 2
-  表达式语句
-    间接调用(1 参数,第4行)
-      调用 f(1 参数,第4行)
+    间接调用(1 参数,第3行)
+      调用 f(1 参数,第3行)
         整数 1
       整数 2
   表达式语句
-    调用 r(0 参数,第5行)
+    调用 r(0 参数,第4行)
+)"},
+      // At the top level an "@" line is an annotation; in a block it starts
+      // an expression statement.
+      {"at-call statement in a block", "如果 a:\n    @模.g(2)\n",
+       R"(main
+  如果(第1行)
+    变量「a」
+    块
+      表达式语句
+        调用 g(1 参数,第2行)
+          整数 2
 )"},
       {"if chain",
        "如果 a:\n    f()\n否则如果 b:\n    g()\n否则:\n    h()\n",
