@@ -1,17 +1,19 @@
 // The syntax tree of one parsed file and the module record that holds it.
 //
 // Nodes are small typed structs allocated in the module's 节点池 (an arena):
-// every node starts with its kind and source line (基类 节点), followed by the
+// every node starts with its kind and source line (the base 节点), followed by the
 // fields of its kind, named after the keys the rest of the compiler reads
 // (名, 值, init, cond, then, els, body, start, end, value, op, 参数, ...).
 // A child pointer that is null, an optional that is empty, and an empty
-// 列 mean that the key is absent.  Nodes hold no owning members (texts are
-// views into the arena, lists are arena spans), so the arena frees them
-// wholesale; later stages that build or replace nodes or lists allocate them
-// from the same arena (模块记录::池).
+// 列 mean that the key is absent.
 //
 // The records around the tree (function, struct, class, interface, import,
-// C block and resource records) are ordinary C++ values.
+// C block and resource records) are values in the module record that keep
+// their texts and lists in the same arena.  Nothing in the arena has an
+// owning member (texts are views, lists are spans), so a module is built and
+// dropped without per-object allocation.
+// A later stage that builds or replaces nodes, texts or lists allocates them
+// from the module's arena (模块记录::池); copying a 列 shares its elements.
 #pragma once
 #include <cstddef>
 #include <cstdint>

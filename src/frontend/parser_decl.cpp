@@ -452,8 +452,6 @@ void 语法器::解析类(bool 私有, bool 公共) {
   }
   auto 首 = 结构体首位_.find(名);
   if (首 == 结构体首位_.end()) 报错此处(消息::命名构造未声明(名));
-  // No declaration can be added while the entries are parsed, so the
-  // record stays where it is.
   const 列<文本> 字段 = 模块_.结构体[首->second].字段;
   // One slot per field on the node scratch stack (values parse above it).
   size_t 槽起 = 暂存_.size();

@@ -64,6 +64,7 @@ TEST(ParserRecords, FunctionRecords) {
   EXPECT_TRUE(读.公共);
   EXPECT_EQ(读.可见性, "公共");
   EXPECT_TRUE(m.严格);
+  EXPECT_TRUE(解析源("@装饰器\n函数 日志(f):\n    返回 f\n").函数[0].是装饰器);
 }
 
 TEST(ParserRecords, DecoratedFunctionSplitsInThree) {
