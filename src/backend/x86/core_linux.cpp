@@ -484,7 +484,7 @@ void 生成错误例程(x86编码器& e) {
 }  // namespace
 
 void 生成运行时(x86编码器& e, bool 需要输出值, x86运行时挂钩& 挂钩) {
-  if (e.是PE()) return 挂钩.生成运行时PE(e);
+  if (e.是PE()) return 挂钩.生成运行时PE(e, 需要输出值);
   生成写串(e);
   if (需要输出值) 生成输出值(e);
   生成布尔(e);

@@ -18,7 +18,7 @@ class x86运行时挂钩 {
   virtual ~x86运行时挂钩() = default;
 
   // The Windows routine set, emitted in place of the Linux one for a PE target.
-  virtual void 生成运行时PE(x86编码器&) {}
+  virtual void 生成运行时PE(x86编码器&, bool 需要输出值) {}
 
   // Shared-library output only (called only while 共享库 is set):
   // links the fresh heap chunk in rax, of the length in register 长度寄存器,
@@ -37,7 +37,8 @@ class x86运行时挂钩 {
 //   rt打开 rt关闭 rt读 rt写 rt定位 rt删除 rt建目录 rt分配 rt换行错误 rt抛出
 //   (heap growth and out of memory of rt分配) rt错误值 rt除零 rt模零 rt溢出
 //   rt类型错 rt调试写
-// rt输出值 exists only when 需要输出值 is set.
+// rt输出值 exists only when 需要输出值 is set.  The encoder's 调用跟踪行 is 0
+// while the set is emitted, so no statement line is stored into a routine.
 void 生成运行时(x86编码器& e, bool 需要输出值, x86运行时挂钩& 挂钩);
 void 生成运行时(x86编码器& e, bool 需要输出值);
 
