@@ -154,8 +154,14 @@ def main():
         if t not in TARGETS:
             sys.exit("unknown target " + t)
         runner = TARGETS[t]["runner"]
-        if runner and shutil.which(runner[0]) is None:
-            sys.exit("runner %s for %s is not installed" % (runner[0], t))
+        if runner:
+            found = shutil.which(runner[0])
+            # Debian's wine64 package keeps the loader out of PATH.
+            if found is None and runner[0] == "wine64" and os.path.exists("/usr/lib/wine/wine64"):
+                found = "/usr/lib/wine/wine64"
+            if found is None:
+                sys.exit("runner %s for %s is not installed" % (runner[0], t))
+            runner[0] = found
     r = Runner(os.path.abspath(a.tovik), targets)
     for area in a.areas:
         r.area(os.path.abspath(area))

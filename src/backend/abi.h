@@ -6,15 +6,70 @@
 namespace 生成abi {
 
 // ---- global area (offsets from its base) ----
+inline constexpr int64_t 全局_堆顶 = 0x0;          // bump cursor of the current heap chunk; 0 before the first
+inline constexpr int64_t 全局_映射末端 = 0x8;      // end of the current heap chunk
+inline constexpr int64_t 全局_处理链头 = 0x10;     // handler chain head while no coroutine is current
+inline constexpr int64_t 全局_异常标 = 0x18;       // pending exception tag, the same fallback
+inline constexpr int64_t 全局_异常载 = 0x20;       // pending exception payload, the same fallback
+inline constexpr int64_t 全局_调试字节 = 0xC0;     // one-byte output buffer of rt调试写
+inline constexpr int64_t 全局_标准输入 = 0xE0;     // PE: standard handles from GetStdHandle
+inline constexpr int64_t 全局_标准输出 = 0xE8;
+inline constexpr int64_t 全局_标准错误 = 0xF0;
+inline constexpr int64_t 全局_主结果标 = 0x120;    // the main coroutine's result pair
+inline constexpr int64_t 全局_主结果载 = 0x128;
+inline constexpr int64_t 全局_主协程 = 0x130;      // the main coroutine's record
+inline constexpr int64_t 全局_累计分配字节 = 0x160; // running total of rounded allocation sizes
+inline constexpr int64_t 全局_表基 = 0x168;        // the collector's allocation table, 0 until made
+inline constexpr int64_t 全局_分配锁 = 0x8050;     // allocation lock: 0 free, 1 held
+inline constexpr int64_t 全局_主线程栈 = 0x8058;   // stack pointer of the main thread
+inline constexpr int64_t 全局_GC请求 = 0x8060;     // non-zero while a stop-the-world collection is requested
+inline constexpr int64_t 全局_复用块大小 = 0x8070; // size of the block the free lists gave last
+inline constexpr int64_t 全局_堆块链 = 0x8220;     // shared library: head of the heap chunk chain
 inline constexpr int64_t 全局_分配起 = 0x9000;    // first word handed out to modules
 inline constexpr int64_t 全局_根区长 = 0x40000;   // words below are GC roots
 inline constexpr int64_t 全局_缓存起 = 0x40000;   // inline-cache pairs from here
+inline constexpr int64_t 全局_动态导入槽 = 0x300000; // dynamically linked ELF: dlopen, dlsym, dlerror words
 inline constexpr int64_t 全局_主工作者 = 0x8078;  // worker 0's record; a shared library's thread word
 inline constexpr int64_t 全局_线程槽PE = 0x8090;  // PE: the TLS index of the thread word
 inline constexpr int64_t 全局_线程字就绪 = 0x80E8; // 1 once the first thread word is set
 
+// ---- collector's allocation table ----
+inline constexpr int64_t 表_空闲块数 = 0x28;       // blocks on all free lists together
+
+// ---- value tags (rax of a value pair) ----
+inline constexpr int64_t 标_空标记 = 0;   // internal empty marker
+inline constexpr int64_t 标_整数 = 1;
+inline constexpr int64_t 标_布尔 = 2;
+inline constexpr int64_t 标_串 = 3;
+inline constexpr int64_t 标_数组 = 4;
+inline constexpr int64_t 标_字典 = 5;     // dictionaries, struct and class instances
+inline constexpr int64_t 标_浮点 = 6;
+inline constexpr int64_t 标_函数 = 7;
+inline constexpr int64_t 标_指针 = 8;     // pointers and coroutine handles
+inline constexpr int64_t 标_通道 = 9;
+inline constexpr int64_t 标_空 = 10;      // nil
+
+// ---- records (offsets from the payload address) ----
+inline constexpr int64_t 串_字节数 = 0;     // flat string: byte count (a rope sets bit 63)
+inline constexpr int64_t 串_字节 = 0x10;    // flat string: the UTF-8 bytes
+inline constexpr int64_t 数组_长度 = 0;
+inline constexpr int64_t 字典_条目数 = 0;
+inline constexpr int64_t 字典_原型指针 = 0x18;
+
+// ---- handler record of a try statement (offsets from its address) ----
+inline constexpr int64_t 处理_前链 = 0;
+inline constexpr int64_t 处理_rbp = 8;
+inline constexpr int64_t 处理_rsp = 0x10;
+inline constexpr int64_t 处理_恢复 = 0x18;
+
 // ---- frame record (offsets from rbp) ----
+inline constexpr int64_t 帧_魔数 = -0x10;
 inline constexpr int64_t 帧_当前行 = -0x40;
+
+// ---- heap of the Linux x86-64 allocator ----
+inline constexpr int64_t 堆_首块长 = 0x4000000;   // first heap chunk, 64 MiB
+inline constexpr int64_t 堆_扩块长 = 0x10000000;  // least growth chunk, 256 MiB
+inline constexpr int64_t 堆_块头长 = 0x20;        // shared library: chunk header
 
 // ---- image addresses ----
 inline constexpr int64_t ELF装载基 = 0x400000;
@@ -34,5 +89,92 @@ namespace 生成abi {
 // Alignment of image offsets and addresses upward.
 constexpr int64_t 对齐16(int64_t n) { return (n + 15) & ~int64_t(15); }
 constexpr int64_t 对齐4k(int64_t n) { return (n + 4095) & ~int64_t(4095); }
+
+}  // namespace 生成abi
+
+// ---- layouts the runtime text relies on ----
+namespace 生成abi {
+
+// global-area slots
+inline constexpr int64_t 全局_协程创建数 = 0x70;
+inline constexpr int64_t 全局_协程链头 = 0x188;   // list of all coroutine records
+inline constexpr int64_t 全局_控制台模式字 = 0x198; // GetConsoleMode's output word
+inline constexpr int64_t 全局_已写字 = 0x1E8;     // WriteConsoleW's count word
+inline constexpr int64_t 全局_终端设置 = 0x250;   // 60 bytes: TCGETS buffer and raw-mode copy
+inline constexpr int64_t 全局_后备捕获区 = 0x6000; // capture area while no coroutine is current
+inline constexpr int64_t 全局_工作者数 = 0x8020;
+inline constexpr int64_t 全局_工作者表 = 0x8028;
+inline constexpr int64_t 全局_调度已启动 = 0x8048;
+inline constexpr int64_t 全局_后备错误字节 = 0x80F8; // standard-error byte while no worker is known
+inline constexpr int64_t 全局_打印锁 = 0x8F00;
+
+// every global slot the runtime text addresses
+inline constexpr int64_t 运行时全局槽[] = {
+    全局_处理链头, 全局_异常标,     全局_异常载,     全局_协程创建数, 全局_标准输出,
+    全局_标准错误, 全局_主协程,     全局_协程链头,   全局_控制台模式字, 全局_已写字,
+    全局_终端设置, 全局_后备捕获区, 全局_工作者数,   全局_工作者表,   全局_调度已启动,
+    全局_主工作者, 全局_线程槽PE,   全局_线程字就绪, 全局_后备错误字节, 全局_打印锁,
+};
+
+// strings: a flat record is [byte count][code points][bytes]; a rope node is
+// [bit 63 | total bytes][total code points][left][right]
+inline constexpr int64_t 串_码点数 = 8;
+inline constexpr int64_t 绳_左 = 0x10;
+inline constexpr int64_t 绳_右 = 0x18;
+inline constexpr int64_t 绳节点长 = 32;
+inline constexpr int64_t 串_扁平上限 = 64;      // a longer concatenation becomes a rope
+
+// arrays: [length][capacity][element buffer of 16-byte pairs]
+inline constexpr int64_t 数组_容量 = 8;
+inline constexpr int64_t 数组_缓冲 = 0x10;
+inline constexpr int64_t 数组对象长 = 24;
+inline constexpr int64_t 数组最小容量 = 4;
+
+// dictionaries: 32-byte entries of key pair and value pair, in insertion order
+inline constexpr int64_t 字典_条目 = 0x10;
+inline constexpr int64_t 字典条目长 = 32;
+
+// function values
+inline constexpr int64_t 函数值_显示名 = 0x18;
+
+// coroutine record
+inline constexpr int64_t 协程记录长 = 1512;
+inline constexpr int64_t 协程_栈底 = 0;
+inline constexpr int64_t 协程_栈顶 = 8;
+inline constexpr int64_t 协程_栈长 = 0x10;
+inline constexpr int64_t 协程_状态 = 0x18;
+inline constexpr int64_t 协程_栈登记 = 0x48;
+inline constexpr int64_t 协程_异常头 = 384;
+inline constexpr int64_t 协程_异常标 = 392;
+inline constexpr int64_t 协程_异常载 = 400;
+inline constexpr int64_t 协程_保护线 = 408;
+inline constexpr int64_t 协程_捕获区 = 416;
+inline constexpr int64_t 协程_优先级 = 1496;
+inline constexpr int64_t 主栈长 = 268435456;     // the main coroutine's heap stack
+inline constexpr int64_t 栈保护余量 = 262144;    // guard line above the stack base
+
+// worker record
+inline constexpr int64_t 工作者记录长 = 128;
+inline constexpr int64_t 工作者_当前协程 = 8;
+inline constexpr int64_t 工作者_线程块 = 0x10;
+inline constexpr int64_t 工作者_状态 = 0x20;
+inline constexpr int64_t 工作者_错误字节 = 104;
+inline constexpr int64_t 工作者_启动优先级 = 112;
+inline constexpr int64_t 线程块长 = 64;
+
+// capture area of the call stack at a throw
+inline constexpr int64_t 捕获区长 = 1080;
+inline constexpr int64_t 捕获_行 = 0;
+inline constexpr int64_t 捕获_帧数 = 8;
+inline constexpr int64_t 捕获_省略数 = 0x10;
+inline constexpr int64_t 捕获_有效 = 0x18;
+inline constexpr int64_t 捕获_标签 = 0x20;
+inline constexpr int64_t 捕获_载荷 = 0x28;
+inline constexpr int64_t 捕获_重抛 = 0x30;
+inline constexpr int64_t 捕获_帧表 = 0x38;     // (descriptor, line) per frame, innermost first
+inline constexpr int64_t 捕获最多帧 = 64;
+
+// frame record
+inline constexpr int64_t 帧_说明 = -8;         // descriptor string of the function
 
 }  // namespace 生成abi

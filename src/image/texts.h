@@ -1,0 +1,26 @@
+// Message texts and profiling stage names of the image writers.
+#pragma once
+#include <string_view>
+
+namespace 映像::文案 {
+
+inline constexpr std::string_view 整数溢出 = "整数溢出";
+inline constexpr std::string_view PE映像过大前 = "原生后端:PE 映像过大(";
+inline constexpr std::string_view PE映像过大后 = " 字节)";
+inline constexpr std::string_view PE导入项过多 = "原生后端:PE 导入项超过 64 槽(需扩容 .rdata 布局)";
+inline constexpr std::string_view PE导入名溢出 = "原生后端:PE 导入名区溢出到 DLL 名(需调整 .rdata 布局)";
+inline constexpr std::string_view 缓存越过导入槽 = "原生后端:内联缓存字越过动态导入槽(需扩容全局区布局)";
+inline constexpr std::string_view 缺共享对象写入器 = "原生后端内部错误:未接入 ELF 共享库写入器";
+inline constexpr std::string_view 写文件失败前 = "无法写入文件「";
+inline constexpr std::string_view 写文件失败中 = "」(";
+inline constexpr std::string_view 写文件失败后 = ")";
+inline constexpr std::string_view 路径含NUL = "路径/名称含 NUL 字符";
+
+// Profiling stages inside the compile entry's stage "组装".
+inline constexpr std::string_view 阶段回填 = "  回填";
+inline constexpr std::string_view 阶段PE回填 = "  PE回填";
+inline constexpr std::string_view 阶段PE导入数据 = "  PE导入/数据";
+inline constexpr std::string_view 阶段PE镜像 = "  PE镜像";
+inline constexpr std::string_view 阶段ELF镜像 = "  ELF镜像";
+
+}  // namespace 映像::文案

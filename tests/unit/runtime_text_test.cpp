@@ -1,0 +1,300 @@
+// The runtime text: its files join into one text that lexes, and the global
+// slots and record offsets it uses agree with the ABI header.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "backend/abi.h"
+#include "frontend/lexer.h"
+#include "support/compile_error.h"
+#include "support/embedded.h"
+
+#if __has_include("frontend/parser.h")
+#include "frontend/parser.h"
+#define TOVIK_HAVE_PARSER 1
+#endif
+
+using namespace 生成abi;
+
+namespace {
+
+constexpr std::string_view 分片标记 = "/*#tkrt-shard-boundary#*/";
+
+std::vector<const 嵌入文本*> 运行时文件() {
+  std::vector<const 嵌入文本*> 文件;
+  for (const auto& t : 嵌入文本列表())
+    if (t.路径.starts_with("runtime/") && t.路径.ends_with(".tk")) 文件.push_back(&t);
+  return 文件;
+}
+
+// The files in name order with the marker line between consecutive ones.
+std::string 合并文本() {
+  std::string 全;
+  for (const 嵌入文本* f : 运行时文件()) {
+    if (!全.empty()) {
+      全 += 分片标记;
+      全 += '\n';
+    }
+    全 += f->内容;
+  }
+  return 全;
+}
+
+std::vector<std::string_view> 行们(std::string_view s) {
+  std::vector<std::string_view> 出;
+  size_t 起 = 0;
+  for (size_t i = 0; i <= s.size(); ++i)
+    if (i == s.size() || s[i] == '\n') {
+      出.push_back(s.substr(起, i - 起));
+      起 = i + 1;
+    }
+  return 出;
+}
+
+// What one function of the text uses: every integer literal (a minus right
+// after "(" or "," counts as the literal's sign) and the offsets it adds to
+// the global base.
+struct 函数用量 {
+  std::multiset<int64_t> 数;
+  std::vector<int64_t> 全局偏;
+};
+
+bool 是词(const 词元& t, std::string_view 名) { return t.种 == 词种::IDENT && t.值 == 名; }
+
+std::map<std::string, 函数用量> 按函数分析(const 词元表& 词) {
+  std::map<std::string, 函数用量> 表;
+  int 深 = 0;
+  bool 类函数 = false;
+  函数用量* 当前 = nullptr;
+  std::set<std::string> 基名;  // locals bound to 原全局基()
+  auto 是基 = [&](size_t i, size_t& 下) {
+    if (是词(词[i], "原全局基") && 词[i + 1].种 == 词种::LP && 词[i + 2].种 == 词种::RP) {
+      下 = i + 3;
+      return true;
+    }
+    if (词[i].种 == 词种::IDENT && 基名.count(词[i].值)) {
+      下 = i + 1;
+      return true;
+    }
+    return false;
+  };
+  for (size_t i = 0; i + 3 < 词.size(); ++i) {
+    const 词元& t = 词[i];
+    if (t.种 == 词种::INDENT) ++深;
+    if (t.种 == 词种::DEDENT) --深;
+    if (深 == 0 && t.种 == 词种::AT && 是词(词[i + 1], "类函数")) 类函数 = true;
+    if (深 == 0 && t.种 == 词种::KW_FUNC && 词[i + 1].种 == 词种::IDENT) {
+      std::string 名 = (类函数 ? "原生运行时." : "") + 词[i + 1].值;
+      EXPECT_EQ(表.count(名), 0u) << "declared twice: " << 名;
+      当前 = &表[名];
+      类函数 = false;
+      基名.clear();
+      continue;
+    }
+    if (!当前) continue;
+    if (t.种 == 词种::INT) {
+      int64_t v = std::stoll(t.值);
+      bool 负 = i >= 2 && 词[i - 1].种 == 词种::OP_MINUS &&
+               (词[i - 2].种 == 词种::LP || 词[i - 2].种 == 词种::COMMA);
+      当前->数.insert(负 ? -v : v);
+    }
+    if (t.种 == 词种::IDENT && 词[i + 1].种 == 词种::OP_ASSIGN && 是词(词[i + 2], "原全局基"))
+      基名.insert(t.值);
+    // 原读64(基, N) and its kin; 基 + N anywhere.
+    size_t 下 = 0;
+    if ((是词(t, "原读64") || 是词(t, "原写64") || 是词(t, "原读8") || 是词(t, "原写8")) &&
+        词[i + 1].种 == 词种::LP && 是基(i + 2, 下) && 词[下].种 == 词种::COMMA &&
+        词[下 + 1].种 == 词种::INT)
+      当前->全局偏.push_back(std::stoll(词[下 + 1].值));
+    if ((t.种 == 词种::LP || t.种 == 词种::COMMA || t.种 == 词种::OP_ASSIGN) && 是基(i + 1, 下) &&
+        词[下].种 == 词种::OP_PLUS && 词[下 + 1].种 == 词种::INT)
+      当前->全局偏.push_back(std::stoll(词[下 + 1].值));
+    // A handle word passed by its offset: 原生_控制台写(N, s).
+    if (是词(t, "原生_控制台写") && 词[i + 1].种 == 词种::LP && 词[i + 2].种 == 词种::INT)
+      当前->全局偏.push_back(std::stoll(词[i + 2].值));
+    // The exception-state words: 原生_异常字址(coroutine offset, global offset).
+    if (是词(t, "原生_异常字址") && 词[i + 1].种 == 词种::LP && 词[i + 2].种 == 词种::INT &&
+        词[i + 3].种 == 词种::COMMA)
+      当前->全局偏.push_back(std::stoll(词[i + 4].值));
+  }
+  return 表;
+}
+
+const std::map<std::string, 函数用量>& 用量() {
+  static const std::map<std::string, 函数用量> 表 = 按函数分析(词法器::词法(合并文本()));
+  return 表;
+}
+
+}  // namespace
+
+TEST(RuntimeText, FilesJoinWithMarkerLinesAndLex) {
+  auto 文件 = 运行时文件();
+  ASSERT_GE(文件.size(), 2u);
+  for (const 嵌入文本* f : 文件) {
+    EXPECT_TRUE(f->内容.ends_with("\n")) << f->路径;
+    EXPECT_EQ(f->内容.find('\r'), std::string_view::npos) << f->路径;
+  }
+  std::string 全 = 合并文本();
+  EXPECT_TRUE(全.starts_with("# 原生运行时\n#\n# 本文与每个用户程序一同编译"));
+  size_t 标记行 = 0;
+  for (std::string_view 行 : 行们(全)) {
+    if (行 == 分片标记) ++标记行;
+    else EXPECT_FALSE(行.starts_with(分片标记)) << 行;
+  }
+  EXPECT_EQ(标记行, 文件.size() - 1);
+
+  词元表 词;
+  try {
+    词 = 词法器::词法(全);
+  } catch (const 编译错误& e) {
+    FAIL() << e.文本();
+  }
+  EXPECT_EQ(词.back().种, 词种::EOF_);
+  // Only functions, the runtime class and class-function annotations at the top.
+  int 深 = 0;
+  for (size_t i = 0; i < 词.size(); ++i) {
+    if (词[i].种 == 词种::INDENT) ++深;
+    if (词[i].种 == 词种::DEDENT) --深;
+    if (深 != 0 || (i > 0 && 词[i - 1].种 != 词种::NL && 词[i - 1].种 != 词种::DEDENT)) continue;
+    const 词元& t = 词[i];
+    bool 允许 = t.种 == 词种::KW_FUNC || t.种 == 词种::NL || t.种 == 词种::EOF_ ||
+               t.种 == 词种::DEDENT || (t.种 == 词种::AT && 是词(词[i + 1], "类函数")) ||
+               (是词(t, "类") && 是词(词[i + 1], "原生运行时"));
+    EXPECT_TRUE(允许) << "line " << t.行 << ": " << 词法器::描述(t);
+  }
+}
+
+TEST(RuntimeText, GlobalSlotsAreTheHeaderSlots) {
+  std::set<int64_t> 已知(std::begin(运行时全局槽), std::end(运行时全局槽));
+  std::set<int64_t> 用到;
+  for (const auto& [名, 用] : 用量())
+    for (int64_t 偏 : 用.全局偏) {
+      EXPECT_TRUE(已知.count(偏)) << 名 << " uses global offset 0x" << std::hex << 偏;
+      用到.insert(偏);
+    }
+  for (int64_t 偏 : 已知) EXPECT_TRUE(用到.count(偏)) << "unused slot 0x" << std::hex << 偏;
+}
+
+// The record offsets each function must use; a changed layout in the header
+// or a slip in the text shows up here.
+TEST(RuntimeText, FunctionsUseTheHeaderLayouts) {
+  const std::map<std::string, std::vector<int64_t>> 期望 = {
+      {"原生_串新建", {串_字节数, 串_码点数, 串_字节}},
+      {"原生_串连接", {绳节点长, 串_扁平上限, 绳_左, 绳_右, 串_码点数, 串_字节}},
+      {"原生_串扁平", {绳_左, 绳_右, 串_码点数, 串_字节}},
+      {"原生_串长度", {串_码点数}},
+      {"原生_数组新建", {数组对象长, 数组最小容量, 数组_容量, 数组_缓冲}},
+      {"原生_数组追加", {数组_长度, 数组_容量, 数组_缓冲, 数组最小容量}},
+      {"原生_数组弹出", {数组_长度, 数组_缓冲}},
+      {"原生_字典键", {字典_条目数, 字典_条目, 字典条目长}},
+      {"原生_字典值", {字典_条目数, 字典_条目, 字典条目长}},
+      {"原生运行时.原生_字典转串", {字典_原型指针}},
+      {"原生运行时.原生_值转串内", {函数值_显示名}},
+      {"原生_异常头取", {协程_异常头, 全局_处理链头}},
+      {"原生_异常头设", {协程_异常头, 全局_处理链头}},
+      {"原生_异常值设", {协程_异常标, 协程_异常载, 全局_异常标, 全局_异常载}},
+      {"原生_异常取标", {协程_异常标, 全局_异常标}},
+      {"原生_异常取载", {协程_异常载, 全局_异常载}},
+      {"原生_异常字址", {工作者_当前协程, 全局_线程字就绪}},
+      {"原生_捕获址", {协程_捕获区, 全局_后备捕获区}},
+      {"原生_跟踪行取", {帧_魔数, 帧_当前行}},
+      {"原生_跟踪打印", {帧_魔数, 帧_当前行, 帧_说明, 捕获最多帧}},
+      {"原生_捕获记",
+       {帧_魔数, 帧_当前行, 帧_说明, 捕获最多帧, 捕获_行, 捕获_帧数, 捕获_省略数, 捕获_有效, 捕获_标签,
+        捕获_载荷, 捕获_重抛, 捕获_帧表, 捕获_帧表 + 8}},
+      {"原生_捕获匹配", {捕获_有效, 捕获_标签, 捕获_载荷, 捕获_重抛}},
+      {"原生_捕获打印", {捕获_帧数, 捕获_省略数, 捕获_帧表, 捕获_帧表 + 8}},
+      {"原生_捕获复制", {捕获区长}},
+      {"原生_异常消息", {字典_条目数, 字典_条目, 字典条目长, 字典_原型指针}},
+      {"原生_写错误字节", {全局_后备错误字节, 全局_线程字就绪, 工作者_错误字节}},
+      {"原生_主栈启动",
+       {协程记录长, 主栈长, 协程_栈底, 协程_栈顶, 协程_栈长, 协程_状态, 协程_栈登记, 协程_保护线, 栈保护余量,
+        协程_优先级, 工作者记录长, 工作者_当前协程, 工作者_线程块, 工作者_状态, 工作者_启动优先级, 线程块长,
+        全局_协程创建数, 全局_主协程, 全局_协程链头, 全局_工作者数, 全局_工作者表, 全局_主工作者,
+        全局_线程槽PE, 全局_线程字就绪, 全局_调度已启动}},
+      {"原生_栈增长", {工作者_当前协程, 协程_保护线, 协程_栈底, 栈保护余量}},
+      {"原生_线程取PE", {全局_线程槽PE}},
+      {"原生运行时.原生_控制台写", {全局_控制台模式字, 全局_已写字}},
+      {"原生运行时.原生_输出", {全局_标准输出}},
+      {"原生运行时.原生_写错误串", {全局_标准错误}},
+      {"原生运行时.原生_是终端", {全局_终端设置}},
+      {"原生_输出锁", {全局_打印锁}},
+      {"原生_输出解锁", {全局_打印锁}},
+  };
+  for (const auto& [名, 数们] : 期望) {
+    auto it = 用量().find(名);
+    ASSERT_NE(it, 用量().end()) << 名;
+    for (int64_t v : 数们) EXPECT_TRUE(it->second.数.count(v)) << 名 << " does not use " << v;
+  }
+}
+
+// Every call names a function of the text, a raw primitive or builtin of the
+// language, or a runtime function that a later part of the text provides.
+TEST(RuntimeText, CallsNameKnownFunctions) {
+  const std::set<std::string> 原语 = {
+      "原分配", "原读64", "原写64", "原读8", "原写8", "原拷贝", "原错误", "原载荷", "原标签",
+      "原全局基", "原帧指针", "原线程取", "原线程存", "原设线程基", "原无符号右移", "原无符号除",
+      "原Win", "原系统", "原写", "原是Windows", "原是共享库", "原需调度", "原库中止", "类型"};
+  // Scheduler lock and the collector's stack registration.
+  const std::set<std::string> 后续提供 = {"原生_加锁", "原生_解锁", "原生_标栈"};
+  const std::string 全 = 合并文本();
+  const 词元表 词 = 词法器::词法(全);
+  for (size_t i = 1; i + 1 < 词.size(); ++i) {
+    if (词[i].种 != 词种::IDENT || 词[i + 1].种 != 词种::LP) continue;
+    if (词[i - 1].种 == 词种::KW_FUNC || 词[i - 1].种 == 词种::AT) continue;
+    const std::string& 名 = 词[i].值;
+    bool 限定 = i >= 2 && 词[i - 1].种 == 词种::DOT && 是词(词[i - 2], "原生运行时");
+    if (限定) {
+      EXPECT_TRUE(用量().count("原生运行时." + 名)) << "line " << 词[i].行 << ": 原生运行时." << 名;
+    } else {
+      EXPECT_TRUE(用量().count(名) || 原语.count(名) || 后续提供.count(名))
+          << "line " << 词[i].行 << ": " << 名;
+    }
+  }
+}
+
+#ifdef TOVIK_HAVE_PARSER
+// The whole text parses as one module: functions, the runtime class with its
+// one attribute, and class functions installed into that class; nothing else.
+TEST(RuntimeText, ParsesAsOneModule) {
+  std::string 全 = 合并文本();
+  模块记录 m;
+  try {
+    m = 语法器::解析(词法器::词法(全), 全);
+  } catch (const 编译错误& e) {
+    FAIL() << e.文本();
+  }
+  EXPECT_TRUE(m.引入.empty());
+  EXPECT_TRUE(m.C块.empty());
+  ASSERT_EQ(m.结构体.size(), 1u);
+  EXPECT_EQ(m.结构体[0].名, "原生运行时");
+  EXPECT_TRUE(m.结构体[0].是类);
+  EXPECT_EQ(m.结构体[0].字段, std::vector<std::string>{"就绪"});
+
+  size_t 类函数 = 0, 模块函数 = 0;
+  for (const auto& [名, 用] : 用量()) (名.starts_with("原生运行时.") ? 类函数 : 模块函数)++;
+  EXPECT_EQ(m.函数.size(), 模块函数);
+  ASSERT_EQ(m.语句.size(), 类函数);
+  for (const 节点* n : m.语句) {
+    ASSERT_EQ(n->种, 节点种::IDXASSIGN) << "line " << n->行;
+    EXPECT_TRUE(static_cast<const 索引赋值节点*>(n)->静态方法) << "line " << n->行;
+  }
+}
+
+// Each shard parses on its own once the runtime class is known, as the loader
+// parses them.
+TEST(RuntimeText, EachShardParsesWithTheClassPredeclared) {
+  const std::vector<std::string> 类 = {"原生运行时"};
+  for (const 嵌入文本* f : 运行时文件()) {
+    try {
+      语法器::解析预声明(词法器::词法(f->内容), f->内容, 类);
+    } catch (const 编译错误& e) {
+      ADD_FAILURE() << f->路径 << "\n" << e.文本();
+    }
+  }
+}
+#endif
