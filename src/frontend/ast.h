@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,6 +72,23 @@ struct 列 {
   T& operator[](size_t i) const { return 首[i]; }
   T& back() const { return 首[数 - 1]; }
 };
+
+// A list equals any sized range with equal elements in the same order (a
+// 列<文本> equals a std::vector<std::string> of the same names).
+template <class T, class R>
+  requires requires(const R& r) {
+    std::begin(r);
+    std::size(r);
+  }
+bool operator==(const 列<T>& a, const R& b) {
+  if (a.size() != static_cast<size_t>(std::size(b))) return false;
+  auto it = std::begin(b);
+  for (const T& x : a) {
+    if (!(x == *it)) return false;
+    ++it;
+  }
+  return true;
+}
 
 // Bump allocator owning every node, text and list of one module.
 class 节点池 {
