@@ -92,17 +92,3 @@ void BM_LexOnly(benchmark::State& st) {
 }
 BENCHMARK(BM_LexOnly)->Unit(benchmark::kMillisecond);
 }  // namespace
-namespace {
-// Parse time without the teardown of the module record (measured apart).
-void BM_ParseNoTeardown(benchmark::State& st) {
-  const std::string& s = 源();
-  词元表 t = 词法器::词法(s);
-  std::vector<模块记录> 留;
-  for (auto _ : st) {
-    留.push_back(语法器::解析(t, s));
-    if (留.size() > 3) { st.PauseTiming(); 留.clear(); st.ResumeTiming(); }
-  }
-  st.SetBytesProcessed(static_cast<int64_t>(st.iterations()) * static_cast<int64_t>(s.size()));
-}
-BENCHMARK(BM_ParseNoTeardown)->Unit(benchmark::kMillisecond);
-}  // namespace
