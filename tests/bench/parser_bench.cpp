@@ -80,8 +80,7 @@ void BM_ParseOnly(benchmark::State& st) {
 }
 BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
 
-}  // namespace
-namespace {
+// The lexer's share of BM_LexAndParse.
 void BM_LexOnly(benchmark::State& st) {
   const std::string& s = 源();
   for (auto _ : st) {
@@ -91,4 +90,5 @@ void BM_LexOnly(benchmark::State& st) {
   st.SetBytesProcessed(static_cast<int64_t>(st.iterations()) * static_cast<int64_t>(s.size()));
 }
 BENCHMARK(BM_LexOnly)->Unit(benchmark::kMillisecond);
+
 }  // namespace
