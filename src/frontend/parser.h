@@ -1,8 +1,8 @@
 // The parser: the token list of one file to its module record.
 //
 // 语法器::解析 parses an ordinary source file, 语法器::解析预声明 one shard of
-// a source parsed in pieces, which must know the classes declared in the other
-// pieces.  The first syntax error is thrown as 编译错误 (rendered by
+// a source parsed in shards, which must know the classes declared in the other
+// shards.  The first syntax error is thrown as 编译错误 (rendered by
 // 词法器::报错); no partial record is returned.
 //
 // The AST dump (语法器::转储) is a debugging aid and the parser's test oracle.
