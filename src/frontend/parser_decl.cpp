@@ -76,7 +76,7 @@ bool 静态可省初值(std::string_view t) {
 // the function keyword; empty (nothing consumed) for any other token.
 文本 语法器::参数类型名() {
   if (是种(词种::IDENT)) {
-    const std::string& t = 前进().值;
+    std::string_view t = 前进().值;
     if (接受(词种::DOT)) return 接文(接文(t, "."), 期望(词种::IDENT, "模块内的类型名").值);
     return 存(t);
   }
@@ -120,7 +120,7 @@ bool 静态可省初值(std::string_view t) {
 // inherited name keeps its place and takes the new default).
 void 语法器::解析类字段(文本 类名, const 词元& 名词, size_t 继承数) {
   类工作区& c = 类区_;
-  const std::string& 名 = 名词.值;
+  std::string_view 名 = 名词.值;
   for (文本 f : c.自身字段)
     if (f == 名) 报错(名词.位, 消息::属性重复(类名, 名));
   文本 类型;
@@ -156,7 +156,7 @@ void 语法器::解析类字段(文本 类名, const 词元& 名词, size_t 继�
 
 void 语法器::解析静态字段(std::vector<静态字段记录>& 静态, std::string_view 类名, const 词元& 名词,
                           文本 可见性, bool 常量) {
-  const std::string& 名 = 名词.值;
+  std::string_view 名 = 名词.值;
   for (const 静态字段记录& s : 静态)
     if (s.名 == 名) 报错(名词.位, 消息::静态字段重复(类名, 名));
   文本 类型;

@@ -78,7 +78,7 @@ void 语法器::注解循环() {
       return;
     }
     if (n.种 == 词种::IDENT) {
-      const std::string& w = n.值;
+      std::string_view w = n.值;
       if (w == "导出" || w == "export") {
         解析导出注解();
         continue;
