@@ -687,7 +687,7 @@ struct C块记录 {
 
 // @嵌入目录("路径"): 节点 is the (empty) DICT node in the tree that resource
 // embedding fills; 位 is the byte position of the path literal.
-struct 资源记录 {
+struct 嵌入目录记录 {
   文本 路径;
   uint32_t 位 = 0;
   列表节点* 节点 = nullptr;
@@ -703,7 +703,7 @@ struct 模块记录 {
   std::vector<C块记录> C块;
   bool 严格 = false;      // an @公共 stands in the file
   有序表<bool> 取址名;    // names whose address is taken with "&"
-  std::vector<资源记录> 资源;
+  std::vector<嵌入目录记录> 资源;
   std::shared_ptr<节点池> 池;  // owns the tree, the texts and the lists
 };
 
