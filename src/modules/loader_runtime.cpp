@@ -44,18 +44,18 @@ void _登记运行时静态函数(载入模块& 模块) {
     if (!类式 || 类式->种 != 节点种::IDENT || 类式->as<字面节点>()->值 != "原生运行时") continue;
     if (!s->init || s->init->种 != 节点种::LAMBDA) continue;
     const auto* 函 = s->init->as<箭头节点>();
+    节点池& 池 = *模块.源->池;
     函数记录 f;
-    f.名 = "#运行时静态." + std::string(目标->名);
+    f.名 = 池.存("#运行时静态.", 目标->名);
     f.模块 = 模块.名;
     f.行 = 函->行;
-    for (文本 p : 函->参数) f.参数.emplace_back(p);
-    for (文本 t : 函->参数类型) f.参数类型.emplace_back(t);
-    f.参数默认.assign(f.参数.size(), nullptr);
-    f.返回类型 = std::string(函->返回类型.value_or(文本{}));
+    f.参数 = 函->参数;
+    f.参数类型 = 函->参数类型;
+    f.参数默认 = 池.列自(std::vector<节点*>(f.参数.size(), nullptr));
+    f.返回类型 = 函->返回类型.value_or(文本{});
     f.变参 = 函->变参;
-    f.变参元素类型 = std::string(函->变参元素类型);
-    if (函->init && 函->init->种 == 节点种::BLOCK)
-      for (节点* b : 函->init->as<块节点>()->body) f.体.push_back(b);
+    f.变参元素类型 = 函->变参元素类型;
+    if (函->init && 函->init->种 == 节点种::BLOCK) f.体 = 函->init->as<块节点>()->body;
     f.私有 = true;
     模块.合成函数.push_back(std::move(f));
     模块.函数表.置(模块.合成函数.back().名, &模块.合成函数.back());

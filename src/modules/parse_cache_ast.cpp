@@ -689,17 +689,17 @@ class 读器 {
 
 // Records and nodes that gain a field must gain a line in the field lists
 // above (the loader's own fields 模块, 严格, 模板偏 and 父结构 are not cached).
-static_assert(sizeof(函数记录) == 600, "update the parse-cache field list of 函数记录");
-static_assert(sizeof(结构体记录) == 952, "update the parse-cache field list of 结构体记录");
-static_assert(sizeof(接口记录) == 168, "update the parse-cache field list of 接口记录");
-static_assert(sizeof(接口方法记录) == 136, "update the parse-cache field list of 接口方法记录");
-static_assert(sizeof(方法记录) == 280, "update the parse-cache field list of 方法记录");
-static_assert(sizeof(静态字段记录) == 112, "update the parse-cache field list of 静态字段记录");
-static_assert(sizeof(自身字段记录) == 128, "update the parse-cache field list of 自身字段记录");
-static_assert(sizeof(引入记录) == 112, "update the parse-cache field list of 引入记录");
-static_assert(sizeof(C块记录) == 88, "update the parse-cache field list of C块记录");
-static_assert(sizeof(符号记录) == 80, "update the parse-cache field list of 符号记录");
-static_assert(sizeof(导出记录) == 64, "update the parse-cache field list of 导出记录");
+static_assert(sizeof(函数记录) == 368, "update the parse-cache field list of 函数记录");
+static_assert(sizeof(结构体记录) == 552, "update the parse-cache field list of 结构体记录");
+static_assert(sizeof(接口记录) == 104, "update the parse-cache field list of 接口记录");
+static_assert(sizeof(接口方法记录) == 80, "update the parse-cache field list of 接口方法记录");
+static_assert(sizeof(方法记录) == 176, "update the parse-cache field list of 方法记录");
+static_assert(sizeof(静态字段记录) == 64, "update the parse-cache field list of 静态字段记录");
+static_assert(sizeof(自身字段记录) == 64, "update the parse-cache field list of 自身字段记录");
+static_assert(sizeof(引入记录) == 72, "update the parse-cache field list of 引入记录");
+static_assert(sizeof(C块记录) == 56, "update the parse-cache field list of C块记录");
+static_assert(sizeof(符号记录) == 48, "update the parse-cache field list of 符号记录");
+static_assert(sizeof(导出记录) == 32, "update the parse-cache field list of 导出记录");
 static_assert(sizeof(命名参数项) == 24, "update the parse-cache field list of 命名参数项");
 static_assert(sizeof(字面节点) == 48, "update the parse-cache field list of 字面节点");
 static_assert(sizeof(布尔节点) == 12, "update the parse-cache field list of 布尔节点");
@@ -730,7 +730,7 @@ static_assert(sizeof(启动节点) == 64, "update the parse-cache field list of 
 static_assert(sizeof(选择节点) == 32, "update the parse-cache field list of 选择节点");
 static_assert(sizeof(臂节点) == 56, "update the parse-cache field list of 臂节点");
 static_assert(sizeof(装饰节点) == 56, "update the parse-cache field list of 装饰节点");
-static_assert(sizeof(模块记录) == 328, "update the parse-cache field list of 模块记录");
+static_assert(sizeof(模块记录) == 232, "update the parse-cache field list of 模块记录");
 
 }  // namespace
 

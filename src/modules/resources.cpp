@@ -93,7 +93,7 @@ bool 是绝对资源路径(std::string_view p) {
 }  // namespace
 
 void 填充(模块记录& 模块, std::string_view 路径, std::string_view 源码) {
-  for (资源记录& r : 模块.资源) {
+  for (嵌入目录记录& r : 模块.资源) {
     try {
       std::string p = 正斜杠(r.路径);
       if (p.find('\0') != std::string::npos) throw 编译错误(std::string(消息::目录含NUL));
