@@ -213,17 +213,20 @@ class 清单读取 {
 
 bool 合格(const std::string& 目录) {
   try {
-    std::string 文本 = 读文件(目录 + "tovik-install.json");
-    std::optional<std::string> 产品;
-    std::optional<double> 模式;
-    if (!清单读取(文本).读(产品, 模式)) return false;
-    return 产品 && *产品 == "tovik" && 模式 && *模式 == 1.0;
+    return 安装清单合格(读文件(目录 + "tovik-install.json"));
   } catch (...) {
     return false;
   }
 }
 
 }  // namespace
+
+bool 安装清单合格(std::string_view 文本) {
+  std::optional<std::string> 产品;
+  std::optional<double> 模式;
+  if (!清单读取(文本).读(产品, 模式)) return false;
+  return 产品 && *产品 == "tovik" && 模式 && *模式 == 1.0;
+}
 
 std::string 安装根() {
   const std::string d(路径目录(程序路径()));

@@ -31,6 +31,8 @@ std::vector<std::string> _包候选(std::string_view 导入方路径, std::strin
 // first holds a tovik-install.json naming product "tovik", schema 1; "" when
 // neither does.
 std::string 安装根();
+// Whether a manifest text is one JSON object with product "tovik", schema 1.
+bool 安装清单合格(std::string_view 文本);
 
 struct 引入解析 {
   std::string 路径;   // the candidate read from (the relative candidate when embedded or not found)
