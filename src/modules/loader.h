@@ -100,6 +100,8 @@ class 模块载入器 {
 
   // ---- loading
   载入模块& 载入运行时();
+  // The runtime module from a given text (载入运行时 passes the embedded one).
+  载入模块& 载入运行时文本(std::string_view 源码, const std::string& 路径, const std::string& 调试路径);
   载入模块& 载入模块树();
   void 载入隐式标准库();
   void 处理引入(载入模块& 导入方, 导入项& 项);

@@ -66,15 +66,16 @@ void _登记运行时静态函数(载入模块& 模块) {
 
 载入模块& 模块载入器::载入运行时() {
   const std::string 盘路径 = 骨架::找运行时(目标);
-  std::string 调试路径 = 盘路径;
   std::string 源码;
   if (!盘路径.empty()) 源码 = 读文件(盘路径);
   const std::string& 内嵌 = 原生运行时文本();
-  if (源码 != 内嵌) {
-    if (!盘路径.empty() && !源码.empty()) 写警告(消息::运行时源不一致(盘路径));
-    源码 = 内嵌;
-    调试路径 = "#内嵌/原生运行时.tk";
-  }
+  if (源码 == 内嵌) return 载入运行时文本(内嵌, 盘路径, 盘路径);
+  if (!盘路径.empty() && !源码.empty()) 写警告(消息::运行时源不一致(盘路径));
+  return 载入运行时文本(内嵌, 盘路径, "#内嵌/原生运行时.tk");
+}
+
+载入模块& 模块载入器::载入运行时文本(std::string_view 源码, const std::string& 路径,
+                                       const std::string& 调试路径) {
   std::shared_ptr<模块记录> 记录 = 解析缓存_取(源码);
   if (!记录) {
     // The whole text in one parse: marker lines are comments, so every line
@@ -86,7 +87,7 @@ void _登记运行时静态函数(载入模块& 模块) {
   if (!记录->引入.empty()) throw 编译错误(std::string(消息::运行时不允许引入));
   for (const 节点* s : 记录->语句)
     if (!是类方法赋值(s)) throw 编译错误(std::string(消息::运行时只允许函数));
-  载入模块& m = 新模块("#原生运行时", 盘路径);
+  载入模块& m = 新模块("#原生运行时", 路径);
   m.调试路径 = 调试路径;
   填入(m, 记录, false);
   装函数表(m);
