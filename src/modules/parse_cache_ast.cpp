@@ -386,20 +386,42 @@ void 节点字段(F& f, 节点* n) {
   }
 }
 
-const std::unordered_map<sv, 节点种>& 节点种表() {
-  static const std::unordered_map<sv, 节点种> 表 = [] {
-    std::unordered_map<sv, 节点种> t;
-#define TOVIK_X(k) t.emplace(种名(节点种::k), 节点种::k);
+// Finds a name among a fixed set: candidates are grouped by length and
+// first byte, so a lookup compares at most a few names.
+template <class E>
+class 名索引 {
+ public:
+  void 加(sv 名, E 值) { 桶_[键(名)].push_back({名, 值}); }
+  std::optional<E> 找(sv 名) const {
+    auto it = 桶_.find(键(名));
+    if (it == 桶_.end()) return std::nullopt;
+    for (const auto& [n, v] : it->second)
+      if (n == 名) return v;
+    return std::nullopt;
+  }
+
+ private:
+  static uint32_t 键(sv 名) {
+    return 名.empty() ? 0 : static_cast<uint32_t>(名.size()) << 16 | static_cast<uint8_t>(名[0]) << 8 |
+                                static_cast<uint8_t>(名.back());
+  }
+  std::unordered_map<uint32_t, std::vector<std::pair<sv, E>>> 桶_;
+};
+
+const 名索引<节点种>& 节点种表() {
+  static const 名索引<节点种> 表 = [] {
+    名索引<节点种> t;
+#define TOVIK_X(k) t.加(种名(节点种::k), 节点种::k);
     TOVIK_NODE_KINDS(TOVIK_X)
 #undef TOVIK_X
     return t;
   }();
   return 表;
 }
-const std::unordered_map<sv, 词种>& 词种表() {
-  static const std::unordered_map<sv, 词种> 表 = [] {
-    std::unordered_map<sv, 词种> t;
-    for (int i = 0; i < 词种数; ++i) t.emplace(种名(static_cast<词种>(i)), static_cast<词种>(i));
+const 名索引<词种>& 词种表() {
+  static const 名索引<词种> 表 = [] {
+    名索引<词种> t;
+    for (int i = 0; i < 词种数; ++i) t.加(种名(static_cast<词种>(i)), static_cast<词种>(i));
     return t;
   }();
   return 表;
@@ -541,6 +563,11 @@ class 读器 {
 
   const 读游标& 游标() const { return 游_; }
 
+  // A varint, one-byte values without a call.
+  int64_t 变() {
+    if (游_.位 < 游_.止 && 基_[游_.位] < 0x80) return 基_[游_.位++];
+    return 解析缓存_读变(基_, 游_);
+  }
   int 标记(int 深) {
     if (深 >= 深度上限) 失败(消息::嵌套过深);
     if (游_.位 >= 游_.止) 失败(消息::载荷截断);
@@ -553,13 +580,13 @@ class 读器 {
   // The count of an array (4) or dictionary (5) whose tag is next.
   size_t 计数(int 期望, int 深) {
     if (标记(深) != 期望) 形状不符();
-    const int64_t n = 解析缓存_读变(基_, 游_);
+    const int64_t n = 变();
     if (n < 0 || n > 游_.止 - 游_.位) 失败(期望 == 4 ? 消息::数组长度异常 : 消息::字典长度异常);
     return static_cast<size_t>(n);
   }
   // A string body (its tag already read, or a dictionary key).
   sv 串体() {
-    const int64_t n = 解析缓存_读变(基_, 游_);
+    const int64_t n = 变();
     const int64_t 起 = 游_.位;
     if (n < 0 || n > 游_.止 - 起) 失败(消息::串越界);
     游_.位 = 起 + n;
@@ -579,7 +606,7 @@ class 读器 {
     requires std::is_integral_v<T>
   void 值(T& v, int 深) {
     if (标记(深) != 2) 形状不符();
-    const uint64_t z = static_cast<uint64_t>(解析缓存_读变(基_, 游_));
+    const uint64_t z = static_cast<uint64_t>(变());
     const int64_t x = (z & 1) ? -static_cast<int64_t>(z >> 1) - 1 : static_cast<int64_t>(z >> 1);
     if (x < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
         static_cast<uint64_t>(x) > static_cast<uint64_t>(std::numeric_limits<T>::max()))
@@ -589,9 +616,9 @@ class 读器 {
   void 值(std::string& s, int 深) { s = std::string(串(深)); }
   void 值(文本& s, int 深) { s = 池_.存(串(深)); }
   void 值(词种& k, int 深) {
-    auto it = 词种表().find(串(深));
-    if (it == 词种表().end()) 形状不符();
-    k = it->second;
+    std::optional<词种> x = 词种表().找(串(深));
+    if (!x) 形状不符();
+    k = *x;
   }
   void 值(函数种& k, int 深) {
     int v = 0;
@@ -613,12 +640,12 @@ class 读器 {
     }
     size_t 数 = 计数(5, 深);
     if (数 < 2 || 串体() != "种") 形状不符();
-    auto it = 节点种表().find(串(深 + 1));
-    if (it == 节点种表().end()) 形状不符();
+    std::optional<节点种> 种 = 节点种表().找(串(深 + 1));
+    if (!种) 形状不符();
     if (串体() != "行") 形状不符();
     int 行 = 0;
     值(行, 深 + 1);
-    n = 新节点(池_, it->second, 行);
+    n = 新节点(池_, *种, 行);
     for (size_t i = 2; i < 数; ++i) {
       项读 f{*this, 串体(), 深 + 1};
       节点字段(f, n);
@@ -675,7 +702,8 @@ class 读器 {
     bool 中 = false;
     template <class T>
     void operator()(sv k, T& x) {
-      if (中 || k != 键) return;
+      // The last byte first: most field names differ there.
+      if (中 || k.size() != 键.size() || k.back() != 键.back() || k != 键) return;
       中 = true;
       r.值(x, 深);
     }
