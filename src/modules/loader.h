@@ -8,7 +8,7 @@
 // loaded keys, current module and global-slot counter) and calls:
 //   载入运行时()      the runtime text as the module "#原生运行时"
 //   载入模块树()      the main program's modules; returns the main module
-//   载入TLS运行时() / 载入TLS桩()   "#TLS运行时"
+//   载入TLS(用到HTTPS)  "#TLS运行时": the TLS module or its stub
 //   模块引用, 找函数, 找结构体, 找接口, 找限定…, 找类型…, 查函数, 查限定函数
 // Every load error is thrown as 编译错误 with its exact text.
 #pragma once
@@ -105,6 +105,11 @@ class 模块载入器 {
   载入模块& 载入模块树();
   void 载入隐式标准库();
   void 处理引入(载入模块& 导入方, 导入项& 项);
+  // The real TLS module when the program makes HTTPS requests and
+  // TKC_MINIMAL_HTTP is not "1", else the stub; the runtime module's alias
+  // TLS is pointed at it.
+  载入模块& 载入TLS(bool 用到HTTPS);
+  static bool 需要HTTPS(bool 用到HTTPS);
   载入模块& 载入TLS运行时();
   载入模块& 载入TLS桩();
   载入模块& 载入TLS模块(std::string_view 源码, const std::string& 路径);

@@ -120,3 +120,11 @@ void _登记运行时静态函数(载入模块& 模块) {
 }
 
 载入模块& 模块载入器::载入TLS桩() { return 载入TLS模块(骨架::TLS桩文本, "#内置/TLS桩.tk"); }
+
+bool 模块载入器::需要HTTPS(bool 用到HTTPS) { return 用到HTTPS && 环境值("TKC_MINIMAL_HTTP") != "1"; }
+
+载入模块& 模块载入器::载入TLS(bool 用到HTTPS) {
+  载入模块& m = 需要HTTPS(用到HTTPS) ? 载入TLS运行时() : 载入TLS桩();
+  if (载入模块* const* 运行时 = 模块表.找("#原生运行时")) (*运行时)->别名.置("TLS", m.名);
+  return m;
+}

@@ -7,6 +7,7 @@
 #include "modules/parse_cache.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -53,6 +54,30 @@ bool 写临时文件(const std::string& 路径, std::string_view 内容) {
   return 好;
 }
 
+// The entry file's bytes, read through a descriptor that was opened without
+// following a link and that passes the file-safety test itself, so that
+// nothing can be swapped in between the test and the read.
+std::optional<std::string> 读条目(const std::string& 路径) {
+  const int fd = ::open(路径.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st;
+  std::optional<std::string> r;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<int64_t>(st.st_uid) == 取有效用户() &&
+      !(st.st_mode & 写掩码) && st.st_size <= 文件上限) {
+    std::string 内容(static_cast<size_t>(st.st_size), '\0');
+    size_t 已读 = 0;
+    while (已读 < 内容.size()) {
+      const ssize_t n = ::read(fd, 内容.data() + 已读, 内容.size() - 已读);
+      if (n <= 0) break;
+      已读 += static_cast<size_t>(n);
+    }
+    内容.resize(已读);
+    r = std::move(内容);
+  }
+  ::close(fd);
+  return r;
+}
+
 int64_t 随机后缀() {
   static std::mt19937_64 源{std::random_device{}()};
   return static_cast<int64_t>(源() % 1000000000);
@@ -74,15 +99,19 @@ std::string 解析缓存_目录() {
 std::string 解析缓存_私有目录(const std::string& 目录) {
   if (目录.empty()) return {};
   try {
-    文件信息 信 = 取文件信息(目录);
+    const 文件信息 信 = 取文件信息(目录);
     if (信.种 == 文件信息::缺失) 建目录(目录);
     else if (信.种 != 文件信息::目录) return {};
-    // Judge what stands there now, without following a link.
-    信 = 取文件信息(目录);
-    if (信.种 != 文件信息::目录 || 信.属主 != 取有效用户()) return {};
-    if (信.模式 & 写掩码) return {};
-    设置权限(目录, 0700);
-    return 目录;
+    // Judge what stands there now through a descriptor that refuses a link,
+    // and narrow that very directory's mode.
+    const int fd = ::open(目录.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return {};
+    struct stat st;
+    const bool 可用 = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) &&
+                      static_cast<int64_t>(st.st_uid) == 取有效用户() && !(st.st_mode & 写掩码);
+    if (可用) ::fchmod(fd, 0700);
+    ::close(fd);
+    return 可用 ? 目录 : std::string();
   } catch (...) {
     return {};
   }
@@ -259,13 +288,9 @@ std::unique_ptr<模块记录> 解析缓存_取(std::string_view 键) {
     删除文件(路径);
     return nullptr;
   }
-  std::string 图像;
-  try {
-    图像 = 读文件(路径);
-  } catch (...) {
-    return nullptr;
-  }
-  std::unique_ptr<模块记录> r = 解析缓存_解码(图像, 键);
+  std::optional<std::string> 图像 = 读条目(路径);
+  if (!图像) return nullptr;
+  std::unique_ptr<模块记录> r = 解析缓存_解码(*图像, 键);
   if (!r) 删除文件(路径);
   return r;
 }

@@ -555,6 +555,26 @@ TEST_F(Loader, RuntimeModule) {
       EXPECT_EQ(f->模块, "#原生运行时");
     }
   EXPECT_GT(静态, 0);
+  // Lines count in the whole text, across the marker lines between files.
+  std::vector<std::string_view> 行;
+  std::string_view 文 = 原生运行时文本();
+  for (size_t 起 = 0, i; 起 <= 文.size(); 起 = i + 1) {
+    i = 文.find('\n', 起);
+    if (i == std::string_view::npos) i = 文.size();
+    行.push_back(文.substr(起, i - 起));
+  }
+  for (const 函数记录* f : rt.函数) {
+    ASSERT_LE(static_cast<size_t>(f->行), 行.size());
+    EXPECT_NE(行[static_cast<size_t>(f->行) - 1].find(f->名), std::string_view::npos) << f->名;
+  }
+  EXPECT_GT(rt.函数.back()->行, static_cast<int>(行.size()) / 2);
+
+  // The TLS module or its stub, under the runtime's alias TLS.
+  EXPECT_EQ(载->载入TLS(false).路径, "#内置/TLS桩.tk");
+  EXPECT_EQ(*rt.别名.找("TLS"), "#TLS运行时");
+  环境设定 最小("TKC_MINIMAL_HTTP", "1");
+  EXPECT_FALSE(模块载入器::需要HTTPS(true));
+  EXPECT_EQ(载->载入TLS(true).路径, "#内置/TLS桩.tk");
 }
 
 TEST_F(Loader, RuntimeTextRules) {
