@@ -27,6 +27,9 @@ inline constexpr int64_t 数组_长度 = 0;
 inline constexpr int64_t 字典_条目数 = 0;
 inline constexpr int64_t 字典_原型指针 = 0x18;
 
+// the collector's stop-the-world request word, polled on loop back edges
+inline constexpr int64_t 全局_GC请求字 = 0x8060;
+
 // ---- frame record (offsets from rbp) ----
 inline constexpr int64_t 帧_魔数 = -0x10;
 inline constexpr int64_t 帧_当前行 = -0x40;
