@@ -6,12 +6,25 @@
 namespace 生成abi {
 
 // ---- global area (offsets from its base) ----
+inline constexpr int64_t 全局_堆顶 = 0x0;          // bump cursor of the current heap chunk; 0 before the first
+inline constexpr int64_t 全局_映射末端 = 0x8;      // end of the current heap chunk
 inline constexpr int64_t 全局_处理链头 = 0x10;     // handler chain head while no coroutine is current
 inline constexpr int64_t 全局_异常标 = 0x18;       // pending exception tag, the same fallback
 inline constexpr int64_t 全局_异常载 = 0x20;       // pending exception payload, the same fallback
+inline constexpr int64_t 全局_调试字节 = 0xC0;     // one-byte output buffer of rt调试写
+inline constexpr int64_t 全局_标准输入 = 0xE0;     // PE: standard handles from GetStdHandle
 inline constexpr int64_t 全局_标准输出 = 0xE8;
 inline constexpr int64_t 全局_标准错误 = 0xF0;
+inline constexpr int64_t 全局_主结果标 = 0x120;    // the main coroutine's result pair
+inline constexpr int64_t 全局_主结果载 = 0x128;
 inline constexpr int64_t 全局_主协程 = 0x130;      // the main coroutine's record
+inline constexpr int64_t 全局_累计分配字节 = 0x160; // running total of rounded allocation sizes
+inline constexpr int64_t 全局_表基 = 0x168;        // the collector's allocation table, 0 until made
+inline constexpr int64_t 全局_分配锁 = 0x8050;     // allocation lock: 0 free, 1 held
+inline constexpr int64_t 全局_主线程栈 = 0x8058;   // stack pointer of the main thread
+inline constexpr int64_t 全局_GC请求 = 0x8060;     // non-zero while a stop-the-world collection is requested
+inline constexpr int64_t 全局_复用块大小 = 0x8070; // size of the block the free lists gave last
+inline constexpr int64_t 全局_堆块链 = 0x8220;     // shared library: head of the heap chunk chain
 inline constexpr int64_t 全局_分配起 = 0x9000;    // first word handed out to modules
 inline constexpr int64_t 全局_根区长 = 0x40000;   // words below are GC roots
 inline constexpr int64_t 全局_缓存起 = 0x40000;   // inline-cache pairs from here
@@ -20,6 +33,22 @@ inline constexpr int64_t 全局_主工作者 = 0x8078;  // worker 0's record; a 
 inline constexpr int64_t 全局_线程槽PE = 0x8090;  // PE: the TLS index of the thread word
 inline constexpr int64_t 全局_线程字就绪 = 0x80E8; // 1 once the first thread word is set
 
+// ---- collector's allocation table ----
+inline constexpr int64_t 表_空闲块数 = 0x28;       // blocks on all free lists together
+
+// ---- value tags (rax of a value pair) ----
+inline constexpr int64_t 标_空标记 = 0;   // internal empty marker
+inline constexpr int64_t 标_整数 = 1;
+inline constexpr int64_t 标_布尔 = 2;
+inline constexpr int64_t 标_串 = 3;
+inline constexpr int64_t 标_数组 = 4;
+inline constexpr int64_t 标_字典 = 5;     // dictionaries, struct and class instances
+inline constexpr int64_t 标_浮点 = 6;
+inline constexpr int64_t 标_函数 = 7;
+inline constexpr int64_t 标_指针 = 8;     // pointers and coroutine handles
+inline constexpr int64_t 标_通道 = 9;
+inline constexpr int64_t 标_空 = 10;      // nil
+
 // ---- records (offsets from the payload address) ----
 inline constexpr int64_t 串_字节数 = 0;     // flat string: byte count (a rope sets bit 63)
 inline constexpr int64_t 串_字节 = 0x10;    // flat string: the UTF-8 bytes
@@ -27,12 +56,20 @@ inline constexpr int64_t 数组_长度 = 0;
 inline constexpr int64_t 字典_条目数 = 0;
 inline constexpr int64_t 字典_原型指针 = 0x18;
 
-// the collector's stop-the-world request word, polled on loop back edges
-inline constexpr int64_t 全局_GC请求字 = 0x8060;
+// ---- handler record of a try statement (offsets from its address) ----
+inline constexpr int64_t 处理_前链 = 0;
+inline constexpr int64_t 处理_rbp = 8;
+inline constexpr int64_t 处理_rsp = 0x10;
+inline constexpr int64_t 处理_恢复 = 0x18;
 
 // ---- frame record (offsets from rbp) ----
 inline constexpr int64_t 帧_魔数 = -0x10;
 inline constexpr int64_t 帧_当前行 = -0x40;
+
+// ---- heap of the Linux x86-64 allocator ----
+inline constexpr int64_t 堆_首块长 = 0x4000000;   // first heap chunk, 64 MiB
+inline constexpr int64_t 堆_扩块长 = 0x10000000;  // least growth chunk, 256 MiB
+inline constexpr int64_t 堆_块头长 = 0x20;        // shared library: chunk header
 
 // ---- image addresses ----
 inline constexpr int64_t ELF装载基 = 0x400000;

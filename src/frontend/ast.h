@@ -1,20 +1,24 @@
 // The syntax tree of one parsed file and the module record that holds it.
 //
 // Nodes are small typed structs allocated in the module's 节点池 (an arena):
-// every node starts with its kind and source line (基类 节点), followed by the
+// every node starts with its kind and source line (the base 节点), followed by the
 // fields of its kind, named after the keys the rest of the compiler reads
 // (名, 值, init, cond, then, els, body, start, end, value, op, 参数, ...).
 // A child pointer that is null, an optional that is empty, and an empty
-// 列 mean that the key is absent.  Nodes hold no owning members (texts are
-// views into the arena, lists are arena spans), so the arena frees them
-// wholesale; later stages that build or replace nodes or lists allocate them
-// from the same arena (模块记录::池).
+// 列 mean that the key is absent.
 //
 // The records around the tree (function, struct, class, interface, import,
-// C block and resource records) are ordinary C++ values.
+// C block and resource records) are values in the module record that keep
+// their texts and lists in the same arena.  Nothing in the arena has an
+// owning member (texts are views, lists are spans), so a module is built and
+// dropped without per-object allocation.
+// A later stage that builds or replaces nodes, texts or lists allocates them
+// from the module's arena (模块记录::池); copying a 列 shares its elements.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,6 +73,23 @@ struct 列 {
   T& back() const { return 首[数 - 1]; }
 };
 
+// A list equals any sized range with equal elements in the same order (a
+// 列<文本> equals a std::vector<std::string> of the same names).
+template <class T, class R>
+  requires requires(const R& r) {
+    std::begin(r);
+    std::size(r);
+  }
+bool operator==(const 列<T>& a, const R& b) {
+  if (a.size() != static_cast<size_t>(std::size(b))) return false;
+  auto it = std::begin(b);
+  for (const T& x : a) {
+    if (!(x == *it)) return false;
+    ++it;
+  }
+  return true;
+}
+
 // Bump allocator owning every node, text and list of one module.
 class 节点池 {
  public:
@@ -84,6 +105,8 @@ class 节点池 {
 
   // A copy of the text, kept as long as the arena.
   文本 存(std::string_view s);
+  // a followed by b.
+  文本 存(std::string_view a, std::string_view b);
 
   template <class T>
   列<T> 列自(const T* p, size_t n) {
@@ -99,15 +122,40 @@ class 节点池 {
   列<T> 列自(const std::vector<T>& v) {
     return 列自(v.data(), v.size());
   }
+  template <class T>
+  列<T> 列自(std::initializer_list<T> v) {
+    return 列自(v.begin(), v.size());
+  }
+  // 首 followed by the elements of 其余.
+  template <class T>
+  列<T> 前加(T 首, 列<T> 其余) {
+    列<T> r;
+    r.首 = static_cast<T*>(分配(sizeof(T) * (其余.数 + 1), alignof(T)));
+    new (r.首) T(首);
+    for (uint32_t i = 0; i < 其余.数; ++i) new (r.首 + 1 + i) T(其余[i]);
+    r.数 = 其余.数 + 1;
+    return r;
+  }
 
   size_t 已用字节() const { return 已用_; }
 
  private:
-  void* 分配(size_t n, size_t 对齐);
+  void* 分配(size_t n, size_t 对齐) {
+    uintptr_t p = (reinterpret_cast<uintptr_t>(游标_) + 对齐 - 1) & ~(uintptr_t{对齐} - 1);
+    if (游标_ && p + n <= reinterpret_cast<uintptr_t>(游标_) + 余_) {
+      余_ -= p + n - reinterpret_cast<uintptr_t>(游标_);
+      游标_ = reinterpret_cast<std::byte*>(p + n);
+      已用_ += n;
+      return reinterpret_cast<void*>(p);
+    }
+    return 新块分配(n, 对齐);
+  }
+  void* 新块分配(size_t n, size_t 对齐);
   std::vector<std::unique_ptr<std::byte[]>> 块_;
   std::byte* 游标_ = nullptr;
   size_t 余_ = 0;
   size_t 已用_ = 0;
+  size_t 下块_ = 16 * 1024;  // the next chunk's size; chunks grow up to 1 MiB
 };
 
 // ----------------------------------------------------------------- the nodes
@@ -396,62 +444,103 @@ void 遍历子节点(const 节点* n, F&& f);
 // ------------------------------------------------------------- ordered table
 
 // A dictionary that keeps insertion order (the order is observable in the
-// records that hold one).  Replacing a value keeps its position.
+// records that hold one).  Replacing a value keeps its position.  Small
+// tables are searched linearly; an index is built once they grow.
 template <class V>
 class 有序表 {
  public:
   using 项 = std::pair<std::string, V>;
 
   V* 找(std::string_view 键) {
-    auto it = 索引_.find(键);
-    return it == 索引_.end() ? nullptr : &项_[it->second].second;
+    long i = 位(键);
+    return i < 0 ? nullptr : &项_[static_cast<size_t>(i)].second;
   }
   const V* 找(std::string_view 键) const {
-    auto it = 索引_.find(键);
-    return it == 索引_.end() ? nullptr : &项_[it->second].second;
+    long i = 位(键);
+    return i < 0 ? nullptr : &项_[static_cast<size_t>(i)].second;
   }
-  bool 含(std::string_view 键) const { return 索引_.find(键) != 索引_.end(); }
+  bool 含(std::string_view 键) const { return 位(键) >= 0; }
   V& 置(std::string_view 键, V 值) {
-    auto it = 索引_.find(键);
-    if (it != 索引_.end()) return 项_[it->second].second = std::move(值);
-    索引_.emplace(std::string(键), 项_.size());
+    long i = 位(键);
+    if (i >= 0) return 项_[static_cast<size_t>(i)].second = std::move(值);
     项_.emplace_back(std::string(键), std::move(值));
+    if (索引_) {
+      索引_->emplace(项_.back().first, 项_.size() - 1);
+    } else if (项_.size() > 小表) {
+      索引_ = std::make_unique<索引表>();
+      for (size_t k = 0; k < 项_.size(); ++k) 索引_->emplace(项_[k].first, k);
+    }
     return 项_.back().second;
   }
   size_t size() const { return 项_.size(); }
   bool empty() const { return 项_.empty(); }
+  void 预留(size_t n) { 项_.reserve(n); }
   auto begin() const { return 项_.begin(); }
   auto end() const { return 项_.end(); }
   auto begin() { return 项_.begin(); }
   auto end() { return 项_.end(); }
 
+  有序表() = default;
+  有序表(const 有序表& o) : 项_(o.项_) { 重建索引(); }
+  有序表& operator=(const 有序表& o) {
+    项_ = o.项_;
+    重建索引();
+    return *this;
+  }
+  有序表(有序表&&) noexcept = default;
+  有序表& operator=(有序表&&) noexcept = default;
+
  private:
+  static constexpr size_t 小表 = 8;
   struct 哈希 {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
+  using 索引表 = std::unordered_map<std::string, size_t, 哈希, std::equal_to<>>;
+
+  long 位(std::string_view 键) const {
+    if (索引_) {
+      auto it = 索引_->find(键);
+      return it == 索引_->end() ? -1 : static_cast<long>(it->second);
+    }
+    for (size_t i = 0; i < 项_.size(); ++i)
+      if (项_[i].first == 键) return static_cast<long>(i);
+    return -1;
+  }
+  void 重建索引() {
+    索引_.reset();
+    if (项_.size() > 小表) {
+      索引_ = std::make_unique<索引表>();
+      for (size_t k = 0; k < 项_.size(); ++k) 索引_->emplace(项_[k].first, k);
+    }
+  }
+
   std::vector<项> 项_;
-  std::unordered_map<std::string, size_t, 哈希, std::equal_to<>> 索引_;
+  std::unique_ptr<索引表> 索引_;  // name -> position, once the table is large
 };
 
 // --------------------------------------------------------- the module record
+//
+// The records hold texts and lists in the module's arena as well (文本 and
+// 列 views), so a module record is cheap to build and to drop.  A stage that
+// changes a record stores new texts and lists through 模块记录::池.
 
 // @导出("名", "签名"): the exported name and the C signature text, as written.
 struct 导出记录 {
-  std::string 名;
-  std::string 签名;
+  文本 名;
+  文本 签名;
 };
 
 // The symbol entry `sym` of a function record.  外部 and C名 are set on
 // external functions only.
 struct 符号记录 {
-  std::string 名;
+  文本 名;
   int id = 0;
   int 参数数 = 0;
   int 内置 = 0;
   bool 装箱 = false;
   bool 外部 = false;
-  std::string C名;
+  文本 C名;
 };
 
 enum class 函数种 : uint8_t {
@@ -468,138 +557,138 @@ enum class 函数种 : uint8_t {
 // parameter (a null 参数默认 entry is a parameter without default).
 struct 函数记录 {
   函数种 种 = 函数种::普通;
-  std::string 名;
+  文本 名;
   int 行 = 0;
-  std::vector<std::string> 参数;
-  std::vector<std::string> 参数类型;
-  std::string 返回类型;
-  std::vector<节点*> 参数默认;
+  列<文本> 参数;
+  列<文本> 参数类型;
+  文本 返回类型;
+  列<节点*> 参数默认;
   bool 变参 = false;
-  std::string 变参元素类型;
-  std::vector<节点*> 体;  // the body's statements
+  文本 变参元素类型;
+  列<节点*> 体;  // the body's statements
   bool 私有 = false;
   bool 公共 = false;
-  std::string 可见性;  // "公共", "私有" or empty
+  文本 可见性;           // "公共", "私有" or empty
   bool 是装饰器 = false;  // declared under @装饰器
   bool 外部 = false;
-  std::string C名;     // external: the C symbol to bind
-  std::string 类工厂;  // factory: the class it constructs
+  文本 C名;     // external: the C symbol to bind
+  文本 类工厂;  // factory: the class it constructs
   int 捕获数 = 0;
-  std::vector<std::string> 捕获符号;
-  std::vector<std::string> 参数符号;
+  列<文本> 捕获符号;
+  列<文本> 参数符号;
   符号记录 sym;
   std::optional<导出记录> 导出;
   // Forwarding function of a decorated function: the decorator expressions
   // in source order (the same list as its DECORATE statement's).
-  std::optional<std::vector<节点*>> 装饰器;
+  std::optional<列<节点*>> 装饰器;
 };
 
 // The own field declarations of a class body (inherited fields declared again
 // included): names, their default nodes and their type texts.
 struct 自身字段记录 {
-  std::vector<std::string> 字段;
-  std::vector<节点*> 默认;
-  有序表<std::string> 类型;
+  列<文本> 字段;
+  列<节点*> 默认;
+  有序表<文本> 类型;
 };
 
 // One static field of a class.
 struct 静态字段记录 {
-  std::string 名;
-  std::string 类型;
+  文本 名;
+  文本 类型;
   节点* 默认 = nullptr;  // the initialiser, or the zero value of 类型
   bool 常量 = false;
   int 行 = 0;
-  std::string 可见性;
+  文本 可见性;
 };
 
 // One method of a class body.  参数 and 参数类型 start with the receiver 本
 // (type ""); 用户参数, 用户类型 and 默认 are the declared parameters only.
 struct 方法记录 {
-  std::string 名;
+  文本 名;
   int 行 = 0;
   uint32_t 位 = 0;  // byte position of the method name
-  std::vector<std::string> 参数;
+  列<文本> 参数;
   块节点* 块 = nullptr;
-  std::vector<std::string> 用户参数;
-  std::vector<std::string> 用户类型;
-  std::vector<std::string> 参数类型;
-  std::vector<节点*> 默认;  // null: no default
-  bool 初始化 = false;      // the method is the class's 初始化
-  std::string 返回类型;
+  列<文本> 用户参数;
+  列<文本> 用户类型;
+  列<文本> 参数类型;
+  列<节点*> 默认;       // null: no default
+  bool 初始化 = false;  // the method is the class's 初始化
+  文本 返回类型;
   bool 变参 = false;
-  std::string 变参元素类型;
-  std::string 可见性;
+  文本 变参元素类型;
+  文本 可见性;
 };
 
 // One entry of the module's 结构体: a struct (是类 false: the first seven
 // fields only) or a class (是类 true: all fields).
 struct 结构体记录 {
-  std::string 名;
+  文本 名;
   int 行 = 0;
-  std::vector<std::string> 字段;  // classes: inherited names first
+  列<文本> 字段;  // classes: inherited names first
   bool 私有 = false;
   bool 公共 = false;
-  std::string 可见性;
+  文本 可见性;
   bool 是类 = false;
   // classes only
-  std::string 父;
-  std::string 父模块;
-  std::vector<节点*> 默认;  // default node per field, parallel to 字段
+  文本 父;
+  文本 父模块;
+  列<节点*> 默认;  // default node per field, parallel to 字段
   自身字段记录 自身字段;
   std::optional<方法记录> 初始化定义;  // the class's own 初始化
-  有序表<std::string> 字段可见性;
-  有序表<std::string> 方法可见性;
-  std::vector<静态字段记录> 静态字段;
+  有序表<文本> 字段可见性;
+  有序表<文本> 方法可见性;
+  列<静态字段记录> 静态字段;
   bool 初始化 = false;  // an initialiser (own or inherited) is in effect
-  std::string 工厂;     // "__构造_" + name when 初始化, else empty
-  std::vector<std::string> 初始化参数;  // the effective initialiser's parameters
-  std::vector<节点*> 初始化默认;        // and their defaults (null: none)
+  文本 工厂;            // "__构造_" + name when 初始化, else empty
+  列<文本> 初始化参数;  // the effective initialiser's parameters
+  列<节点*> 初始化默认;  // and their defaults (null: none)
   int 初始化个数 = 0;
 };
 
 // One method signature of an interface.  参数数 is negative (the count, the
 // variadic parameter included) when the last parameter is variadic.
 struct 接口方法记录 {
-  std::string 名;
+  文本 名;
   int 参数数 = 0;
-  std::vector<std::string> 参数类型;
+  列<文本> 参数类型;
   int 行 = 0;
   bool 变参 = false;
-  std::string 变参元素类型;
-  std::string 返回类型;
+  文本 变参元素类型;
+  文本 返回类型;
 };
 
 struct 接口记录 {
-  std::string 名;
+  文本 名;
   int 行 = 0;
-  std::vector<接口方法记录> 方法;  // inherited first, then the body's own
-  std::vector<std::string> 父;
+  列<接口方法记录> 方法;  // inherited first, then the body's own
+  列<文本> 父;
   int 深度 = 1;
   bool 私有 = false;
   bool 公共 = false;
-  std::string 可见性;
+  文本 可见性;
 };
 
 // @引入: 路径 (a string target as written, or module name + ".tk"), the line
 // of the target, and at most one of 别名 and 只.
 struct 引入记录 {
-  std::string 路径;
+  文本 路径;
   int 行 = 0;
-  std::optional<std::string> 别名;
-  std::optional<std::vector<std::string>> 只;
+  std::optional<文本> 别名;
+  std::optional<列<文本>> 只;
 };
 
 // An inline C block (文本 set) or a C file reference (路径 set).
 struct C块记录 {
-  std::optional<std::string> 文本;
-  std::optional<std::string> 路径;
+  std::optional<std::string_view> 文本;
+  std::optional<std::string_view> 路径;
   int 行 = 0;
 };
 
 // @嵌入目录("路径"): 节点 is the (empty) DICT node in the tree that resource
 // embedding fills; 位 is the byte position of the path literal.
-struct 资源记录 {
-  std::string 路径;
+struct 嵌入目录记录 {
+  文本 路径;
   uint32_t 位 = 0;
   列表节点* 节点 = nullptr;
 };
@@ -614,8 +703,8 @@ struct 模块记录 {
   std::vector<C块记录> C块;
   bool 严格 = false;      // an @公共 stands in the file
   有序表<bool> 取址名;    // names whose address is taken with "&"
-  std::vector<资源记录> 资源;
-  std::shared_ptr<节点池> 池;  // owns every node of the tree
+  std::vector<嵌入目录记录> 资源;
+  std::shared_ptr<节点池> 池;  // owns the tree, the texts and the lists
 };
 
 // ------------------------------------------------------------- child visitor

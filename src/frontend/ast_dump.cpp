@@ -1,5 +1,7 @@
 // Node-kind ordinals, operator names, the return-value analysis and the AST
 // dump (a debugging aid and the parser's test oracle).
+#include <vector>
+
 #include "frontend/parser.h"
 
 namespace {
@@ -33,84 +35,126 @@ std::string_view 语法器::运算符名(词种 op) {
   }
 }
 
-// The keys examined, in this order: init, value, cond, then, els, start,
-// end, then the lists body, 参数, 片, 臂.  A TRY's fin is not among them.
-bool 语法器::有返回值(const 节点* n) {
-  if (!n) return false;
-  auto 任一 = [](const 列<节点*>& l) {
-    for (节点* c : l)
-      if (有返回值(c)) return true;
-    return false;
+// A RETURN with a value reachable through the keys init, value, cond, then,
+// els, start, end and the lists body, 参数, 片, 臂; LAMBDA bodies are not
+// entered and a TRY's fin is not among the keys.  The walk keeps its own
+// stack: postfix chains and operator runs make trees of any depth.
+bool 语法器::有返回值(const 节点* 根) {
+  std::vector<const 节点*> 栈;
+  auto 推 = [&](const 节点* c) {
+    if (c) 栈.push_back(c);
   };
-  switch (n->种) {
-    case 节点种::LAMBDA: return false;
-    case 节点种::RETURN: return n->as<返回节点>()->value != nullptr;
-    case 节点种::NOT: case 节点种::NEG: case 节点种::ADDR: case 节点种::DEREF:
-    case 节点种::BNOT: case 节点种::SPREAD: case 节点种::PDEREF:
-      return 有返回值(n->as<一元节点>()->init);
-    case 节点种::BIN: {
-      auto* b = n->as<二元节点>();
-      return 有返回值(b->init) || 有返回值(b->cond);
+  auto 推列 = [&](const 列<节点*>& l) {
+    for (const 节点* c : l) 推(c);
+  };
+  推(根);
+  while (!栈.empty()) {
+    const 节点* n = 栈.back();
+    栈.pop_back();
+    switch (n->种) {
+      case 节点种::LAMBDA: break;
+      case 节点种::RETURN:
+        if (n->as<返回节点>()->value) return true;
+        break;
+      case 节点种::NOT: case 节点种::NEG: case 节点种::ADDR: case 节点种::DEREF:
+      case 节点种::BNOT: case 节点种::SPREAD: case 节点种::PDEREF:
+        推(n->as<一元节点>()->init);
+        break;
+      case 节点种::BIN: {
+        auto* b = n->as<二元节点>();
+        推(b->init);
+        推(b->cond);
+        break;
+      }
+      case 节点种::TPL: 推列(n->as<模板节点>()->片); break;
+      case 节点种::ARRAY: case 节点种::DICT: 推列(n->as<列表节点>()->参数); break;
+      case 节点种::CALL: 推列(n->as<调用节点>()->参数); break;
+      case 节点种::MEMBER: 推(n->as<成员节点>()->init); break;
+      case 节点种::INDEX: {
+        auto* x = n->as<索引节点>();
+        推(x->init);
+        推(x->cond);
+        break;
+      }
+      case 节点种::SLICE: {
+        auto* x = n->as<切片节点>();
+        推(x->init);
+        推(x->value);
+        推(x->cond);
+        break;
+      }
+      case 节点种::DCALL: {
+        auto* x = n->as<间接调用节点>();
+        推(x->cond);
+        推列(x->参数);
+        break;
+      }
+      case 节点种::BLOCK: 推列(n->as<块节点>()->body); break;
+      case 节点种::VAR: 推(n->as<变量节点>()->init); break;
+      case 节点种::ASSIGN: 推(n->as<赋值节点>()->init); break;
+      case 节点种::DREFASSIGN: {
+        auto* x = n->as<解引用赋值节点>();
+        推(x->init);
+        推(x->cond);
+        break;
+      }
+      case 节点种::IDXASSIGN: {
+        auto* x = n->as<索引赋值节点>();
+        推(x->init);
+        推(x->cond);
+        break;
+      }
+      case 节点种::EXPRSTMT: 推(n->as<表达式语句节点>()->init); break;
+      case 节点种::IF: {
+        auto* x = n->as<如果节点>();
+        推(x->cond);
+        推(x->then);
+        推(x->els);
+        break;
+      }
+      case 节点种::WHILE: {
+        auto* x = n->as<当节点>();
+        推(x->cond);
+        推(x->then);
+        break;
+      }
+      case 节点种::FOR: {
+        auto* x = n->as<循环节点>();
+        推(x->then);
+        推(x->start);
+        推(x->end);
+        break;
+      }
+      case 节点种::FOREACH: {
+        auto* x = n->as<遍历节点>();
+        推(x->init);
+        推(x->then);
+        break;
+      }
+      case 节点种::TRY: {
+        auto* x = n->as<尝试节点>();
+        推(x->then);
+        推(x->els);
+        break;
+      }
+      case 节点种::GO: 推列(n->as<启动节点>()->参数); break;
+      case 节点种::SELECT: {
+        auto* x = n->as<选择节点>();
+        推(x->els);
+        推列(x->臂);
+        break;
+      }
+      case 节点种::SELARM: {
+        auto* x = n->as<臂节点>();
+        推(x->init);
+        推(x->value);
+        推(x->then);
+        break;
+      }
+      default: break;
     }
-    case 节点种::TPL: return 任一(n->as<模板节点>()->片);
-    case 节点种::ARRAY: case 节点种::DICT: return 任一(n->as<列表节点>()->参数);
-    case 节点种::CALL: return 任一(n->as<调用节点>()->参数);
-    case 节点种::MEMBER: return 有返回值(n->as<成员节点>()->init);
-    case 节点种::INDEX: {
-      auto* x = n->as<索引节点>();
-      return 有返回值(x->init) || 有返回值(x->cond);
-    }
-    case 节点种::SLICE: {
-      auto* x = n->as<切片节点>();
-      return 有返回值(x->init) || 有返回值(x->value) || 有返回值(x->cond);
-    }
-    case 节点种::DCALL: {
-      auto* x = n->as<间接调用节点>();
-      return 有返回值(x->cond) || 任一(x->参数);
-    }
-    case 节点种::BLOCK: return 任一(n->as<块节点>()->body);
-    case 节点种::VAR: return 有返回值(n->as<变量节点>()->init);
-    case 节点种::ASSIGN: return 有返回值(n->as<赋值节点>()->init);
-    case 节点种::DREFASSIGN: {
-      auto* x = n->as<解引用赋值节点>();
-      return 有返回值(x->init) || 有返回值(x->cond);
-    }
-    case 节点种::IDXASSIGN: {
-      auto* x = n->as<索引赋值节点>();
-      return 有返回值(x->init) || 有返回值(x->cond);
-    }
-    case 节点种::EXPRSTMT: return 有返回值(n->as<表达式语句节点>()->init);
-    case 节点种::IF: {
-      auto* x = n->as<如果节点>();
-      return 有返回值(x->cond) || 有返回值(x->then) || 有返回值(x->els);
-    }
-    case 节点种::WHILE: {
-      auto* x = n->as<当节点>();
-      return 有返回值(x->cond) || 有返回值(x->then);
-    }
-    case 节点种::FOR: {
-      auto* x = n->as<循环节点>();
-      return 有返回值(x->then) || 有返回值(x->start) || 有返回值(x->end);
-    }
-    case 节点种::FOREACH: {
-      auto* x = n->as<遍历节点>();
-      return 有返回值(x->init) || 有返回值(x->then);
-    }
-    case 节点种::TRY: {
-      auto* x = n->as<尝试节点>();
-      return 有返回值(x->then) || 有返回值(x->els);
-    }
-    case 节点种::GO: return 任一(n->as<启动节点>()->参数);
-    case 节点种::SELECT: {
-      auto* x = n->as<选择节点>();
-      return 有返回值(x->els) || 任一(x->臂);
-    }
-    case 节点种::SELARM: {
-      auto* x = n->as<臂节点>();
-      return 有返回值(x->init) || 有返回值(x->value) || 有返回值(x->then);
-    }
-    default: return false;
   }
+  return false;
 }
 
 // ------------------------------------------------------------------ dump

@@ -17,7 +17,7 @@ const 词元表 空词表{词元{}};
 语法器::语法器(const 词元表& 词表, std::string_view 字节, std::span<const std::string> 预声明)
     : 词表_(词表.empty() ? 空词表 : 词表), 字节_(字节), 池_(std::make_shared<节点池>()) {
   总数_ = 词表_.size();
-  for (const std::string& 名 : 预声明) 类表_.try_emplace(名);
+  for (const std::string& 名 : 预声明) 类表_.try_emplace(池_->存(名));
   暂存_.reserve(256);
 }
 
@@ -87,6 +87,14 @@ void 语法器::报错(uint32_t 位, std::string_view 消息文) const { 词法�
   暂存_.resize(起);
   return r;
 }
+
+列<文本> 语法器::收文列(std::vector<文本>& 栈, size_t 起) {
+  列<文本> r = 池_->列自(栈.data() + 起, 栈.size() - 起);
+  栈.resize(起);
+  return r;
+}
+
+文本 语法器::接文(std::string_view a, std::string_view b) { return 池_->存(a, b); }
 
 bool 语法器::是内置注解名(std::string_view 名) {
   static constexpr std::string_view 表[] = {"引入", "import", "私有", "private", "公共", "public",
@@ -167,14 +175,14 @@ bool 语法器::是常量默认(const 节点* n) {
 // --------------------------------------------------------- arrow functions
 
 // Looks ahead from the "(" at the cursor.  When the group is a parameter
-// list followed by "=>", consumes everything through the "=>", fills 描述
-// and returns true; otherwise moves nothing and returns false.
-bool 语法器::试括号箭头(形参表& 描述) {
-  描述.参数.clear();
-  描述.类型.clear();
-  描述.默认.clear();
-  描述.变参 = false;
-  描述.变参元素类型 = {};
+// list followed by "=>", consumes everything through the "=>", leaves the
+// names and types in 箭头名_ / 箭头型_ and returns true; otherwise moves
+// nothing and returns false.
+bool 语法器::试括号箭头() {
+  箭头名_.clear();
+  箭头型_.clear();
+  箭头变参_ = false;
+  箭头元素型_ = {};
   long k = 1;
   bool 变参 = false;
   if (看(k).种 != 词种::RP) {
@@ -185,22 +193,22 @@ bool 语法器::试括号箭头(形参表& 描述) {
       }
       const 词元& 名词 = 看(k);
       if (名词.种 != 词种::IDENT) return false;
-      for (文本 已 : 描述.参数)
+      for (文本 已 : 箭头名_)
         if (已 == 名词.值) 报错(名词.位, 消息::参数重复(名词.值));
-      描述.参数.push_back(名词.值);
+      箭头名_.push_back(名词.值);
       ++k;
       文本 类型;
       if (看(k).种 == 词种::IDENT || 看(k).种 == 词种::KW_FUNC) {
         类型 = 看(k).值;
         ++k;
         if (看(k).种 == 词种::DOT && 看(k + 1).种 == 词种::IDENT) {
-          类型 = 存(std::string(类型) + "." + 看(k + 1).值);
+          类型 = 接文(接文(类型, "."), 看(k + 1).值);
           k += 2;
         }
       }
-      描述.类型.push_back(类型);
+      箭头型_.push_back(类型);
       if (变参) {
-        描述.变参元素类型 = 类型;
+        箭头元素型_ = 类型;
         break;
       }
       if (看(k).种 != 词种::COMMA) break;
@@ -210,31 +218,28 @@ bool 语法器::试括号箭头(形参表& 描述) {
   }
   if (看(k).种 != 词种::RP || 看(k + 1).种 != 词种::ARROW) return false;
   for (long i = 0; i < k + 2; ++i) 前进();
-  描述.变参 = 变参;
+  箭头变参_ = 变参;
   return true;
 }
 
-// The LAMBDA for a parameter list (描述, or the one name 单参 of the bare
-// form) and the body after "=>".
-箭头节点* 语法器::新箭头(const 形参表* 描述, 文本 单参, int 行) {
-  std::vector<文本> 单;
-  if (!描述) 单.push_back(单参);
-  const std::vector<文本>& 名 = 描述 ? 描述->参数 : 单;
-  if (名.size() > 64) 报错此处(消息::箭头参数过多(名.size()));
+// The LAMBDA for a parameter list (the look-ahead result of 试括号箭头 when
+// 括号, else the one name 单参 of the bare form) and the body after "=>".
+箭头节点* 语法器::新箭头(bool 括号, 文本 单参, int 行) {
+  size_t 数 = 括号 ? 箭头名_.size() : 1;
+  if (数 > 64) 报错此处(消息::箭头参数过多(数));
   auto* n = 定节点<箭头节点>(行, 节点种::LAMBDA);
-  std::vector<文本> 存名;
-  存名.reserve(名.size());
-  for (文本 s : 名) 存名.push_back(存(s));
-  n->参数 = 池_->列自(存名);
-  n->变参 = 描述 && 描述->变参;
-  if (描述) n->变参元素类型 = 存(描述->变参元素类型);
-  std::vector<文本> 类型;
-  类型.reserve(名.size());
-  if (描述)
-    for (文本 t : 描述->类型) 类型.push_back(存(t));
-  while (类型.size() < 名.size()) 类型.push_back({});
-  if (n->变参) 类型.back() = 存("数组");
-  n->参数类型 = 池_->列自(类型);
+  size_t 起 = 文暂存_.size();
+  if (括号) {
+    for (文本 s : 箭头名_) 文暂存_.push_back(存(s));
+  } else {
+    文暂存_.push_back(存(单参));
+  }
+  n->参数 = 收文列(文暂存_, 起);
+  n->变参 = 括号 && 箭头变参_;
+  if (括号) n->变参元素类型 = 存(箭头元素型_);
+  for (size_t i = 0; i < 数; ++i) 文暂存_.push_back(括号 && i < 箭头型_.size() ? 存(箭头型_[i]) : 文本{});
+  if (n->变参) 文暂存_.back() = 存("数组");
+  n->参数类型 = 收文列(文暂存_, 起);
   bool 块体 = 接受(词种::COLON) || (是种(词种::NL) && 看(1).种 == 词种::INDENT);
   if (块体) {
     // A block body is a function of its own: loops around the arrow do not

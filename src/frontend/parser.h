@@ -1,8 +1,8 @@
 // The parser: the token list of one file to its module record.
 //
 // 语法器::解析 parses an ordinary source file, 语法器::解析预声明 one shard of
-// a source parsed in pieces, which must know the classes declared in the other
-// pieces.  The first syntax error is thrown as 编译错误 (rendered by
+// a source parsed in shards, which must know the classes declared in the other
+// shards.  The first syntax error is thrown as 编译错误 (rendered by
 // 词法器::报错); no partial record is returned.
 //
 // The AST dump (语法器::转储) is a debugging aid and the parser's test oracle.
@@ -54,36 +54,26 @@ class 语法器 {
   static void 转储表达式(const 节点* n, int 层, std::string& 出);
 
  private:
-  // The class-table entry: a class known at this point of the file.  Entries
-  // seeded for pre-declared names have only the first eleven fields (完整
-  // false: depth 1, no static fields).
+  // The class-table entry of a class known at this point of the file: what
+  // the later declarations of the file read (a subclass header, the static
+  // constant check); the struct record carries the full description.  The
+  // entries seeded for pre-declared names are empty, with depth 1.
   struct 类表项 {
-    std::vector<std::string> 字段;
-    std::vector<节点*> 默认;
-    std::string 父;
-    bool 自身初始化 = false;
-    std::vector<std::string> 初始化参数;
-    std::vector<节点*> 初始化默认;
-    std::vector<std::string> 有效参数;
-    std::vector<节点*> 有效默认;
-    std::string 有效隐藏;
-    std::string 初始化归属;
-    std::string 工厂;
-    bool 完整 = false;
-    std::string 父模块;
+    列<文本> 字段;
+    列<节点*> 默认;
     int 深度 = 1;
-    有序表<std::string> 字段可见性;
-    有序表<std::string> 方法可见性;
-    std::vector<静态字段记录> 静态字段;
-    bool 公共 = false;
-    std::string 可见性;
+    列<文本> 有效参数;
+    列<节点*> 有效默认;
+    文本 有效隐藏;
+    文本 初始化归属;  // the class whose initialiser is in effect, or empty
+    列<静态字段记录> 静态字段;
   };
 
-  // The result of 解析形参 (and of 试括号箭头, without defaults).
+  // The result of 解析形参.
   struct 形参表 {
-    std::vector<文本> 参数;
-    std::vector<文本> 类型;
-    std::vector<节点*> 默认;  // null: no default
+    列<文本> 参数;
+    列<文本> 类型;
+    列<节点*> 默认;  // null: no default
     bool 变参 = false;
     文本 变参元素类型;
   };
@@ -93,22 +83,47 @@ class 语法器 {
     bool 私有 = false;
     bool 公共 = false;
     bool 在引入 = false;
-    std::string 方法类;
-    std::string 方法模块;
+    文本 方法类;
+    文本 方法模块;
     uint32_t 方法位 = 0;
     bool 类函数 = false;
     bool 外部 = false;
-    std::string C名;
+    文本 C名;
     std::optional<导出记录> 导出;
     bool 定义装饰器 = false;
     std::vector<节点*> 装饰器;
+  };
+
+  // The working lists of the class being parsed.  Class declarations do not
+  // nest, so one area serves every class and keeps its storage.
+  struct 类工作区 {
+    std::vector<文本> 字段;  // the layout: inherited names first
+    std::vector<节点*> 默认;
+    std::vector<文本> 自身字段;
+    std::vector<节点*> 自身默认;
+    std::vector<std::pair<文本, 文本>> 自身类型, 字段可见, 方法可见;
+    std::vector<方法记录> 方法;
+    std::vector<静态字段记录> 静态;
+    std::unordered_map<文本, size_t> 位置;  // layout name -> index, beyond 16 names
+    void 清空() {
+      字段.clear();
+      默认.clear();
+      自身字段.clear();
+      自身默认.clear();
+      自身类型.clear();
+      字段可见.clear();
+      方法可见.clear();
+      方法.clear();
+      静态.clear();
+      位置.clear();
+    }
   };
 
   // The head of a function declaration after its name (parameters, return
   // type, body).
   struct 函数头 {
     形参表 形参;
-    std::string 返回类型;
+    文本 返回类型;
     块节点* 体 = nullptr;
   };
 
@@ -128,7 +143,7 @@ class 语法器 {
   [[noreturn]] void 报错(uint32_t 位, std::string_view 消息) const;
   [[noreturn]] void 报错此处(std::string_view 消息) const { 报错(当前().位, 消息); }
 
-  // ---- nodes
+  // ---- nodes, texts and lists
   template <class T>
   T* 定节点(int 行, 节点种 k) {
     return 池_->新<T>(k, 行);
@@ -138,14 +153,17 @@ class 语法器 {
     return 定节点<T>(当前().行, k);
   }
   文本 存(std::string_view s) { return 池_->存(s); }
-  // Lists built on the scratch stack: 起 = 暂存_.size() before pushing,
-  // 收列(起) stores the pushed tail in the arena and pops it.
+  文本 接文(std::string_view a, std::string_view b);  // a + b, in the arena
+  // Lists are built on scratch stacks: note 起 = the stack's size, push the
+  // elements, then 收列 / 收文列 store the pushed tail in the arena and pop
+  // it.  Nested lists push and pop above the outer one, so the stacks stay
+  // contiguous.
   列<节点*> 收列(size_t 起);
-  bool 前插顶层(节点* 语句);
+  列<文本> 收文列(std::vector<文本>& 栈, size_t 起);
 
   // ---- arrows and arguments
-  bool 试括号箭头(形参表& 描述);
-  箭头节点* 新箭头(const 形参表* 描述, 文本 单参, int 行);
+  bool 试括号箭头();
+  箭头节点* 新箭头(bool 括号, 文本 单参, int 行);
   列<节点*> 解析参数();
 
   // ---- expressions
@@ -184,20 +202,18 @@ class 语法器 {
 
   // ---- declarations
   形参表 解析形参(int 模式, bool 有接收者);
-  std::string 参数类型名();
+  文本 参数类型名();
   方法记录 解析方法();
-  void 解析类字段(std::vector<std::string>& 字段, std::vector<节点*>& 默认, std::string_view 类名,
-                  const 词元& 名词, size_t 继承数, 自身字段记录& 自身,
-                  std::unordered_map<std::string, size_t>& 位置);
+  void 解析类字段(文本 类名, const 词元& 名词, size_t 继承数);
   void 解析静态字段(std::vector<静态字段记录>& 静态, std::string_view 类名, const 词元& 名词,
-                    std::string_view 可见性, bool 常量);
+                    文本 可见性, bool 常量);
   void 解析类(bool 私有, bool 公共);
   节点* 解析命名构造(文本 名, int 行);
   void 检查命名构造值(std::string_view 键);
   void 检查结构体字段类型(bool 花括号);
   void 检查结构体字段类型名(const 词元& 名词);
   void 解析接口(bool 私有, bool 公共);
-  void 解析接口方法(std::vector<接口方法记录>& 方法, std::vector<std::string>& 体内名);
+  void 解析接口方法(std::vector<接口方法记录>& 方法, std::vector<文本>& 体内名);
   static int 接口方法位(const std::vector<接口方法记录>& 方法, std::string_view 名);
 
   // ---- top level
@@ -214,9 +230,10 @@ class 语法器 {
   void 解析外部函数(int 行, const 词元& 名词);
   void 解析冒号方法(int 行, const 词元& 类名词);
   void 归档注解方法(int 行, const 词元& 名词, 函数头& 头);
-  void 归档函数(函数记录 记录, const 词元& 名词, const 形参表& 形参);
+  void 归档函数(函数记录 记录, const 词元& 名词);
   void 解析结构体();
-  void 加函数(函数记录 记录);
+  void 加函数(函数记录 记录) { 模块_.函数.push_back(std::move(记录)); }
+  bool 有函数名(std::string_view 名) const;
 
   // ---- state
   const 词元表& 词表_;
@@ -225,12 +242,18 @@ class 语法器 {
   std::string_view 字节_;
   int 循环深_ = 0;
   int 表达式深_ = 0;
-  std::unordered_map<std::string, 类表项> 类表_;
   std::shared_ptr<节点池> 池_;
+  std::unordered_map<文本, 类表项> 类表_;  // keys stored in the arena
   模块记录 模块_;  // the tables the parse fills (函数表, 结构体表, ...)
-  std::unordered_map<std::string, size_t> 结构体首位_;  // first struct record per name
-  std::unordered_map<std::string, int> 函数名数_;        // records per name in 函数
+  std::unordered_map<文本, size_t> 结构体首位_;  // the first struct or class record of each name
   待定注解 注_;
-  std::vector<节点*> 暂存_;
-  形参表 箭头暂存_;  // the look-ahead result of 试括号箭头, consumed by 新箭头
+  类工作区 类区_;
+  std::vector<节点*> 暂存_;   // scratch stack of node lists
+  std::vector<文本> 文暂存_;  // scratch stacks of text lists
+  std::vector<文本> 型暂存_;
+  // The look-ahead result of 试括号箭头, consumed by 新箭头 at once.
+  std::vector<文本> 箭头名_;
+  std::vector<文本> 箭头型_;
+  bool 箭头变参_ = false;
+  文本 箭头元素型_;
 };

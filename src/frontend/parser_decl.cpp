@@ -21,12 +21,6 @@ bool 静态可省初值(std::string_view t) {
   return false;
 }
 
-std::vector<std::string> 转串(const std::vector<文本>& v) {
-  std::vector<std::string> r;
-  r.reserve(v.size());
-  for (文本 s : v) r.emplace_back(s);
-  return r;
-}
 }  // namespace
 
 // ------------------------------------------------- parameters and types
@@ -37,54 +31,57 @@ std::vector<std::string> 转串(const std::vector<文本>& v) {
 语法器::形参表 语法器::解析形参(int 模式, bool 有接收者) {
   形参表 r;
   bool 见过默认 = false;
+  size_t 名起 = 文暂存_.size(), 型起 = 型暂存_.size(), 默起 = 暂存_.size();
   if (!是种(词种::RP)) {
     for (;;) {
       bool 变 = 接受(词种::OP_STAR);
       const 词元& 名词 = 期望(词种::IDENT, "参数名");
       bool 重复 = 有接收者 && 名词.值 == "本";
-      for (文本 已 : r.参数)
-        if (已 == 名词.值) 重复 = true;
+      for (size_t i = 名起; i < 文暂存_.size(); ++i)
+        if (文暂存_[i] == 名词.值) 重复 = true;
       if (重复) 报错(名词.位, 消息::参数重复(名词.值));
-      r.参数.push_back(存(名词.值));
-      文本 类型 = 存(参数类型名());
+      文暂存_.push_back(存(名词.值));
+      文本 类型 = 参数类型名();
       if (变) {
         r.变参 = true;
         r.变参元素类型 = 类型;
-        r.类型.push_back(存("数组"));
-        r.默认.push_back(nullptr);
+        型暂存_.push_back(存("数组"));
+        暂存_.push_back(nullptr);
         if (!是种(词种::RP)) 报错此处(消息::变参须最后);
         break;
       }
-      r.类型.push_back(类型);
+      型暂存_.push_back(类型);
       if (接受(词种::OP_ASSIGN)) {
         if (模式 == 0) 报错(名词.位, 消息::方法无默认参数);
         节点* d = 解析表达式();
         if (模式 == 1 && !是常量默认(d)) 报错(名词.位, 消息::默认值须常量);
-        r.默认.push_back(d);
+        暂存_.push_back(d);
         见过默认 = true;
       } else {
         if (模式 == 1 && 见过默认) 报错(名词.位, 消息::默认后必填);
-        r.默认.push_back(nullptr);
+        暂存_.push_back(nullptr);
       }
       if (!接受(词种::COMMA)) break;
     }
   }
   期望(词种::RP, ")");
-  if (r.参数.size() > 参数上限) 报错此处(消息::函数参数过多);
+  if (文暂存_.size() - 名起 > 参数上限) 报错此处(消息::函数参数过多);
+  r.参数 = 收文列(文暂存_, 名起);
+  r.类型 = 收文列(型暂存_, 型起);
+  r.默认 = 收列(默起);
   return r;
 }
 
-std::string 语法器::参数类型名() {
+// A type name at the cursor: an identifier, module.identifier, or "函数" for
+// the function keyword; empty (nothing consumed) for any other token.
+文本 语法器::参数类型名() {
   if (是种(词种::IDENT)) {
-    std::string t = 前进().值;
-    if (接受(词种::DOT)) {
-      t += '.';
-      t += 期望(词种::IDENT, "模块内的类型名").值;
-    }
-    return t;
+    std::string_view t = 前进().值;
+    if (接受(词种::DOT)) return 接文(接文(t, "."), 期望(词种::IDENT, "模块内的类型名").值);
+    return 存(t);
   }
-  if (接受(词种::KW_FUNC)) return "函数";
-  return "";
+  if (接受(词种::KW_FUNC)) return 存("函数");
+  return {};
 }
 
 // ------------------------------------------------------------- class body
@@ -106,69 +103,67 @@ std::string 语法器::参数类型名() {
   if (m.初始化 && 有返回值(m.块)) 报错(名词.位, 消息::初始化不能返回值);
   if (m.初始化 && !m.返回类型.empty()) 报错(名词.位, 消息::初始化不能有返回类型);
   if (形.参数.size() + 1 > 参数上限) 报错(名词.位, 消息::类方法参数过多);
-  m.名 = 名词.值;
+  m.名 = 存(名词.值);
   m.位 = 名词.位;
-  m.用户参数 = 转串(形.参数);
-  m.用户类型 = 转串(形.类型);
-  m.参数.reserve(m.用户参数.size() + 1);
-  m.参数.emplace_back("本");
-  m.参数.insert(m.参数.end(), m.用户参数.begin(), m.用户参数.end());
-  m.参数类型.reserve(m.用户类型.size() + 1);
-  m.参数类型.emplace_back();
-  m.参数类型.insert(m.参数类型.end(), m.用户类型.begin(), m.用户类型.end());
-  m.默认 = std::move(形.默认);
+  m.用户参数 = 形.参数;
+  m.用户类型 = 形.类型;
+  m.参数 = 池_->前加(存("本"), 形.参数);
+  m.参数类型 = 池_->前加(文本{}, 形.类型);
+  m.默认 = 形.默认;
   m.变参 = 形.变参;
   m.变参元素类型 = 形.变参元素类型;
   return m;
 }
 
-// One attribute field, the name already consumed.  位置 is the name-to-index
-// map of the field layout, built once the layout holds more than 16 names.
-void 语法器::解析类字段(std::vector<std::string>& 字段, std::vector<节点*>& 默认, std::string_view 类名,
-                        const 词元& 名词, size_t 继承数, 自身字段记录& 自身,
-                        std::unordered_map<std::string, size_t>& 位置) {
-  const std::string& 名 = 名词.值;
-  if (自身.类型.含(名)) 报错(名词.位, 消息::属性重复(类名, 名));
-  std::string 类型;
+// One attribute field, the name already consumed: its type and default,
+// recorded among the class's own fields and placed in the layout (an
+// inherited name keeps its place and takes the new default).
+void 语法器::解析类字段(文本 类名, const 词元& 名词, size_t 继承数) {
+  类工作区& c = 类区_;
+  std::string_view 名 = 名词.值;
+  for (文本 f : c.自身字段)
+    if (f == 名) 报错(名词.位, 消息::属性重复(类名, 名));
+  文本 类型;
   if (是种(词种::IDENT) && 当前().值 != "属性") {
     类型 = 参数类型名();
   } else if (接受(词种::KW_FUNC)) {
-    类型 = "函数";
+    类型 = 存("函数");
   }
   节点* d = 接受(词种::OP_ASSIGN) ? 解析表达式() : 零值节点(*池_, 类型, 名词.行);
-  自身.字段.push_back(名);
-  自身.默认.push_back(d);
-  自身.类型.置(名, 类型);
+  文本 名文 = 存(名);
+  c.自身字段.push_back(名文);
+  c.自身默认.push_back(d);
+  c.自身类型.emplace_back(名文, 类型);
   long 处 = -1;
-  if (字段.size() <= 16) {
-    auto it = std::find(字段.begin(), 字段.end(), 名);
-    if (it != 字段.end()) 处 = it - 字段.begin();
+  if (c.字段.size() <= 16) {
+    auto it = std::find(c.字段.begin(), c.字段.end(), 名文);
+    if (it != c.字段.end()) 处 = it - c.字段.begin();
   } else {
-    if (位置.empty())
-      for (size_t i = 0; i < 字段.size(); ++i) 位置.emplace(字段[i], i);
-    auto it = 位置.find(名);
-    if (it != 位置.end()) 处 = static_cast<long>(it->second);
+    if (c.位置.empty())
+      for (size_t i = 0; i < c.字段.size(); ++i) c.位置.emplace(c.字段[i], i);
+    auto it = c.位置.find(名文);
+    if (it != c.位置.end()) 处 = static_cast<long>(it->second);
   }
   if (处 >= 0 && static_cast<size_t>(处) < 继承数) {
-    默认[处] = d;
+    c.默认[处] = d;
     return;
   }
   if (处 >= 0) 报错(名词.位, 消息::属性重复(类名, 名));
-  if (!位置.empty()) 位置.emplace(名, 字段.size());
-  字段.push_back(名);
-  默认.push_back(d);
+  if (!c.位置.empty()) c.位置.emplace(名文, c.字段.size());
+  c.字段.push_back(名文);
+  c.默认.push_back(d);
 }
 
 void 语法器::解析静态字段(std::vector<静态字段记录>& 静态, std::string_view 类名, const 词元& 名词,
-                          std::string_view 可见性, bool 常量) {
-  const std::string& 名 = 名词.值;
+                          文本 可见性, bool 常量) {
+  std::string_view 名 = 名词.值;
   for (const 静态字段记录& s : 静态)
     if (s.名 == 名) 报错(名词.位, 消息::静态字段重复(类名, 名));
-  std::string 类型;
+  文本 类型;
   if (是种(词种::IDENT) && 当前().值 != "属性") {
     类型 = 参数类型名();
   } else if (接受(词种::KW_FUNC)) {
-    类型 = "函数";
+    类型 = 存("函数");
   }
   节点* d;
   if (接受(词种::OP_ASSIGN)) {
@@ -179,7 +174,7 @@ void 语法器::解析静态字段(std::vector<静态字段记录>& 静态, std:
     if (!静态可省初值(类型)) 报错此处(消息::静态类型无默认(类型));
     d = 零值节点(*池_, 类型, 名词.行);
   }
-  静态.push_back(静态字段记录{名, 类型, d, 常量, 名词.行, std::string(可见性)});
+  静态.push_back(静态字段记录{存(名), 类型, d, 常量, 名词.行, 可见性});
 }
 
 // 类 Name [(Parent | (Module.Parent))] [:] and the indented body.  Files the
@@ -189,13 +184,13 @@ void 语法器::解析类(bool 私有, bool 公共) {
   // ---- header and inheritance
   int 类行 = 前进().行;
   const 词元& 名词 = 期望(词种::IDENT, "类名");
-  const std::string 类名 = 名词.值;
-  std::string 父, 父模块;
+  const 文本 类名 = 存(名词.值);
+  文本 父, 父模块;
   if (接受(词种::LP)) {
-    父 = 期望(词种::IDENT, "父类名").值;
+    父 = 存(期望(词种::IDENT, "父类名").值);
     if (接受(词种::DOT)) {
       父模块 = 父;
-      父 = 期望(词种::IDENT, "父类名").值;
+      父 = 存(期望(词种::IDENT, "父类名").值);
     }
     期望(词种::RP, ")");
   }
@@ -206,39 +201,26 @@ void 语法器::解析类(bool 私有, bool 公共) {
   前进();
   跳换行();
 
-  const 类表项* 父项 = nullptr;
+  // The parent's entry is copied: the entries are arena views, and the class
+  // table may rehash before this class is filed.
+  类表项 父项;
+  bool 找到父 = false;
   if (!父.empty() && 父模块.empty()) {
     auto it = 类表_.find(父);
-    if (it != 类表_.end()) 父项 = &it->second;
+    if (it != 类表_.end()) {
+      父项 = it->second;
+      找到父 = true;
+    }
   }
-  int 深度 = (父项 ? 父项->深度 : 0) + 1;
+  int 深度 = (找到父 ? 父项.深度 : 0) + 1;
   if (深度 > 继承上限) 报错(名词.位, 消息::类继承过深);
-  std::vector<std::string> 字段;
-  std::vector<节点*> 默认;
-  size_t 继承数 = 0;
-  if (父项) {
-    字段 = 父项->字段;
-    默认 = 父项->默认;
-    继承数 = 父项->字段.size();
-  }
-  // The entry of the parent is copied out now: the class table may rehash
-  // before this class is filed.
-  std::string 父归属, 父隐藏;
-  std::vector<std::string> 父有效参数;
-  std::vector<节点*> 父有效默认;
-  if (父项 && !父项->初始化归属.empty()) {
-    父归属 = 父项->初始化归属;
-    父隐藏 = 父项->有效隐藏;
-    父有效参数 = 父项->有效参数;
-    父有效默认 = 父项->有效默认;
-  }
+  类工作区& c = 类区_;
+  c.清空();
+  c.字段.assign(父项.字段.begin(), 父项.字段.end());
+  c.默认.assign(父项.默认.begin(), 父项.默认.end());
+  size_t 继承数 = 父项.字段.size();
 
   // ---- body
-  有序表<std::string> 字段可见性, 方法可见性;
-  自身字段记录 自身;
-  std::unordered_map<std::string, size_t> 位置;
-  std::vector<方法记录> 方法;
-  std::vector<静态字段记录> 静态;
   bool 待公共 = false, 待私有 = false;
   int 成员数 = 0;
   while (!是种(词种::DEDENT) && !是种(词种::EOF_)) {
@@ -263,18 +245,18 @@ void 语法器::解析类(bool 私有, bool 公共) {
       }
       报错此处(消息::类体注解);
     }
-    std::string 可见 = std::string(可见性词(待公共, 待私有));
+    文本 可见 = 存(可见性词(待公共, 待私有));
     const 词元& t = 当前();
     if (t.种 == 词种::KW_FUNC) {
       方法记录 m = 解析方法();
       if (m.初始化)
-        for (const 方法记录& 已 : 方法)
+        for (const 方法记录& 已 : c.方法)
           if (已.初始化) 报错(m.位, 消息::只能一个初始化(类名));
       m.可见性 = 可见;
-      方法可见性.置(m.名, 可见);
+      c.方法可见.emplace_back(m.名, 可见);
       待公共 = 待私有 = false;
       ++成员数;
-      方法.push_back(std::move(m));
+      c.方法.push_back(m);
       跳换行();
       continue;
     }
@@ -290,7 +272,7 @@ void 语法器::解析类(bool 私有, bool 公共) {
           报错此处(消息::静态后应跟);
       }
       const 词元& 字名 = 期望(词种::IDENT, "静态字段名");
-      解析静态字段(静态, 类名, 字名, 可见, 常);
+      解析静态字段(c.静态, 类名, 字名, 可见, 常);
     } else {
       const 词元* 字名;
       if (t.种 == 词种::IDENT && t.值 == "属性") {
@@ -304,8 +286,8 @@ void 语法器::解析类(bool 私有, bool 公共) {
       } else {
         报错此处(消息::类体成员);
       }
-      解析类字段(字段, 默认, 类名, *字名, 继承数, 自身, 位置);
-      字段可见性.置(字名->值, 可见);
+      解析类字段(类名, *字名, 继承数);
+      c.字段可见.emplace_back(c.自身字段.back(), 可见);
     }
     待公共 = 待私有 = false;
     ++成员数;
@@ -314,100 +296,88 @@ void 语法器::解析类(bool 私有, bool 公共) {
   }
   接受(词种::DEDENT);
 
-  // ---- the effective initialiser
+  // ---- the effective initialiser: the class's own 初始化, else the one its
+  // parent has in effect
   const 方法记录* 自身初始化 = nullptr;
-  for (const 方法记录& m : 方法)
+  for (const 方法记录& m : c.方法)
     if (m.初始化) 自身初始化 = &m;
   类表项 项;
-  项.字段 = 字段;
-  项.默认 = 默认;
-  项.父 = 父;
-  项.自身初始化 = 自身初始化 != nullptr;
   if (自身初始化) {
-    项.初始化参数 = 自身初始化->用户参数;
-    项.初始化默认 = 自身初始化->默认;
     项.有效参数 = 自身初始化->用户参数;
     项.有效默认 = 自身初始化->默认;
-    项.有效隐藏 = "__初始化_" + 类名;
+    项.有效隐藏 = 接文("__初始化_", 类名);
     项.初始化归属 = 类名;
-  } else if (!父归属.empty()) {
-    项.有效参数 = 父有效参数;
-    项.有效默认 = 父有效默认;
-    项.有效隐藏 = 父隐藏;
-    项.初始化归属 = 父归属;
+  } else if (找到父 && !父项.初始化归属.empty()) {
+    项.有效参数 = 父项.有效参数;
+    项.有效默认 = 父项.有效默认;
+    项.有效隐藏 = 父项.有效隐藏;
+    项.初始化归属 = 父项.初始化归属;
   }
-  if (!项.初始化归属.empty()) 项.工厂 = "__构造_" + 类名;
-  项.完整 = true;
-  项.父模块 = 父模块;
+  文本 工厂 = 项.初始化归属.empty() ? 文本{} : 接文("__构造_", 类名);
+  项.字段 = 池_->列自(c.字段);
+  项.默认 = 池_->列自(c.默认);
   项.深度 = 深度;
-  项.字段可见性 = 字段可见性;
-  项.方法可见性 = 方法可见性;
-  项.静态字段 = 静态;
-  项.公共 = 公共;
-  项.可见性 = std::string(可见性词(公共, 私有));
+  项.静态字段 = 池_->列自(c.静态);
+  类表_.insert_or_assign(类名, 项);
 
   // ---- the struct record of the class
   结构体记录 r;
   r.名 = 类名;
   r.行 = 类行;
-  r.字段 = 字段;
+  r.字段 = 项.字段;
   r.私有 = 私有;
   r.公共 = 公共;
-  r.可见性 = 项.可见性;
+  r.可见性 = 存(可见性词(公共, 私有));
   r.是类 = true;
   r.父 = 父;
   r.父模块 = 父模块;
-  r.默认 = 默认;
-  r.自身字段 = std::move(自身);
+  r.默认 = 项.默认;
+  r.自身字段.字段 = 池_->列自(c.自身字段);
+  r.自身字段.默认 = 池_->列自(c.自身默认);
+  auto 填 = [](有序表<文本>& 表, const std::vector<std::pair<文本, 文本>>& 项) {
+    表.预留(项.size());
+    for (const auto& [k, v] : 项) 表.置(k, v);
+  };
+  填(r.自身字段.类型, c.自身类型);
   if (自身初始化) r.初始化定义 = *自身初始化;
-  r.字段可见性 = std::move(字段可见性);
-  r.方法可见性 = std::move(方法可见性);
-  r.静态字段 = 静态;
-  r.初始化 = !项.初始化归属.empty();
-  r.工厂 = 项.工厂;
+  填(r.字段可见性, c.字段可见);
+  填(r.方法可见性, c.方法可见);
+  r.静态字段 = 项.静态字段;
+  r.初始化 = !工厂.empty();
+  r.工厂 = 工厂;
   r.初始化参数 = 项.有效参数;
   r.初始化默认 = 项.有效默认;
   r.初始化个数 = static_cast<int>(项.有效参数.size());
-  std::vector<std::string> 有效参数 = 项.有效参数;
-  std::string 有效隐藏 = 项.有效隐藏, 工厂 = 项.工厂;
-  类表_.insert_or_assign(类名, std::move(项));
   结构体首位_.try_emplace(类名, 模块_.结构体.size());
   模块_.结构体.push_back(std::move(r));
 
   // ---- static initialisation
-  文本 类名文 = 存(类名);
-  for (const 静态字段记录& s : 静态) {
+  for (const 静态字段记录& s : 项.静态字段) {
     auto* x = 定节点<索引赋值节点>(s.行, 节点种::IDXASSIGN);
     x->静态初始化 = true;
     auto* m = 定节点<成员节点>(s.行, 节点种::MEMBER);
     auto* id = 定节点<字面节点>(s.行, 节点种::IDENT);
-    id->值 = 类名文;
+    id->值 = 类名;
     m->init = id;
-    m->名 = 存(s.名);
+    m->名 = s.名;
     x->cond = m;
     x->init = s.默认;
     模块_.语句.push_back(x);
   }
 
   // ---- method installation
-  auto 文本列 = [&](const std::vector<std::string>& v) {
-    std::vector<文本> t;
-    t.reserve(v.size());
-    for (const std::string& s : v) t.push_back(存(s));
-    return 池_->列自(t);
-  };
-  for (const 方法记录& m : 方法) {
-    文本 函名 = m.初始化 ? 存("__初始化_" + 类名) : 存(m.名);
-    索引赋值节点* s = 方法赋值(*池_, 类名文, 函名, 文本列(m.参数), m.块, m.行, false, {}, 文本列(m.参数类型));
+  for (const 方法记录& m : c.方法) {
+    文本 函名 = m.初始化 ? 项.有效隐藏 : m.名;
+    索引赋值节点* s = 方法赋值(*池_, 类名, 函名, m.参数, m.块, m.行, false, {}, m.参数类型);
     auto* 函 = s->init->as<箭头节点>();
-    函->返回类型 = 存(m.返回类型);
+    函->返回类型 = m.返回类型;
     函->变参 = m.变参;
-    函->变参元素类型 = 存(m.变参元素类型);
+    函->变参元素类型 = m.变参元素类型;
     if (m.初始化) {
       s->可见性 = 文本{};
-      s->类初始化 = 类名文;
+      s->类初始化 = 类名;
     } else {
-      s->可见性 = 存(m.可见性);
+      s->可见性 = m.可见性;
     }
     模块_.语句.push_back(s);
   }
@@ -418,45 +388,45 @@ void 语法器::解析类(bool 私有, bool 公共) {
   f.种 = 函数种::工厂;
   f.名 = 工厂;
   f.行 = 类行;
-  f.参数 = 有效参数;
+  f.参数 = 项.有效参数;
   auto* 原始 = 定节点<调用节点>(类行, 节点种::CALL);
-  原始->名 = 类名文;
-  原始->参数 = 池_->列自(默认);
+  原始->名 = 类名;
+  原始->参数 = 项.默认;
   原始->原始构造 = true;
   auto* 变 = 定节点<变量节点>(类行, 节点种::VAR);
   变->名 = 存("__o");
   变->init = 原始;
   变->常量 = false;
   auto* 初始调用 = 定节点<调用节点>(类行, 节点种::CALL);
-  初始调用->模块 = 存("__o");
-  初始调用->名 = 存(有效隐藏);
-  std::vector<节点*> 实参;
-  for (const std::string& p : 有效参数) {
+  初始调用->模块 = 变->名;
+  初始调用->名 = 项.有效隐藏;
+  size_t 起 = 暂存_.size();
+  for (文本 p : 项.有效参数) {
     auto* id = 定节点<字面节点>(类行, 节点种::IDENT);
-    id->值 = 存(p);
-    实参.push_back(id);
+    id->值 = p;
+    暂存_.push_back(id);
   }
-  初始调用->参数 = 池_->列自(实参);
+  初始调用->参数 = 收列(起);
   auto* 语 = 定节点<表达式语句节点>(类行, 节点种::EXPRSTMT);
   语->init = 初始调用;
   auto* 回 = 定节点<返回节点>(类行, 节点种::RETURN);
   auto* 对象 = 定节点<字面节点>(类行, 节点种::IDENT);
-  对象->值 = 存("__o");
+  对象->值 = 变->名;
   回->value = 对象;
-  f.体 = {变, 语, 回};
+  f.体 = 池_->列自<节点*>({变, 语, 回});
   f.私有 = false;
   f.类工厂 = 类名;
   f.公共 = 公共;
-  f.可见性 = std::string(可见性词(公共, 私有));
+  f.可见性 = 存(可见性词(公共, 私有));
   f.sym.名 = 工厂;
-  f.sym.参数数 = static_cast<int>(有效参数.size());
+  f.sym.参数数 = static_cast<int>(项.有效参数.size());
   加函数(std::move(f));
 }
 
 // --------------------------------------------------------- named construction
 
 节点* 语法器::解析命名构造(文本 名, int 行) {
-  if (类表_.count(std::string(名))) {
+  if (类表_.find(名) != 类表_.end()) {
     期望(词种::LB, "{");
     std::vector<命名参数项> 项;
     if (!是种(词种::RB)) {
@@ -480,11 +450,13 @@ void 语法器::解析类(bool 私有, bool 公共) {
     c->命名参数 = 池_->列自(项);
     return c;
   }
-  auto 首 = 结构体首位_.find(std::string(名));
+  auto 首 = 结构体首位_.find(名);
   if (首 == 结构体首位_.end()) 报错此处(消息::命名构造未声明(名));
-  const std::vector<std::string> 字段 = 模块_.结构体[首->second].字段;
-  std::vector<节点*> 槽(字段.size(), nullptr);
-  std::vector<文本> 已给;
+  const 列<文本> 字段 = 模块_.结构体[首->second].字段;
+  // One slot per field on the node scratch stack (values parse above it).
+  size_t 槽起 = 暂存_.size();
+  暂存_.resize(槽起 + 字段.size(), nullptr);
+  size_t 已给起 = 文暂存_.size();
   前进();
   if (!是种(词种::RB)) {
     for (;;) {
@@ -496,19 +468,20 @@ void 语法器::解析类(bool 私有, bool 公共) {
       节点* v = 解析表达式();
       auto 处 = std::find(字段.begin(), 字段.end(), 键);
       if (处 == 字段.end()) 报错此处(消息::没有字段(名, 键));
-      for (文本 已 : 已给)
-        if (已 == 键) 报错此处(消息::命名构造重复字段(键));
-      已给.push_back(键);
-      槽[处 - 字段.begin()] = v;
+      for (size_t i = 已给起; i < 文暂存_.size(); ++i)
+        if (文暂存_[i] == 键) 报错此处(消息::命名构造重复字段(键));
+      文暂存_.push_back(键);
+      暂存_[槽起 + static_cast<size_t>(处 - 字段.begin())] = v;
       if (!接受(词种::COMMA) || 是种(词种::RB)) break;
     }
   }
   期望(词种::RB, "}");
-  for (节点*& s : 槽)
-    if (!s) s = 定节点<布尔节点>(行, 节点种::BOOL);
+  文暂存_.resize(已给起);
+  for (size_t i = 槽起; i < 暂存_.size(); ++i)
+    if (!暂存_[i]) 暂存_[i] = 定节点<布尔节点>(行, 节点种::BOOL);
   auto* c = 定节点<调用节点>(行, 节点种::CALL);
   c->名 = 名;
-  c->参数 = 池_->列自(槽);
+  c->参数 = 收列(槽起);
   return c;
 }
 
@@ -547,7 +520,7 @@ void 语法器::解析接口(bool 私有, bool 公共) {
   const 词元& 名词 = 期望(词种::IDENT, "接口名");
   if (模块_.接口.含(名词.值)) 报错(名词.位, 消息::接口重复(名词.值));
   std::vector<接口方法记录> 方法;
-  std::vector<std::string> 父;
+  std::vector<文本> 父;
   if (接受(词种::LP)) {
     for (;;) {
       const 词元& p = 期望(词种::IDENT, "父接口名");
@@ -555,13 +528,13 @@ void 语法器::解析接口(bool 私有, bool 公共) {
       if (!父记录) 报错(p.位, 消息::父接口未声明(p.值));
       for (const 接口方法记录& m : 父记录->方法)
         if (接口方法位(方法, m.名) < 0) 方法.push_back(m);
-      父.push_back(p.值);
+      父.push_back(存(p.值));
       if (!接受(词种::COMMA)) break;
     }
     期望(词种::RP, ")");
   }
   int 深度 = 1;
-  for (const std::string& p : 父) 深度 = std::max(深度, 模块_.接口.找(p)->深度 + 1);
+  for (文本 p : 父) 深度 = std::max(深度, 模块_.接口.找(p)->深度 + 1);
   if (深度 > 继承上限) 报错(名词.位, 消息::接口继承过深);
   接受(词种::COLON);
   if (!接受(词种::NL) && !是种(词种::INDENT)) 报错此处(消息::接口名后应缩进);
@@ -569,7 +542,7 @@ void 语法器::解析接口(bool 私有, bool 公共) {
   if (!是种(词种::INDENT)) 报错此处(消息::接口名后应缩进发现(词法器::描述(当前())));
   前进();
   跳换行();
-  std::vector<std::string> 体内名;
+  std::vector<文本> 体内名;
   while (!是种(词种::DEDENT) && !是种(词种::EOF_)) {
     if (是种(词种::AT)) {
       const 词元& n = 看(1);
@@ -586,28 +559,28 @@ void 语法器::解析接口(bool 私有, bool 公共) {
   if (方法.empty()) 报错(名词.位, 消息::接口至少一方法(名词.值));
   接受(词种::DEDENT);
   接口记录 r;
-  r.名 = 名词.值;
+  r.名 = 存(名词.值);
   r.行 = 行;
-  r.方法 = std::move(方法);
-  r.父 = std::move(父);
+  r.方法 = 池_->列自(方法);
+  r.父 = 池_->列自(父);
   r.深度 = 深度;
   r.私有 = 私有;
   r.公共 = 公共;
-  r.可见性 = std::string(可见性词(公共, 私有));
+  r.可见性 = 存(可见性词(公共, 私有));
   模块_.接口.置(名词.值, std::move(r));
 }
 
-void 语法器::解析接口方法(std::vector<接口方法记录>& 方法, std::vector<std::string>& 体内名) {
+void 语法器::解析接口方法(std::vector<接口方法记录>& 方法, std::vector<文本>& 体内名) {
   接受(词种::KW_FUNC);
   if (!是种(词种::IDENT)) 报错此处(消息::接口体成员);
   const 词元& 名词 = 期望(词种::IDENT, "方法名");
   期望(词种::LP, "(");
   形参表 形 = 解析形参(0, false);
   接口方法记录 m;
-  m.名 = 名词.值;
+  m.名 = 存(名词.值);
   m.参数数 = static_cast<int>(形.参数.size());
   if (形.变参) m.参数数 = -m.参数数;
-  m.参数类型 = 转串(形.类型);
+  m.参数类型 = 形.类型;
   m.行 = 名词.行;
   m.变参 = 形.变参;
   m.变参元素类型 = 形.变参元素类型;
@@ -621,9 +594,9 @@ void 语法器::解析接口方法(std::vector<接口方法记录>& 方法, std:
   体内名.push_back(m.名);
   int 处 = 接口方法位(方法, m.名);
   if (处 >= 0)
-    方法[处] = std::move(m);
+    方法[处] = m;
   else
-    方法.push_back(std::move(m));
+    方法.push_back(m);
   收语句();
   跳换行();
 }

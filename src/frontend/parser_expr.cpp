@@ -257,7 +257,7 @@ constexpr int 运算项上限 = 4096;
 // parenthesised expression (which has no node of its own).
 节点* 语法器::解析括号() {
   int 行 = 当前().行;
-  if (试括号箭头(箭头暂存_)) return 新箭头(&箭头暂存_, {}, 行);
+  if (试括号箭头()) return 新箭头(true, {}, 行);
   前进();
   节点* e = 解析表达式();
   期望(词种::RP, ")");
@@ -335,7 +335,7 @@ constexpr int 运算项上限 = 4096;
     if (路径.值.empty()) 报错(路径.位, 消息::嵌入路径为空);
     期望(词种::RP, ")");
     auto* d = 定节点<列表节点>(行, 节点种::DICT);
-    模块_.资源.push_back(资源记录{路径.值, 路径.位, d});
+    模块_.资源.push_back(嵌入目录记录{存(路径.值), 路径.位, d});
     return d;
   }
   const 词元& M = 期望(词种::IDENT, "模块名或别名");
@@ -405,7 +405,7 @@ constexpr int 运算项上限 = 4096;
   前进();
   文本 名 = 存(t.值);
   if (是种(词种::LB)) return 解析命名构造(名, 行);
-  if (接受(词种::ARROW)) return 新箭头(nullptr, 名, 行);
+  if (接受(词种::ARROW)) return 新箭头(false, 名, 行);
   if (接受(词种::LP)) {
     auto* c = 定节点<调用节点>(行, 节点种::CALL);
     c->名 = 名;

@@ -110,7 +110,7 @@ bool 有零值(std::string_view t) {
   auto* v = 定节点<变量节点>(名词.行, 节点种::VAR);
   v->名 = 存(名词.值);
   v->常量 = 常;
-  if (是种(词种::IDENT) || 是种(词种::KW_FUNC)) v->类型 = 存(参数类型名());
+  if (是种(词种::IDENT) || 是种(词种::KW_FUNC)) v->类型 = 参数类型名();
   if (接受(词种::OP_ASSIGN)) {
     v->init = 解析表达式();
   } else {
@@ -165,7 +165,7 @@ bool 有零值(std::string_view t) {
         auto* m = e->as<成员节点>();
         if (m->init->种 == 节点种::IDENT) {
           文本 类名 = m->init->as<字面节点>()->值;
-          auto it = 类表_.find(std::string(类名));
+          auto it = 类表_.find(类名);
           if (it != 类表_.end())
             for (const 静态字段记录& s : it->second.静态字段)
               if (s.名 == m->名) {

@@ -68,13 +68,27 @@ BENCHMARK(BM_LexAndParse)->Unit(benchmark::kMillisecond);
 void BM_ParseOnly(benchmark::State& st) {
   const std::string& s = 源();
   词元表 t = 词法器::词法(s);
+  size_t 池字节 = 0;
   for (auto _ : st) {
     模块记录 m = 语法器::解析(t, s);
+    池字节 = m.池->已用字节();
     benchmark::DoNotOptimize(m.语句.data());
   }
+  st.counters["arena_MB"] = static_cast<double>(池字节) / (1 << 20);
   st.SetBytesProcessed(static_cast<int64_t>(st.iterations()) * static_cast<int64_t>(s.size()));
   st.counters["tokens"] = static_cast<double>(t.size());
 }
 BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
+
+// The lexer's share of BM_LexAndParse.
+void BM_LexOnly(benchmark::State& st) {
+  const std::string& s = 源();
+  for (auto _ : st) {
+    词元表 t = 词法器::词法(s);
+    benchmark::DoNotOptimize(t.data());
+  }
+  st.SetBytesProcessed(static_cast<int64_t>(st.iterations()) * static_cast<int64_t>(s.size()));
+}
+BENCHMARK(BM_LexOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace

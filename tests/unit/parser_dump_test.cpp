@@ -54,7 +54,7 @@ TEST(ParserDump, Statements) {
   ?节点 18
 )"},
       {"call statements",
-       "f(1)\nx.m()\n@模.g(2)\nf(1)(2)\no.p.q.r()\n",
+       "f(1)\nx.m()\nf(1)(2)\no.p.q.r()\n",
        R"(main
   表达式语句
     调用 f(1 参数,第1行)
@@ -62,15 +62,23 @@ TEST(ParserDump, Statements) {
   表达式语句
     调用 m(0 参数,第2行)
   表达式语句
-    调用 g(1 参数,第3行)
-      整数 2
-  表达式语句
-    间接调用(1 参数,第4行)
-      调用 f(1 参数,第4行)
+    间接调用(1 参数,第3行)
+      调用 f(1 参数,第3行)
         整数 1
       整数 2
   表达式语句
-    调用 r(0 参数,第5行)
+    调用 r(0 参数,第4行)
+)"},
+      // At the top level an "@" line is an annotation; in a block it starts
+      // an expression statement.
+      {"at-call statement in a block", "如果 a:\n    @模.g(2)\n",
+       R"(main
+  如果(第1行)
+    变量「a」
+    块
+      表达式语句
+        调用 g(1 参数,第2行)
+          整数 2
 )"},
       {"if chain",
        "如果 a:\n    f()\n否则如果 b:\n    g()\n否则:\n    h()\n",
@@ -150,6 +158,31 @@ TEST(ParserDump, Statements) {
     块
       表达式语句
         调用 h(0 参数,第14行)
+)"},
+      {"contextual words as names", "类 = 1\n接口.x = 2\n私有 = 3\n接口(乙)\n",
+       R"(main
+  赋值 类 =
+    整数 1
+  索引/成员赋值(第2行)
+    成员 .x(第2行)
+      变量「接口」
+    整数 2
+  赋值 私有 =
+    整数 3
+  表达式语句
+    调用 接口(1 参数,第4行)
+      变量「乙」
+)"},
+      {"loop depth restored after an arrow block",
+       "当 真:\n    变量 f = () =>\n        返回 1\n    跳出\n",
+       R"(main
+  当
+    布尔 真
+    块
+      变量 f =
+        箭头函数(0 参数,第2行)
+          ?节点 29
+      跳出
 )"},
       {"go, select, breakpoints",
        "启动 f(1, 2)\n启动 @m.g()\n选择:\n    接收 c:\n        f()\n@断点调试\n@breakpoint(警告, 1)\n",

@@ -45,6 +45,15 @@ TEST(ParserLimits, ExpressionNesting) {
   EXPECT_EQ(错误首行("变量 a = x" + 重复(".m()", 5000) + "\n"), "无错误");
 }
 
+TEST(ParserLimits, LongChainsMakeDeepTreesWithoutRecursion) {
+  // A member chain is a tree as deep as it is long; parsing it and the
+  // initialiser's return analysis walk it without recursing.
+  std::string 链 = "x" + 重复(".a", 200000);
+  EXPECT_EQ(错误首行("类 甲:\n    函数 初始化():\n        本.x = " + 链 + "\n"), "无错误");
+  EXPECT_EQ(错误首行("类 甲:\n    函数 初始化():\n        f(" + 链 + ", () =>\n            返回 1\n        )\n"),
+            "无错误");
+}
+
 TEST(ParserLimits, OperandsOfOneRun) {
   EXPECT_EQ(错误首行("变量 a = 1" + 重复(" + 1", 4095) + "\n"), "无错误");
   // The operator that would bring in the 4097th operand is reported.

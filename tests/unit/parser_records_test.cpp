@@ -23,8 +23,8 @@ TEST(ParserRecords, FunctionRecords) {
   EXPECT_EQ(f.种, 函数种::普通);
   EXPECT_EQ(f.名, "加");
   EXPECT_EQ(f.行, 3);
-  EXPECT_EQ(f.参数, (串表{"a", "b", "c"}));
-  EXPECT_EQ(f.参数类型, (串表{"", "整数", "数组"}));
+  EXPECT_EQ(名单(f.参数), (串表{"a", "b", "c"}));
+  EXPECT_EQ(名单(f.参数类型), (串表{"", "整数", "数组"}));
   EXPECT_EQ(f.返回类型, "模.类型");
   ASSERT_EQ(f.参数默认.size(), 3u);
   EXPECT_EQ(f.参数默认[0], nullptr);
@@ -56,7 +56,7 @@ TEST(ParserRecords, FunctionRecords) {
   EXPECT_TRUE(写.外部 && 写.sym.外部);
   EXPECT_EQ(写.C名, "写");
   EXPECT_EQ(写.sym.C名, "写");
-  EXPECT_EQ(写.参数, (串表{"s", "t"}));
+  EXPECT_EQ(名单(写.参数), (串表{"s", "t"}));
   EXPECT_EQ(写.sym.参数数, 2);
   EXPECT_TRUE(写.体.empty());
   const 函数记录& 读 = m.函数[3];
@@ -64,6 +64,7 @@ TEST(ParserRecords, FunctionRecords) {
   EXPECT_TRUE(读.公共);
   EXPECT_EQ(读.可见性, "公共");
   EXPECT_TRUE(m.严格);
+  EXPECT_TRUE(解析源("@装饰器\n函数 日志(f):\n    返回 f\n").函数[0].是装饰器);
 }
 
 TEST(ParserRecords, DecoratedFunctionSplitsInThree) {
@@ -78,7 +79,7 @@ TEST(ParserRecords, DecoratedFunctionSplitsInThree) {
   EXPECT_FALSE(内.公共);
   EXPECT_EQ(内.可见性, "私有");
   EXPECT_EQ(内.返回类型, "整数");
-  EXPECT_EQ(内.参数, (串表{"a", "r"}));
+  EXPECT_EQ(名单(内.参数), (串表{"a", "r"}));
   ASSERT_EQ(内.体.size(), 1u);
   EXPECT_EQ(字面(内.体[0]->as<返回节点>()->value)->值, "a");
 
@@ -87,7 +88,7 @@ TEST(ParserRecords, DecoratedFunctionSplitsInThree) {
   EXPECT_EQ(外.返回类型, "");
   EXPECT_TRUE(外.公共);
   EXPECT_EQ(外.可见性, "公共");
-  EXPECT_EQ(外.参数类型, (串表{"", "数组"}));
+  EXPECT_EQ(名单(外.参数类型), (串表{"", "数组"}));
   ASSERT_TRUE(外.装饰器);
   ASSERT_EQ(外.装饰器->size(), 2u);
   EXPECT_EQ((*外.装饰器)[0]->种, 节点种::IDENT);
@@ -170,12 +171,12 @@ TEST(ParserRecords, StructsInBothForms) {
   模块记录 m = 解析源("结构体 点 { x y, }\n@私有\n结构体 线\n    起\n\n    止\n@公共\nstruct 点 { z }\n");
   ASSERT_EQ(m.结构体.size(), 3u);
   EXPECT_EQ(m.结构体[0].名, "点");
-  EXPECT_EQ(m.结构体[0].字段, (串表{"x", "y"}));
+  EXPECT_EQ(名单(m.结构体[0].字段), (串表{"x", "y"}));
   EXPECT_FALSE(m.结构体[0].是类);
   EXPECT_EQ(m.结构体[0].可见性, "");
   EXPECT_EQ(m.结构体[1].名, "线");
   EXPECT_EQ(m.结构体[1].行, 3);
-  EXPECT_EQ(m.结构体[1].字段, (串表{"起", "止"}));
+  EXPECT_EQ(名单(m.结构体[1].字段), (串表{"起", "止"}));
   EXPECT_TRUE(m.结构体[1].私有);
   EXPECT_EQ(m.结构体[1].可见性, "私有");
   EXPECT_EQ(m.结构体[2].可见性, "公共");
@@ -199,49 +200,49 @@ TEST(ParserRecords, ClassInheritanceAndEffectiveInitialisers) {
   ASSERT_EQ(m.结构体.size(), 5u);
   const 结构体记录& 甲 = m.结构体[0];
   EXPECT_TRUE(甲.是类);
-  EXPECT_EQ(甲.字段, (串表{"a", "b"}));
+  EXPECT_EQ(名单(甲.字段), (串表{"a", "b"}));
   EXPECT_EQ(字面(甲.默认[0])->值, "0");
   EXPECT_EQ(字面(甲.默认[1])->值, "2");
   EXPECT_TRUE(甲.初始化);
   EXPECT_EQ(甲.工厂, "__构造_甲");
-  EXPECT_EQ(甲.初始化参数, (串表{"x", "y"}));
+  EXPECT_EQ(名单(甲.初始化参数), (串表{"x", "y"}));
   ASSERT_EQ(甲.初始化默认.size(), 2u);
   EXPECT_EQ(甲.初始化默认[0], nullptr);
   EXPECT_EQ(字面(甲.初始化默认[1])->值, "1");
   EXPECT_EQ(甲.初始化个数, 2);
   ASSERT_TRUE(甲.初始化定义);
-  EXPECT_EQ(甲.初始化定义->用户参数, (串表{"x", "y"}));
-  EXPECT_EQ(甲.初始化定义->参数, (串表{"本", "x", "y"}));
+  EXPECT_EQ(名单(甲.初始化定义->用户参数), (串表{"x", "y"}));
+  EXPECT_EQ(名单(甲.初始化定义->参数), (串表{"本", "x", "y"}));
 
   const 结构体记录& 乙 = m.结构体[1];
   EXPECT_EQ(乙.父, "甲");
-  EXPECT_EQ(乙.字段, (串表{"a", "b", "c"}));
+  EXPECT_EQ(名单(乙.字段), (串表{"a", "b", "c"}));
   EXPECT_EQ(字面(乙.默认[0])->值, "5");
   EXPECT_EQ(乙.默认[1], 甲.默认[1]);
-  EXPECT_EQ(乙.自身字段.字段, (串表{"a", "c"}));
+  EXPECT_EQ(名单(乙.自身字段.字段), (串表{"a", "c"}));
   EXPECT_EQ(*乙.自身字段.类型.找("a"), "");
   EXPECT_TRUE(乙.初始化);
   EXPECT_FALSE(乙.初始化定义);
   EXPECT_EQ(乙.工厂, "__构造_乙");
-  EXPECT_EQ(乙.初始化参数, (串表{"x", "y"}));
+  EXPECT_EQ(名单(乙.初始化参数), (串表{"x", "y"}));
   EXPECT_EQ(甲.字段.size(), 2u);
 
   const 结构体记录& 丙 = m.结构体[2];
-  EXPECT_EQ(丙.字段, (串表{"a", "b", "c"}));
+  EXPECT_EQ(名单(丙.字段), (串表{"a", "b", "c"}));
   EXPECT_TRUE(丙.初始化参数.empty());
   EXPECT_EQ(丙.工厂, "__构造_丙");
 
   const 结构体记录& 丁 = m.结构体[3];
   EXPECT_EQ(丁.父, "甲");
   EXPECT_EQ(丁.父模块, "模");
-  EXPECT_EQ(丁.字段, (串表{"d"}));
+  EXPECT_EQ(名单(丁.字段), (串表{"d"}));
   EXPECT_FALSE(丁.初始化);
   EXPECT_EQ(丁.工厂, "");
   EXPECT_EQ(丁.初始化个数, 0);
 
   // 戊 inherits 甲's initialiser through 乙.
   EXPECT_EQ(m.结构体[4].工厂, "__构造_戊");
-  EXPECT_EQ(m.结构体[4].初始化参数, (串表{"x", "y"}));
+  EXPECT_EQ(名单(m.结构体[4].初始化参数), (串表{"x", "y"}));
 
   // Factories of 甲, 乙, 丙, 戊 in source order; 乙's runs 甲's initialiser on
   // an object made from 乙's own defaults.
@@ -250,7 +251,7 @@ TEST(ParserRecords, ClassInheritanceAndEffectiveInitialisers) {
   EXPECT_EQ(乙工厂.种, 函数种::工厂);
   EXPECT_EQ(乙工厂.名, "__构造_乙");
   EXPECT_EQ(乙工厂.类工厂, "乙");
-  EXPECT_EQ(乙工厂.参数, (串表{"x", "y"}));
+  EXPECT_EQ(名单(乙工厂.参数), (串表{"x", "y"}));
   EXPECT_EQ(乙工厂.行, 6);
   ASSERT_EQ(乙工厂.体.size(), 3u);
   auto* 原始 = 乙工厂.体[0]->as<变量节点>()->init->as<调用节点>();
@@ -287,7 +288,7 @@ TEST(ParserRecords, ClassVisibilityAndStaticFields) {
   EXPECT_FALSE(r.静态字段[0].常量);
   EXPECT_EQ(字面(r.静态字段[0].默认)->值, "0");
   EXPECT_TRUE(r.静态字段[1].常量);
-  EXPECT_EQ(r.字段, (串表{"x", "y", "z"}));
+  EXPECT_EQ(名单(r.字段), (串表{"x", "y", "z"}));
   // Static initialisation first, then the method.
   ASSERT_EQ(m.语句.size(), 3u);
   auto* s0 = m.语句[0]->as<索引赋值节点>();
@@ -311,14 +312,14 @@ TEST(ParserRecords, Interfaces) {
   EXPECT_EQ(甲.深度, 1);
   ASSERT_EQ(甲.方法.size(), 2u);
   EXPECT_EQ(甲.方法[0].参数数, -2);
-  EXPECT_EQ(甲.方法[0].参数类型, (串表{"整数", "数组"}));
+  EXPECT_EQ(名单(甲.方法[0].参数类型), (串表{"整数", "数组"}));
   EXPECT_TRUE(甲.方法[0].变参);
   EXPECT_EQ(甲.方法[0].返回类型, "整数");
   EXPECT_EQ(甲.方法[0].行, 2);
-  EXPECT_EQ(甲.方法[1].参数类型, (串表{"模.类型"}));
+  EXPECT_EQ(名单(甲.方法[1].参数类型), (串表{"模.类型"}));
   EXPECT_EQ(甲.方法[1].返回类型, "函数");
   const 接口记录& 乙 = *m.接口.找("乙");
-  EXPECT_EQ(乙.父, (串表{"甲", "甲"}));
+  EXPECT_EQ(名单(乙.父), (串表{"甲", "甲"}));
   EXPECT_EQ(乙.深度, 2);
   ASSERT_EQ(乙.方法.size(), 3u);
   EXPECT_EQ(乙.方法[0].名, "f");
@@ -340,12 +341,12 @@ TEST(ParserRecords, ImportsCBlocksAddressesResources) {
   EXPECT_EQ(m.引入[0].行, 1);
   EXPECT_FALSE(m.引入[0].别名 || m.引入[0].只);
   EXPECT_EQ(m.引入[1].路径, "网络.tk");
-  EXPECT_EQ(m.引入[1].别名, "网");
-  EXPECT_EQ(m.引入[2].只, (串表{"正弦", "余弦", "正弦"}));
+  EXPECT_EQ(文(m.引入[1].别名), "网");
+  EXPECT_EQ(名单(*m.引入[2].只), (串表{"正弦", "余弦", "正弦"}));
   ASSERT_EQ(m.C块.size(), 2u);
-  EXPECT_EQ(m.C块[0].文本, "int x;\n");
+  EXPECT_EQ(m.C块[0].文本, std::optional<std::string_view>("int x;\n"));
   EXPECT_EQ(m.C块[0].行, 4);
-  EXPECT_EQ(m.C块[1].路径, "glue.c");
+  EXPECT_EQ(m.C块[1].路径, std::optional<std::string_view>("glue.c"));
   EXPECT_EQ(m.C块[1].行, 7);
   EXPECT_EQ(m.函数[0].行, 8);
   ASSERT_EQ(m.取址名.size(), 2u);
@@ -363,7 +364,7 @@ TEST(ParserRecords, PreDeclaredClasses) {
   const std::vector<std::string> 预{"甲", "甲"};
   模块记录 m = 语法器::解析预声明(t, 源, 预);
   ASSERT_EQ(m.语句.size(), 1u);
-  EXPECT_EQ(m.结构体[0].字段, (串表{"x"}));
+  EXPECT_EQ(名单(m.结构体[0].字段), (串表{"x"}));
   EXPECT_FALSE(m.结构体[0].初始化);
   EXPECT_EQ(消息部分(错误首行(源)), "类「甲」须先声明");
   // Without names the entry behaves like the plain one.

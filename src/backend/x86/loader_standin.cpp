@@ -15,15 +15,15 @@ namespace {
 
 函数项 项自(const 函数记录& r, const std::string& 模块) {
   函数项 f;
-  f.名 = r.名;
+  f.名 = std::string(r.名);
   f.模块 = 模块;
   f.行 = r.行;
-  f.参数 = r.参数;
-  f.参数类型 = r.参数类型;
-  f.参数默认 = r.参数默认;
-  f.返回类型 = r.返回类型;
+  for (文本 p : r.参数) f.参数.emplace_back(p);
+  for (文本 t : r.参数类型) f.参数类型.emplace_back(t);
+  f.参数默认.assign(r.参数默认.begin(), r.参数默认.end());
+  f.返回类型 = std::string(r.返回类型);
   f.变参 = r.变参;
-  f.体 = r.体;
+  f.体.assign(r.体.begin(), r.体.end());
   f.私有 = r.私有;
   return f;
 }
@@ -51,8 +51,8 @@ namespace {
   }
   for (const 结构体记录& s : m.解析.结构体) {
     m.结构体.push_back(&s);
-    m.结构体表[s.名] = &s;
-    m.结构体序名.push_back(s.名);
+    m.结构体表[std::string(s.名)] = &s;
+    m.结构体序名.emplace_back(s.名);
   }
   m.语句 = m.解析.语句;
   // the runtime class functions become functions "#运行时静态.名" of the module
@@ -95,8 +95,8 @@ namespace {
   }
   for (const 结构体记录& s : 程序.结构体) {
     m.结构体.push_back(&s);
-    m.结构体表[s.名] = &s;
-    m.结构体序名.push_back(s.名);
+    m.结构体表[std::string(s.名)] = &s;
+    m.结构体序名.emplace_back(s.名);
   }
   m.语句 = 程序.语句;
   模块表[m.名] = &m;

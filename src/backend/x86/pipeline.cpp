@@ -7,7 +7,7 @@
 
 #include "backend/abi.h"
 #include "backend/x86/backend.h"
-#include "backend/x86/core_entry.h"
+#include "backend/x86/runtime_routines.h"
 
 namespace x86 {
 
