@@ -197,11 +197,22 @@ class 排版器 {
     r.行 = 行;
     r.种 = 种;
     r.位 = 位;
-    r.值.assign(值.data(), 值.size());
+    r.值 = 持久(值);
     括号后(种, 位);
   }
   // One raw token whose record is already built (moved in).
   void 推(词元&& t);
+
+  // A view of the text that outlives the lexing: itself when it lies in the
+  // source, else a copy in the token list's store.
+  std::string_view 持久(std::string_view v) {
+    if (v.data() >= 字节_.data() && v.data() + v.size() <= 字节_.data() + 字节_.size()) return v;
+    return 出_.仓.存(v);
+  }
+  // The same, preferring the source slice when it holds the same bytes.
+  std::string_view 持久(std::string_view v, std::string_view 源片) {
+    return v == 源片 ? 源片 : 出_.仓.存(v);
+  }
   // After the last raw token.
   void 结束();
 

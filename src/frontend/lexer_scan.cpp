@@ -132,7 +132,10 @@ void 扫描器::扫字符串(bool 原始) {
   t.行 = 起行;
   t.种 = 词种::STR;
   t.位 = static_cast<uint32_t>(起);
-  t.值 = std::move(值);
+  {
+    const size_t 内起 = 起 + (原始 ? 2 : 1);
+    t.值 = 排_.持久(值, s_.substr(内起, p - 1 - 内起));
+  }
   出(std::move(t));
   p_ = p;
 }
@@ -174,7 +177,7 @@ void 扫描器::扫模板片段() {
     t.行 = 起行;
     t.种 = 词种::TPLSTR;
     t.位 = static_cast<uint32_t>(起);
-    t.值 = std::move(值);
+    t.值 = 排_.持久(值, s_.substr(起, p - 起));
     出(std::move(t));
   }
   if (结局 == 未闭) 错(起, 消息::模板未闭合);
@@ -351,8 +354,8 @@ void 扫描器::扫数字() {
     t.行 = 行_;
     t.种 = 词种::FLT;
     t.位 = static_cast<uint32_t>(S);
-    t.值 = 浮点文本(F);
-    t.原文 = std::move(C);
+    t.值 = 排_.持久(浮点文本(F), T);
+    t.原文 = 排_.持久(C, T);
     出(std::move(t));
   } else if (最小整数幅值(C)) {
     出(词种::INTMINMAG, "9223372036854775808", S);

@@ -1,5 +1,7 @@
 #include "frontend/token.h"
 
+#include <cstring>
+
 namespace {
 constexpr std::string_view 名表[] = {
 #define TOVIK_X(k) #k,
@@ -12,4 +14,19 @@ static_assert(sizeof(名表) / sizeof(名表[0]) == 词种数);
 std::string_view 种名(词种 k) {
   if (k == 词种::EOF_) return "EOF";
   return 名表[static_cast<int>(k)];
+}
+
+std::string_view 文本仓::存(std::string_view s) {
+  if (s.empty()) return {};
+  if (s.size() > 余_) {
+    size_t 长 = s.size() > 16384 ? s.size() : 65536;
+    块_.push_back(std::make_unique<char[]>(长));
+    尾_ = 块_.back().get();
+    余_ = 长;
+  }
+  char* p = 尾_;
+  std::memcpy(p, s.data(), s.size());
+  尾_ += s.size();
+  余_ -= s.size();
+  return {p, s.size()};
 }

@@ -1,6 +1,7 @@
 // Token records of the lexer: the 86 kinds and the record itself.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,13 +37,35 @@ inline constexpr int 词种数 = 86;
 std::string_view 种名(词种 k);
 
 // One token.  `值` is the token's text or value for its kind; `原文` is set
-// only for FLT (the literal as written, separators removed).
+// only for FLT (the literal as written, separators removed).  Both are views:
+// into the source text when the bytes stand there as they are, otherwise into
+// the token list's own store.  A token list therefore refers to the source
+// text it was made from: keep that text alive while the tokens are in use.
 struct 词元 {
   int32_t 行 = 1;
   词种 种 = 词种::EOF_;
   uint32_t 位 = 0;
-  std::string 值;
-  std::string 原文;
+  std::string_view 值;
+  std::string_view 原文;
 };
 
-using 词元表 = std::vector<词元>;
+// Append-only byte store whose views stay valid for its whole life.
+class 文本仓 {
+ public:
+  文本仓() = default;
+  文本仓(文本仓&&) noexcept = default;
+  文本仓& operator=(文本仓&&) noexcept = default;
+  std::string_view 存(std::string_view s);
+
+ private:
+  std::vector<std::unique_ptr<char[]>> 块_;
+  char* 尾_ = nullptr;
+  size_t 余_ = 0;
+};
+
+// The token list, with the store of the values that are not source slices.
+// Move-only: the views of its tokens point into its store.
+struct 词元表 : std::vector<词元> {
+  using std::vector<词元>::vector;
+  文本仓 仓;
+};

@@ -76,7 +76,7 @@ std::map<std::string, 函数用量> 按函数分析(const 词元表& 词) {
       下 = i + 3;
       return true;
     }
-    if (词[i].种 == 词种::IDENT && 基名.count(词[i].值)) {
+    if (词[i].种 == 词种::IDENT && 基名.count(std::string(词[i].值))) {
       下 = i + 1;
       return true;
     }
@@ -88,7 +88,7 @@ std::map<std::string, 函数用量> 按函数分析(const 词元表& 词) {
     if (t.种 == 词种::DEDENT) --深;
     if (深 == 0 && t.种 == 词种::AT && 是词(词[i + 1], "类函数")) 类函数 = true;
     if (深 == 0 && t.种 == 词种::KW_FUNC && 词[i + 1].种 == 词种::IDENT) {
-      std::string 名 = (类函数 ? "原生运行时." : "") + 词[i + 1].值;
+      std::string 名 = (类函数 ? "原生运行时." : "") + std::string(词[i + 1].值);
       EXPECT_EQ(表.count(名), 0u) << "declared twice: " << 名;
       当前 = &表[名];
       类函数 = false;
@@ -97,29 +97,29 @@ std::map<std::string, 函数用量> 按函数分析(const 词元表& 词) {
     }
     if (!当前) continue;
     if (t.种 == 词种::INT) {
-      int64_t v = std::stoll(t.值);
+      int64_t v = std::stoll(std::string(t.值));
       bool 负 = i >= 2 && 词[i - 1].种 == 词种::OP_MINUS &&
                (词[i - 2].种 == 词种::LP || 词[i - 2].种 == 词种::COMMA);
       当前->数.insert(负 ? -v : v);
     }
     if (t.种 == 词种::IDENT && 词[i + 1].种 == 词种::OP_ASSIGN && 是词(词[i + 2], "原全局基"))
-      基名.insert(t.值);
+      基名.insert(std::string(t.值));
     // 原读64(基, N) and its kin; 基 + N anywhere.
     size_t 下 = 0;
     if ((是词(t, "原读64") || 是词(t, "原写64") || 是词(t, "原读8") || 是词(t, "原写8")) &&
         词[i + 1].种 == 词种::LP && 是基(i + 2, 下) && 词[下].种 == 词种::COMMA &&
         词[下 + 1].种 == 词种::INT)
-      当前->全局偏.push_back(std::stoll(词[下 + 1].值));
+      当前->全局偏.push_back(std::stoll(std::string(词[下 + 1].值)));
     if ((t.种 == 词种::LP || t.种 == 词种::COMMA || t.种 == 词种::OP_ASSIGN) && 是基(i + 1, 下) &&
         词[下].种 == 词种::OP_PLUS && 词[下 + 1].种 == 词种::INT)
-      当前->全局偏.push_back(std::stoll(词[下 + 1].值));
+      当前->全局偏.push_back(std::stoll(std::string(词[下 + 1].值)));
     // A handle word passed by its offset: 原生_控制台写(N, s).
     if (是词(t, "原生_控制台写") && 词[i + 1].种 == 词种::LP && 词[i + 2].种 == 词种::INT)
-      当前->全局偏.push_back(std::stoll(词[i + 2].值));
+      当前->全局偏.push_back(std::stoll(std::string(词[i + 2].值)));
     // The exception-state words: 原生_异常字址(coroutine offset, global offset).
     if (是词(t, "原生_异常字址") && 词[i + 1].种 == 词种::LP && 词[i + 2].种 == 词种::INT &&
         词[i + 3].种 == 词种::COMMA)
-      当前->全局偏.push_back(std::stoll(词[i + 4].值));
+      当前->全局偏.push_back(std::stoll(std::string(词[i + 4].值)));
   }
   return 表;
 }
@@ -167,7 +167,7 @@ std::map<std::string, std::vector<调用>> 按函数调用(const 词元表& 词)
     }
     if (深 == 0 && t.种 == 词种::AT && 是词(词[i + 1], "类函数")) 类函数 = true;
     if (深 == 0 && t.种 == 词种::KW_FUNC && 词[i + 1].种 == 词种::IDENT) {
-      当前 = &图[(类函数 ? "原生运行时." : "") + 词[i + 1].值];
+      当前 = &图[(类函数 ? "原生运行时." : "") + std::string(词[i + 1].值)];
       类函数 = false;
       ++i;
       continue;
@@ -176,7 +176,7 @@ std::map<std::string, std::vector<调用>> 按函数调用(const 词元表& 词)
     if ((t.种 == 词种::KW_IF || t.种 == 词种::KW_ELIF) && 是词(词[i + 1], "原需调度")) 待守护 = true;
     if (t.种 != 词种::IDENT || 词[i + 1].种 != 词种::LP || 词[i - 1].种 == 词种::AT) continue;
     bool 限定 = 词[i - 1].种 == 词种::DOT && 是词(词[i - 2], "原生运行时");
-    当前->push_back({(限定 ? "原生运行时." : "") + t.值, t.行, !守护深.empty()});
+    当前->push_back({(限定 ? "原生运行时." : "") + std::string(t.值), t.行, !守护深.empty()});
   }
   return 图;
 }
