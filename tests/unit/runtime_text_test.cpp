@@ -136,7 +136,7 @@ const std::set<std::string> 原语 = {
     "原无符号除", "原Win", "原Win调用1", "原Win调用4", "原Win线程参数", "原Win栈顶", "原系统", "原写",
     "原是Windows", "原是ARM64", "原是共享库", "原需调度", "原库中止", "原比较交换64", "原原子交换64",
     "原原子加64", "原原子读64", "原原子写64", "原暂停", "原切换", "类型"};
-// Functions of later parts of the text: the scheduler's queues, wake-ups and
+// Functions the text does not have yet: the scheduler's queues, wake-ups and
 // hub loop, and the dictionaries.
 const std::set<std::string> 后续提供 = {"原生_调度循环", "原生_入队",     "原生_唤醒一个",
                                         "原生_唤醒全部", "原生_字典新建", "原生_字典设"};
