@@ -108,12 +108,35 @@ inline constexpr int64_t 全局_调度已启动 = 0x8048;
 inline constexpr int64_t 全局_后备错误字节 = 0x80F8; // standard-error byte while no worker is known
 inline constexpr int64_t 全局_打印锁 = 0x8F00;
 
+// the collector's, the scheduler lock's and the stop-the-world slots
+inline constexpr int64_t 全局_表项数 = 0x170;     // next entry index, holes included (atomic add)
+inline constexpr int64_t 全局_表容量 = 0x178;     // 3,000,000
+inline constexpr int64_t 全局_登记字节 = 0x180;   // registered bytes, stacks included (atomic)
+inline constexpr int64_t 全局_栈字节 = 0x190;     // of 0x180, the bytes of coroutine stacks
+inline constexpr int64_t 全局_调度锁 = 0x8000;
+inline constexpr int64_t 全局_停稳数 = 0x8010;    // workers counted as stopped
+inline constexpr int64_t 全局_停世发起者 = 0x8018; // initiator's worker index, -1 after a stop
+inline constexpr int64_t 全局_工作代际 = 0x8030;  // wait word of idle hubs and of stopped workers
+inline constexpr int64_t 全局_停稳计数代 = 0x8038; // wait word of the initiator
+inline constexpr int64_t 全局_停世代 = 0x80A0;    // incremented by every initiator
+inline constexpr int64_t 全局_等待函数 = 0x80B0;  // WaitOnAddress
+inline constexpr int64_t 全局_全唤醒函数 = 0x80B8; // WakeByAddressAll
+inline constexpr int64_t 全局_单唤醒函数 = 0x80C0; // WakeByAddressSingle
+inline constexpr int64_t 全局_等待模块 = 0x80C8;  // kernelbase.dll, 0 until resolved
+inline constexpr int64_t 全局_停世操作 = 0x8120;  // 0 collect, 1 only compact the table
+inline constexpr int64_t 全局_栈批 = 0x8130;      // Linux stack batch with free slots
+
 // every global slot the runtime text addresses
 inline constexpr int64_t 运行时全局槽[] = {
     全局_处理链头, 全局_异常标,     全局_异常载,     全局_协程创建数, 全局_标准输出,
     全局_标准错误, 全局_主协程,     全局_协程链头,   全局_控制台模式字, 全局_已写字,
     全局_终端设置, 全局_后备捕获区, 全局_工作者数,   全局_工作者表,   全局_调度已启动,
     全局_主工作者, 全局_线程槽PE,   全局_线程字就绪, 全局_后备错误字节, 全局_打印锁,
+    全局_表基,     全局_表项数,     全局_表容量,     全局_登记字节,   全局_栈字节,
+    全局_调度锁,   全局_停稳数,     全局_停世发起者, 全局_工作代际,   全局_停稳计数代,
+    全局_分配锁,   全局_GC请求,     全局_复用块大小, 全局_停世代,     全局_等待函数,
+    全局_全唤醒函数, 全局_单唤醒函数, 全局_等待模块, 全局_停世操作,   全局_栈批,
+    全局_根区长,  // end of the collector's scan of the global area
 };
 
 // strings: a flat record is [byte count][code points][bytes]; a rope node is
@@ -137,13 +160,61 @@ inline constexpr int64_t 字典条目长 = 32;
 // function values
 inline constexpr int64_t 函数值_显示名 = 0x18;
 
+// the collector's allocation table: one mapping, offsets from its base
+inline constexpr int64_t 表长 = 0xC000000;
+inline constexpr int64_t 表_回收中 = 0x00;
+inline constexpr int64_t 表_存活字节 = 0x08;
+inline constexpr int64_t 表_阈值 = 0x10;          // bytes of growth that trigger a collection
+inline constexpr int64_t 表_页节点数 = 0x18;
+inline constexpr int64_t 表_标记栈顶 = 0x20;
+inline constexpr int64_t 表_大块链 = 0x30;        // free blocks over 4096 bytes
+inline constexpr int64_t 表_中止 = 0x38;
+inline constexpr int64_t 表_最低址 = 0x40;
+inline constexpr int64_t 表_最高末 = 0x48;
+inline constexpr int64_t 表_已满 = 0x50;          // once set, registration and collection stop
+inline constexpr int64_t 表_上次项数 = 0x58;
+inline constexpr int64_t 表_回收次数 = 0x60;
+inline constexpr int64_t 表_中止次数 = 0x68;
+inline constexpr int64_t 表_最近存活 = 0x70;
+inline constexpr int64_t 表_最近项数 = 0x78;
+inline constexpr int64_t 表_最近节点 = 0x80;
+inline constexpr int64_t 表_存活累计 = 0x88;
+inline constexpr int64_t 表_非栈存活 = 0x90;
+inline constexpr int64_t 表_空闲链 = 0x100;       // 256 heads, class k holds 16(k+1) bytes
+inline constexpr int64_t 表_头末 = 0x900;         // last header word zeroed when the table is made
+inline constexpr int64_t 表_桶 = 0x1000;          // 65,536 page buckets
+inline constexpr int64_t 表_节点 = 0x81000;       // page-member nodes: [entry][next + 1]
+inline constexpr int64_t 表_标记栈 = 0x3155000;
+inline constexpr int64_t 表_条目 = 0x4A00000;     // entries: [address][size][category][owner]
+inline constexpr int64_t 桶数 = 65536;
+inline constexpr int64_t 页节点长 = 16;
+inline constexpr int64_t 页节点上限 = 3200000;
+inline constexpr int64_t 标记栈上限 = 3200000;
+inline constexpr int64_t 表条目长 = 32;
+inline constexpr int64_t 条目上限 = 3000000;
+inline constexpr int64_t 条目_类别 = 16;          // bit 0 marked, bit 1 coroutine stack
+inline constexpr int64_t 条目_所属 = 24;          // owning coroutine of a stack block
+inline constexpr int64_t 初始阈值 = 33554432;     // 32 MiB
+inline constexpr int64_t 阈值上限 = 2147483648;   // an aborted collection doubles up to this
+inline constexpr int64_t 满后回收间隔 = 262144;   // entries added before a full table collects
+inline constexpr int64_t 小块上限 = 4096;         // largest size with its own free list
+
 // coroutine record
 inline constexpr int64_t 协程记录长 = 1512;
 inline constexpr int64_t 协程_栈底 = 0;
 inline constexpr int64_t 协程_栈顶 = 8;
 inline constexpr int64_t 协程_栈长 = 0x10;
 inline constexpr int64_t 协程_状态 = 0x18;
+inline constexpr int64_t 协程_停世结果 = 0x40;  // 0 failed, 1 collected, 2 compacted
 inline constexpr int64_t 协程_栈登记 = 0x48;
+inline constexpr int64_t 协程_上下文 = 176;     // 128-byte saved context
+inline constexpr int64_t 协程_保存栈 = 280;     // saved stack pointer in it
+inline constexpr int64_t 协程_上下文末 = 304;
+inline constexpr int64_t 协程_链下 = 368;       // next on the all-coroutine list
+inline constexpr int64_t 协程_捕获标 = 448;     // tag and payload of the capture area
+inline constexpr int64_t 协程_捕获载末 = 464;
+inline constexpr int64_t 协程态_完 = 3;
+inline constexpr int64_t 协程态_停 = 4;         // stopped for a stop-the-world
 inline constexpr int64_t 协程_异常头 = 384;
 inline constexpr int64_t 协程_异常标 = 392;
 inline constexpr int64_t 协程_异常载 = 400;
@@ -158,6 +229,17 @@ inline constexpr int64_t 工作者记录长 = 128;
 inline constexpr int64_t 工作者_当前协程 = 8;
 inline constexpr int64_t 工作者_线程块 = 0x10;
 inline constexpr int64_t 工作者_状态 = 0x20;
+inline constexpr int64_t 工作者_hub上下文 = 0;
+inline constexpr int64_t 工作者_hub栈顶 = 24;
+inline constexpr int64_t 工作者_停世栈 = 48;   // stack pointer recorded while stopped
+inline constexpr int64_t 工作者_序号 = 56;
+inline constexpr int64_t 工作者_不停 = 64;     // waiting for a lock or creating a coroutine
+inline constexpr int64_t 工作者_持锁 = 72;
+inline constexpr int64_t 工作者_在hub = 80;
+inline constexpr int64_t 工作者_已计代 = 88;   // stop generation this worker was counted for
+inline constexpr int64_t 工作者_比较字 = 120;  // Windows WaitOnAddress compare value
+inline constexpr int64_t 工作者态_停 = 3;
+inline constexpr int64_t 工作者态_建协程 = 5;
 inline constexpr int64_t 工作者_错误字节 = 104;
 inline constexpr int64_t 工作者_启动优先级 = 112;
 inline constexpr int64_t 线程块长 = 64;

@@ -129,6 +129,63 @@ const std::map<std::string, 函数用量>& 用量() {
   return 表;
 }
 
+// Raw primitives and builtins of the language the text calls.
+const std::set<std::string> 原语 = {
+    "原分配", "原读64", "原写64", "原读8", "原写8", "原拷贝", "原错误", "原载荷", "原标签",
+    "原全局基", "原帧指针", "原栈指针", "原线程取", "原线程存", "原设线程基", "原无符号右移",
+    "原无符号除", "原Win", "原Win调用1", "原Win调用4", "原Win线程参数", "原Win栈顶", "原系统", "原写",
+    "原是Windows", "原是ARM64", "原是共享库", "原需调度", "原库中止", "原比较交换64", "原原子交换64",
+    "原原子加64", "原原子读64", "原原子写64", "原暂停", "原切换", "类型"};
+// Functions the text does not have yet: the scheduler's queues, wake-ups and
+// hub loop, and the dictionaries.
+const std::set<std::string> 后续提供 = {"原生_调度循环", "原生_入队",     "原生_唤醒一个",
+                                        "原生_唤醒全部", "原生_字典新建", "原生_字典设"};
+
+struct 调用 {
+  std::string 名;  // "原生运行时.X" for a qualified call
+  int 行;
+  bool 守护;  // inside 「如果 原需调度():」
+};
+
+// The calls each function of the text makes, in order.
+std::map<std::string, std::vector<调用>> 按函数调用(const 词元表& 词) {
+  std::map<std::string, std::vector<调用>> 图;
+  std::vector<调用>* 当前 = nullptr;
+  int 深 = 0;
+  bool 类函数 = false, 待守护 = false;
+  std::vector<int> 守护深;  // block depths opened by a scheduler-only branch
+  for (size_t i = 0; i + 3 < 词.size(); ++i) {
+    const 词元& t = 词[i];
+    if (t.种 == 词种::INDENT) {
+      ++深;
+      if (待守护) 守护深.push_back(深);
+      待守护 = false;
+    }
+    if (t.种 == 词种::DEDENT) {
+      while (!守护深.empty() && 守护深.back() >= 深) 守护深.pop_back();
+      --深;
+    }
+    if (深 == 0 && t.种 == 词种::AT && 是词(词[i + 1], "类函数")) 类函数 = true;
+    if (深 == 0 && t.种 == 词种::KW_FUNC && 词[i + 1].种 == 词种::IDENT) {
+      当前 = &图[(类函数 ? "原生运行时." : "") + std::string(词[i + 1].值)];
+      类函数 = false;
+      ++i;
+      continue;
+    }
+    if (!当前) continue;
+    if ((t.种 == 词种::KW_IF || t.种 == 词种::KW_ELIF) && 是词(词[i + 1], "原需调度")) 待守护 = true;
+    if (t.种 != 词种::IDENT || 词[i + 1].种 != 词种::LP || 词[i - 1].种 == 词种::AT) continue;
+    bool 限定 = 词[i - 1].种 == 词种::DOT && 是词(词[i - 2], "原生运行时");
+    当前->push_back({(限定 ? "原生运行时." : "") + std::string(t.值), t.行, !守护深.empty()});
+  }
+  return 图;
+}
+
+const std::map<std::string, std::vector<调用>>& 调用图() {
+  static const std::map<std::string, std::vector<调用>> 图 = 按函数调用(词法器::词法(合并文本()));
+  return 图;
+}
+
 }  // namespace
 
 TEST(RuntimeText, FilesJoinWithMarkerLinesAndLex) {
@@ -224,6 +281,46 @@ TEST(RuntimeText, FunctionsUseTheHeaderLayouts) {
       {"原生运行时.原生_是终端", {全局_终端设置}},
       {"原生_输出锁", {全局_打印锁}},
       {"原生_输出解锁", {全局_打印锁}},
+      {"原生_建表", {表长, 表_阈值, 初始阈值, 条目上限, 表_头末}},
+      {"原生_登记",
+       {表_已满, 条目上限, 满后回收间隔, 表_上次项数, 表_非栈存活, 表_阈值, 表_条目, 表条目长, 条目_类别,
+        条目_所属, 工作者_状态, 工作者态_建协程}},
+      {"原生_取空闲", {表_空闲链, 表_空闲块数, 表_大块链, 小块上限, 全局_复用块大小}},
+      {"原生_标栈", {表_条目, 表条目长, 条目上限 - 1, 条目_类别, 条目_所属}},
+      {"原生_回收栈", {表_条目, 表条目长, 条目上限, 条目_类别, 条目_所属}},
+      {"原生_标块",
+       {表_中止, 表_最低址, 表_最高末, 表_桶, 表_节点, 页节点长, 表_条目, 表条目长, 条目_类别, 表_标记栈,
+        表_标记栈顶, 标记栈上限}},
+      {"原生_扫区间",
+       {表_中止, 表_最低址, 表_最高末, 表_桶, 表_节点, 页节点长, 表_条目, 表条目长, 条目_类别, 表_标记栈,
+        表_标记栈顶, 标记栈上限}},
+      {"原生_GC",
+       {表_回收中, 表_已满, 表_中止, 表_标记栈顶, 表_条目, 表条目长, 表_最低址, 表_最高末, 桶数, 表_桶,
+        表_节点, 页节点长, 页节点上限, 表_页节点数, 全局_根区长, 协程_栈底, 协程_栈顶, 协程_状态, 协程态_完,
+        协程_保存栈, 协程_上下文, 协程_上下文末, 协程_异常头, 协程_捕获区, 协程_捕获标, 协程_捕获载末,
+        协程_链下, 工作者记录长, 工作者_hub栈顶, 工作者_停世栈, 表_标记栈, 表_空闲链, 小块上限, 表_大块链,
+        表_空闲块数, 条目_所属, 协程_栈登记, 表_存活字节, 表_非栈存活, 初始阈值, 表_上次项数, 表_回收次数,
+        表_最近存活, 表_最近项数, 表_最近节点, 表_存活累计}},
+      {"原生_GC中止", {表_中止次数, 表_最近项数, 表_最近节点, 表_阈值, 阈值上限}},
+      {"原生_整理登记表", {表_条目, 表条目长, 条目上限, 条目_类别, 条目_所属, 协程_栈登记}},
+      {"原生运行时.原生_堆统计", {表_回收次数, 表_中止次数, 表_最近存活, 表_最近项数, 表_最近节点}},
+      {"原生_加锁", {工作者_持锁, 工作者_序号, 工作者_不停}},
+      {"原生_解锁", {工作者_持锁}},
+      {"原生_线程等待Win", {工作者_比较字}},
+      {"原生_工作线程入口Win", {工作者_hub栈顶, 工作者_hub上下文}},
+      {"原生_安全点", {工作者_不停, 工作者_持锁, 工作者_在hub, 工作者_当前协程}},
+      {"原生_停世记到", {工作者_已计代}},
+      {"原生_停世参与",
+       {工作者_当前协程, 协程_状态, 协程态_停, 工作者_状态, 工作者态_停, 协程_上下文, 工作者_hub上下文}},
+      {"原生_停世发起", {协程_保存栈}},
+      {"原生_停世结果", {协程_停世结果}},
+      {"原生_调度停世发起",
+       {工作者_当前协程, 工作者_在hub, 协程_停世结果, 工作者_不停, 工作者_已计代, 工作者_序号, 协程_状态,
+        协程态_停, 工作者_状态, 工作者态_停, 协程_上下文}},
+      {"原生_GC等停稳", {工作者_停世栈}},
+      {"原生_调度停世",
+       {工作者_序号, 工作者记录长, 工作者_当前协程, 协程_状态, 协程态_停, 协程_停世结果, 工作者_状态,
+        工作者态_停, 工作者_停世栈, 工作者_已计代}},
   };
   for (const auto& [名, 数们] : 期望) {
     auto it = 用量().find(名);
@@ -235,24 +332,62 @@ TEST(RuntimeText, FunctionsUseTheHeaderLayouts) {
 // Every call names a function of the text, a raw primitive or builtin of the
 // language, or a runtime function that a later part of the text provides.
 TEST(RuntimeText, CallsNameKnownFunctions) {
-  const std::set<std::string> 原语 = {
-      "原分配", "原读64", "原写64", "原读8", "原写8", "原拷贝", "原错误", "原载荷", "原标签",
-      "原全局基", "原帧指针", "原线程取", "原线程存", "原设线程基", "原无符号右移", "原无符号除",
-      "原Win", "原系统", "原写", "原是Windows", "原是共享库", "原需调度", "原库中止", "类型"};
-  // Scheduler lock and the collector's stack registration.
-  const std::set<std::string> 后续提供 = {"原生_加锁", "原生_解锁", "原生_标栈"};
-  const std::string 全 = 合并文本();
-  const 词元表 词 = 词法器::词法(全);
-  for (size_t i = 1; i + 1 < 词.size(); ++i) {
-    if (词[i].种 != 词种::IDENT || 词[i + 1].种 != 词种::LP) continue;
-    if (词[i - 1].种 == 词种::KW_FUNC || 词[i - 1].种 == 词种::AT) continue;
-    const std::string 名(词[i].值);
-    bool 限定 = i >= 2 && 词[i - 1].种 == 词种::DOT && 是词(词[i - 2], "原生运行时");
-    if (限定) {
-      EXPECT_TRUE(用量().count("原生运行时." + 名)) << "line " << 词[i].行 << ": 原生运行时." << 名;
-    } else {
-      EXPECT_TRUE(用量().count(名) || 原语.count(名) || 后续提供.count(名))
-          << "line " << 词[i].行 << ": " << 名;
+  for (const auto& [函数, 调用们] : 调用图())
+    for (const 调用& c : 调用们) {
+      if (c.名.starts_with("原生运行时.")) {
+        EXPECT_TRUE(用量().count(c.名)) << 函数 << " line " << c.行 << ": " << c.名;
+      } else {
+        EXPECT_TRUE(用量().count(c.名) || 原语.count(c.名) || 后续提供.count(c.名))
+            << 函数 << " line " << c.行 << ": " << c.名;
+      }
+    }
+}
+
+namespace {
+
+// Everything a function can reach through calls; with 仅未守护, calls inside
+// 「如果 原需调度():」 are left out (a program without the scheduler does not
+// generate them).
+std::set<std::string> 可达(std::initializer_list<std::string_view> 起点, bool 仅未守护) {
+  std::set<std::string> 见;
+  std::vector<std::string> 栈(起点.begin(), 起点.end());
+  while (!栈.empty()) {
+    std::string 名 = std::move(栈.back());
+    栈.pop_back();
+    if (!见.insert(名).second) continue;
+    auto it = 调用图().find(名);
+    if (it == 调用图().end()) continue;
+    for (const 调用& c : it->second)
+      if (!仅未守护 || !c.守护) 栈.push_back(c.名);
+  }
+  return 见;
+}
+
+}  // namespace
+
+// A switch of context makes the program need the scheduler: nothing that a
+// program without it runs (the allocation routine's calls, the main-stack
+// start, the heap builtins, the print lock) may reach one outside a
+// scheduler-only branch.
+TEST(RuntimeText, MainStackPathsReachNoContextSwitch) {
+  auto 见 = 可达({"原生_登记", "原生_取空闲", "原生_安全点", "原生_主栈启动", "原生_堆回收",
+                  "原生_堆整理", "原生_堆统计", "原生_堆用量", "原生_输出锁", "原生_输出解锁"},
+                 true);
+  for (const char* 名 : {"原切换", "原协程入口", "原克隆"}) EXPECT_FALSE(见.count(名)) << 名;
+  // ... while the stop-the-world really switches under the scheduler.
+  EXPECT_TRUE(可达({"原生_登记"}, false).count("原切换"));
+}
+
+// The collector runs with the world stopped and the free-list taker with the
+// allocation lock held: neither may allocate or raise (the allocation would
+// wait for the lock or the stop it is part of), nor call anything outside
+// this text whose behaviour is unknown here.
+TEST(RuntimeText, CollectorAndFreeListsNeitherAllocateNorRaise) {
+  for (auto 起 : {"原生_GC", "原生_整理登记表", "原生_取空闲", "原生_分配锁获取"}) {
+    for (const std::string& 名 : 可达({起}, false)) {
+      EXPECT_NE(名, "原分配") << 起;
+      EXPECT_NE(名, "原错误") << 起;
+      EXPECT_TRUE(用量().count(名) || 原语.count(名)) << 起 << " reaches " << 名;
     }
   }
 }

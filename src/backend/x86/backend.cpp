@@ -1,0 +1,195 @@
+// The back-end record, name resolution, module globals and named bindings.
+#include "backend/x86/backend.h"
+
+#include "backend/abi.h"
+#include "middle/messages.h"
+#include "middle/name_hints.h"
+#include "support/compile_error.h"
+
+namespace x86 {
+
+std::string_view 种文本(const 节点* n) {
+  if (n->种 == 种_直调) return "DIRECTCALL";
+  if (n->种 == 种_槽值) return "SLOTVAL";
+  return 种名(n->种);
+}
+
+原生x86后端::原生x86后端(模块记录 程序_, std::string 目标, std::string 源路径_)
+    : x86编码器(std::move(目标)), 程序(std::move(程序_)), 源路径(std::move(源路径_)) {}
+
+void 原生x86后端::报错(int64_t 行, std::string_view 消息) {
+  throw 编译错误("第 " + std::to_string(行) + " 行: " + std::string(消息));
+}
+
+节点池& 原生x86后端::池() { return *程序.池; }
+
+后端模块& 原生x86后端::新模块(std::string 名) {
+  后端模块& m = 模块存.emplace_back();
+  m.名 = std::move(名);
+  return m;
+}
+
+// ---------------------------------------------------------------- globals
+
+void 原生x86后端::预分配全局() {
+  模块全局.clear();
+  for (后端模块* m : 模块序) {
+    作用域表 表;
+    std::unordered_map<std::string_view, bool> 已声明;
+    for (节点* s : m->语句) {
+      if (s->种 != 节点种::VAR || 全局项.count(s)) continue;
+      auto* v = s->as<变量节点>();
+      if (已声明.count(v->名)) 报错(v->行, 生成消息::重复声明(v->名));
+      已声明[v->名] = true;
+      if (全局槽 + 16 > 生成abi::全局_根区长) 报错(v->行, 生成消息::全局区满);
+      绑定* b = 新绑定();
+      b->类 = 绑定类::全局;
+      b->偏 = 分配全局8();
+      分配全局8();
+      b->常量 = v->常量;
+      b->标注名 = v->类型 ? std::string(*v->类型) : std::string();
+      b->行 = v->行;
+      全局项[s] = b;
+      表[std::string(v->名)] = b;
+    }
+    模块全局[m->名] = std::move(表);
+  }
+}
+
+// ---------------------------------------------------------------- names
+
+绑定* 原生x86后端::查名(std::string_view 名) {
+  std::string k(名);
+  for (size_t i = 作用域.size(); i-- > 0;) {
+    auto it = 作用域[i].find(k);
+    if (it != 作用域[i].end()) return it->second;
+  }
+  return nullptr;
+}
+
+函数项* 原生x86后端::找函数(std::string_view 名) {
+  std::string k(名);
+  if (当前模块) {
+    auto it = 当前模块->函数表.find(k);
+    if (it != 当前模块->函数表.end()) return it->second;
+    auto o = 当前模块->只.find(k);
+    if (o != 当前模块->只.end()) {
+      auto m = 模块表.find(o->second);
+      if (m == 模块表.end()) return nullptr;
+      auto f = m->second->函数表.find(k);
+      return f == m->second->函数表.end() ? nullptr : f->second;
+    }
+  }
+  for (const auto& 名m : 隐式模块) {
+    auto m = 模块表.find(名m);
+    if (m == 模块表.end()) continue;
+    auto f = m->second->函数表.find(k);
+    if (f != m->second->函数表.end() && !f->second->私有) return f->second;
+  }
+  return nullptr;
+}
+
+const 结构体记录* 原生x86后端::找结构体(std::string_view 名) {
+  std::string k(名);
+  if (当前模块) {
+    auto it = 当前模块->结构体表.find(k);
+    if (it != 当前模块->结构体表.end()) return it->second;
+    auto o = 当前模块->只.find(k);
+    if (o != 当前模块->只.end()) {
+      auto m = 模块表.find(o->second);
+      if (m == 模块表.end()) return nullptr;
+      auto s = m->second->结构体表.find(k);
+      return s == m->second->结构体表.end() ? nullptr : s->second;
+    }
+  }
+  for (const auto& 名m : 隐式模块) {
+    auto m = 模块表.find(名m);
+    if (m == 模块表.end()) continue;
+    auto s = m->second->结构体表.find(k);
+    if (s != m->second->结构体表.end() && !s->second->私有) return s->second;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> 原生x86后端::全候选名() {
+  std::vector<std::string> r;
+  for (const 后端模块& m : 模块存) {
+    if (!模块表.count(m.名)) continue;
+    for (const auto& n : m.函数序名) r.push_back(n);
+    for (const auto& n : m.结构体序名) r.push_back(n);
+  }
+  return r;
+}
+
+std::string 原生x86后端::建议名(std::string_view 名) { return 名提示::最近名(名, 全候选名()); }
+
+std::string 原生x86后端::建议变量名(std::string_view 名) {
+  std::vector<std::string> r;
+  for (const 作用域表& s : 作用域)
+    for (const auto& [k, v] : s) r.push_back(k);
+  for (auto& n : 全候选名()) r.push_back(std::move(n));
+  return 名提示::最近名(名, r);
+}
+
+// ---------------------------------------------------------------- bindings
+
+void 原生x86后端::生成读名(const 绑定* b) {
+  if (!b) throw 编译错误(std::string(生成消息::读未定义变量));
+  switch (b->类) {
+    case 绑定类::全局:
+      指令_取全局(rax, b->偏);
+      指令_取全局(rdx, b->偏 + 8);
+      return;
+    case 绑定类::槽:
+      指令_出槽(rax, b->偏);
+      指令_出槽(rdx, b->偏 + 8);
+      return;
+    case 绑定类::引用:
+      指令_出槽(rcx, b->偏 + 8);
+      发3(0x018B48);    // mov rax, [rcx]
+      发4(0x08518B48);  // mov rdx, [rcx+8]
+      return;
+    case 绑定类::参:
+      指令_出槽(rax, 16 + 16 * b->位);
+      指令_出槽(rdx, 16 + 16 * b->位 + 8);
+      return;
+  }
+}
+
+void 原生x86后端::生成写名(const 绑定* b) {
+  switch (b->类) {
+    case 绑定类::全局:
+      指令_存全局(b->偏, rax);
+      指令_存全局(b->偏 + 8, rdx);
+      return;
+    case 绑定类::槽:
+      指令_入槽(b->偏, rax);
+      指令_入槽(b->偏 + 8, rdx);
+      return;
+    case 绑定类::引用:
+      指令_出槽(rcx, b->偏 + 8);
+      发3(0x018948);    // mov [rcx], rax
+      发4(0x08518948);  // mov [rcx+8], rdx
+      return;
+    case 绑定类::参:
+      指令_入槽(16 + 16 * b->位, rax);
+      指令_入槽(16 + 16 * b->位 + 8, rdx);
+      return;
+  }
+}
+
+void 原生x86后端::入参字(int64_t a, int64_t w) {
+  指令_移32(rax, 1);
+  指令_入栈槽(a, rax);
+  指令_出槽(rdx, w);
+  指令_入栈槽(a + 8, rdx);
+}
+
+void 原生x86后端::入参整数(int64_t a, int64_t s) {
+  指令_移32(rax, 1);
+  指令_入栈槽(a, rax);
+  指令_出槽(rdx, s + 8);
+  指令_入栈槽(a + 8, rdx);
+}
+
+}  // namespace x86

@@ -1,0 +1,261 @@
+// The x86-64 back end: the state of one compile (the encoder's buffers,
+// labels and fixups, the module tables, the function being generated, the
+// reachability queue, the output flags) and every generator over it.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "backend/x86/encoder.h"
+#include "frontend/ast.h"
+#include "middle/int_rules.h"
+
+namespace x86 {
+
+// Kinds of node that only the back end makes; they stand beside the
+// parser's kinds in 节点::种.
+inline constexpr 节点种 种_直调 = static_cast<节点种>(200);   // DIRECTCALL
+inline constexpr 节点种 种_槽值 = static_cast<节点种>(201);   // SLOTVAL
+
+// DIRECTCALL: a call of the function 名 of module 模块, without arguments.
+struct 直调节点 : 节点 {
+  文本 模块;
+  文本 名;
+  using 节点::节点;
+};
+// SLOTVAL: the value pair held in the frame slot at 槽.
+struct 槽值节点 : 节点 {
+  int64_t 槽 = 0;
+  using 节点::节点;
+};
+
+// The kind's text, the back end's own kinds included.
+std::string_view 种文本(const 节点* n);
+
+struct 后端模块;
+
+// One function to generate: a declared function, a runtime class function,
+// or one the back end synthesises (#顶层, #模块初始化, initialiser items).
+struct 函数项 {
+  std::string 名;
+  std::string 模块;
+  int 行 = 1;
+  std::vector<std::string> 参数;
+  std::vector<std::string> 参数类型;
+  std::vector<节点*> 参数默认;
+  std::string 返回类型;
+  bool 变参 = false;
+  std::vector<节点*> 体;
+  std::optional<std::string> 显示名;
+  bool 重载 = false;
+  bool 私有 = false;
+  // initialiser items of filtered modules
+  int 序 = -1;
+  bool 挂载 = false;
+};
+
+// A binding of a name in a scope.
+enum class 绑定类 : uint8_t { 全局, 槽, 引用, 参 };
+struct 绑定 {
+  绑定类 类 = 绑定类::槽;
+  int64_t 偏 = 0;
+  int 位 = 0;
+  bool 常量 = false;
+  int64_t 标注 = 0;
+  std::string 标注名;
+  int64_t 结构 = -1;
+  std::string 结构名;
+  int64_t 接口 = -1;
+  std::string 接口名;
+  int 行 = 0;
+  std::string 参数标注;
+  bool 逃逸类型 = false;
+};
+using 作用域表 = std::unordered_map<std::string, 绑定*>;
+
+// The back end's record of one loaded module.
+struct 后端模块 {
+  std::string 名;
+  std::string 路径;
+  bool 入口 = false;
+  bool 标准库 = false;
+  bool 严格 = false;
+  std::vector<函数项*> 函数;                        // declared functions, in order
+  std::unordered_map<std::string, 函数项*> 函数表;  // name → function (class functions included)
+  std::vector<const 结构体记录*> 结构体;
+  std::unordered_map<std::string, const 结构体记录*> 结构体表;
+  std::vector<节点*> 语句;
+  std::vector<后端模块*> 初始化顺序;
+  std::unordered_map<std::string, std::string> 别名;
+  std::unordered_map<std::string, std::string> 只;
+  std::vector<std::string> 函数序名;  // 函数表 keys in insertion order (for suggestions)
+  std::vector<std::string> 结构体序名;
+  std::string 源路径缓存;                         // normalised path of frame descriptors
+  bool 有源路径缓存 = false;
+  模块记录 解析;                                    // the parser's record, which owns the nodes
+};
+
+class 原生x86后端 : public x86编码器 {
+ public:
+  原生x86后端(模块记录 程序, std::string 目标, std::string 源路径);
+
+  // ---- class-level operations
+  [[noreturn]] static void 报错(int64_t 行, std::string_view 消息);
+
+  // ---- fields of the record
+  模块记录 程序;
+  std::string 源路径;
+  std::deque<后端模块> 模块存;  // stable storage of the module records
+  std::unordered_map<std::string, 后端模块*> 模块表;
+  std::vector<后端模块*> 模块序;
+  std::unordered_map<std::string, 作用域表> 模块全局;
+  std::unordered_map<const 节点*, 绑定*> 全局项;  // module-level VAR statement → its global
+  std::vector<std::string> 隐式模块;
+  后端模块* 当前模块 = nullptr;
+  const 结构体记录* 当前类 = nullptr;
+  std::string 当前函数名;
+  std::string 当前返回类型;
+  bool 调试 = false;
+  bool 调试符号 = false;
+  bool 调试信息 = false;
+  std::string 库名;
+  std::deque<函数项> 函数存;  // stable storage of function records
+  std::deque<绑定> 绑定存;
+  std::vector<函数项*> 待生成;
+  int64_t 匿名号 = 0;
+  std::vector<函数项*> 任务队列;
+  std::unordered_map<std::string, bool> 已排任务;
+  std::unordered_map<std::string, std::vector<函数项*>> 挂载索引;
+  std::unordered_map<std::string, std::vector<函数项*>> 挂载表;
+  std::unordered_map<std::string, bool> 引用方法;
+  std::unordered_map<std::string, bool> 是过滤模块;
+  std::vector<作用域表> 作用域;
+  int64_t 槽 = 0;
+  标签 返回标 = 无标签;
+  struct 循环项 {
+    标签 跳出;
+    标签 继续;
+    size_t 尝试层数;
+  };
+  std::vector<循环项> 循环栈;
+  bool 需要HTTPS = false;
+  bool 需要输出值 = false;
+  bool 需要调度 = false;
+  整规则::整名表 整名;
+  bool 剖开 = false;
+  double 剖前 = 0.0, 剖体 = 0.0, 剖尾 = 0.0;
+  int64_t 剖函数数 = 0;
+
+  // ---- pipeline
+  void 生成程序();
+  void 扫描输出值(const 节点* n);
+  const 函数项* 找入口主(后端模块* 主);
+  static double 剖记(std::string_view 标签名, double 上次);
+  static double 时钟();
+
+  // ---- module loading (until the module loader is in the tree)
+  后端模块* 载入运行时();
+  后端模块* 载入模块树();
+  后端模块& 新模块(std::string 名);
+
+  // ---- trimming and the generation queue
+  bool 模块过滤(const 后端模块& m) const;
+  void 裁剪准备();
+  void 裁剪排任务(函数项* f);
+  void 裁剪记录方法(std::string_view 名);
+  void 裁剪记引用(标签 L) override;
+  void 裁剪生成队列(std::string_view 入口标签);
+  void 裁剪生成初始化();
+  void 裁剪生成单初始化(后端模块* m, std::string_view 名);
+  void 生成并包装(函数项* f);
+  void 生成执行入口标(std::string_view 入口标签);
+
+  // ---- globals and scopes
+  void 预分配全局();
+  void 作用域入() { 作用域.emplace_back(); }
+  void 作用域出() { 作用域.pop_back(); }
+  void 定义名(const std::string& 名, 绑定* b) { 作用域.back()[名] = b; }
+  绑定* 查名(std::string_view 名);
+  绑定* 新绑定() { return &绑定存.emplace_back(); }
+  int64_t 分配槽() { return -16 * ++槽; }
+  函数项* 找函数(std::string_view 名);
+  const 结构体记录* 找结构体(std::string_view 名);
+  std::vector<std::string> 全候选名();
+  std::string 建议名(std::string_view 名);
+  std::string 建议变量名(std::string_view 名);
+  void 生成读名(const 绑定* b);
+  void 生成写名(const 绑定* b);
+
+  // ---- frame-slot and argument-slot emitters
+  void 槽存值(int64_t d) { 指令_入槽(d, rax); 指令_入槽(d + 8, rdx); }
+  void 槽取值(int64_t d) { 指令_出槽(rax, d); 指令_出槽(rdx, d + 8); }
+  void 入参字(int64_t a, int64_t w);
+  void 入参整数(int64_t a, int64_t s);
+
+  // ---- numeric helpers and conditions
+  void 检查整数();
+  bool 静整(const 节点* n) const { return 整规则::静整(n, 整名); }
+  void 发整常量(int64_t v);
+  void 发整运算(词种 op, bool 立即, int64_t 值);
+  void 数值到xmm(int xmm);
+  void 浮点结值();
+  void 生成浮点二元(char 运算);
+  void 生成浮点比较(词种 op);
+  void 发条件叶(const 节点* n, 标签 L, bool 真);
+  void 生成条件跳(const 节点* n, 标签 L, bool 真);
+
+  // ---- expressions
+  void 生成值(const 节点* n);
+  void 生成二元(const 二元节点* n);
+  void 发二元值(词种 op, int64_t 行);
+  void 生成逻辑(const 二元节点* n, bool 与);
+  void 生成加法();
+  void 生成相等(词种 op);
+
+  // ---- statements
+  void 生成语句(const 节点* n);
+  void 生成语句们(std::span<节点* const> 语句);
+  void 生成语句们(const 列<节点*>& 语句) { 生成语句们(std::span<节点* const>(语句.begin(), 语句.size())); }
+  void 生成如果(const 如果节点* n);
+  void 生成如果臂(const 节点* 臂);
+  void 生成当(const 当节点* n);
+  void 生成安全点();
+  void 生成退栈到(size_t 深度);
+  void 检查标注(int64_t 期望标, std::string_view 名);
+  void 检查类型值(std::string_view 名, int64_t 行);
+
+  // ---- functions
+  void 生成函数(函数项* f);
+  std::string 帧说明(后端模块* m, std::string_view 显示名, int 行);
+  std::string 模块源路径(后端模块* m);
+
+  // ---- calls and builtins
+  void 生成调用(const 调用节点* n);
+  void 发函数调用(函数项* f, const 列<节点*>& 参数, int64_t 行, std::string_view 名);
+  void 发已绑调用(函数项* f, std::span<const 节点* const> 参数);
+  void 生成普通调用(const 调用节点* n, std::string_view 名);
+  void 生成接收限定调用(const 调用节点* n, std::string_view 限定, std::string_view 名);
+  void 生成运行调用(const 调用节点* n, std::string_view 函数名, int 最少, int 最多, std::string_view 名);
+  void 生成运行调用标(const 调用节点* n, std::string_view 函数名, int 最少, int 最多, std::string_view 名, int 标);
+  void 生成其余内置调用(const 调用节点* n, std::string_view 名);
+  void 生成打印(const 调用节点* n);
+  void 生成打印错误(const 调用节点* n);
+  void 生成长度(const 调用节点* n);
+  void 生成类型(const 调用节点* n);
+  void 生成函数值(函数项* f);
+  void 生成原语(const 调用节点* n, std::string_view 名, bool& 已生成);
+
+  // the node pool that synthesised nodes are allocated from
+  节点池& 池();
+
+ private:
+  std::optional<int64_t> 帧大小位_;
+};
+
+}  // namespace x86

@@ -1,0 +1,136 @@
+// Call dispatch: the dispatcher, direct calls with compile-time argument
+// binding, plain and qualified calls, and runtime-call emission.
+#include "backend/x86/backend.h"
+#include "middle/builtin_names.h"
+#include "middle/messages.h"
+#include "middle/name_hints.h"
+#include "support/compile_error.h"
+
+namespace x86 {
+
+namespace {
+bool 有展开(const 列<节点*>& 参数) {
+  for (节点* a : 参数)
+    if (a->种 == 节点种::SPREAD) return true;
+  return false;
+}
+}  // namespace
+
+void 原生x86后端::生成调用(const 调用节点* n) {
+  if (n->原始构造) 报错(n->行, 生成消息::不支持表达式("STRUCTNEW"));
+  // the static-check hook of the type checker runs here once it exists
+  std::string_view 名 = n->名;
+  std::string_view 限定 = n->模块 ? *n->模块 : std::string_view();
+  if (限定.empty() && !n->接收) {
+    std::string_view a = 内置名::别名(名);
+    if (!a.empty()) 名 = a;
+  }
+  if (n->接收 || !限定.empty()) return 生成接收限定调用(n, 限定, 名);
+  if (有展开(n->参数) && 名 != "打印" && 名 != "打印错误" && 内置名::是内置调用(名))
+    报错(n->行, 生成消息::不支持表达式("SPREAD"));
+  // the shared-library primitives are generated here once the library bridge exists
+  if (名 == "打印") return 生成打印(n);
+  if (名 == "长度") return 生成长度(n);
+  if (名 == "类型") return 生成类型(n);
+  if (名 == "当前时间") return 生成运行调用(n, "原生_当前时间", 0, 0, 名);
+  if (!内置名::是内置调用(名)) return 生成普通调用(n, 名);
+  生成其余内置调用(n, 名);
+}
+
+void 原生x86后端::发函数调用(函数项* f, const 列<节点*>& 参数, int64_t 行, std::string_view 名) {
+  if (有展开(参数)) 报错(行, 生成消息::不支持表达式("SPREAD"));
+  std::vector<const 节点*> 绑;
+  const size_t 固定 = f->变参 ? f->参数.size() - 1 : f->参数.size();
+  if (!f->变参 && 参数.size() == f->参数.size()) {
+    for (节点* a : 参数) 绑.push_back(a);
+  } else {
+    for (size_t i = 0; i < 固定; ++i) {
+      if (i < 参数.size()) 绑.push_back(参数[i]);
+      else if (i < f->参数默认.size() && f->参数默认[i]) 绑.push_back(f->参数默认[i]);
+      else throw 编译错误(生成消息::缺少参数(行, 名, f->参数[i]));
+    }
+    if (f->变参) {
+      auto* arr = 池().新<列表节点>(节点种::ARRAY, static_cast<int32_t>(行));
+      if (参数.size() > 固定) arr->参数 = 池().列自(参数.begin() + 固定, 参数.size() - 固定);
+      绑.push_back(arr);
+    } else if (参数.size() > 固定) {
+      throw 编译错误(生成消息::参数过多(行, 名, f->参数.size(), 参数.size()));
+    }
+  }
+  发已绑调用(f, 绑);
+}
+
+void 原生x86后端::发已绑调用(函数项* f, std::span<const 节点* const> 参数) {
+  const int64_t n = static_cast<int64_t>(参数.size());
+  if (n > 0) 指令_减栈(16 * n);
+  for (int64_t i = 0; i < n; ++i) {
+    生成值(参数[i]);
+    指令_入栈槽(16 * i, rax);
+    指令_入栈槽(16 * i + 8, rdx);
+  }
+  指令_调用(函数标签(f->模块, f->名));
+  if (n > 0) 指令_加栈(16 * n);
+}
+
+void 原生x86后端::生成普通调用(const 调用节点* n, std::string_view 名) {
+  if (函数项* f = 找函数(名)) return 发函数调用(f, n->参数, n->行, 名);
+  if (找结构体(名)) 报错(n->行, 生成消息::不支持表达式("STRUCTNEW"));
+  if (查名(名)) 报错(n->行, 生成消息::不支持表达式("DCALL"));
+  报错(n->行, 生成消息::未定义函数(名) + 名提示::提示后缀(建议名(名)));
+}
+
+void 原生x86后端::生成接收限定调用(const 调用节点* n, std::string_view 限定, std::string_view 名) {
+  // method calls on values come with the closure and method generators
+  if (n->接收) 报错(n->行, 生成消息::不支持表达式("MEMBER"));
+  if (n->类 && !n->类->empty()) 报错(n->行, 生成消息::不支持表达式("MEMBER"));
+  if (!n->atmod && 查名(限定)) 报错(n->行, 生成消息::不支持表达式("MEMBER"));
+  // a module by its name or an alias of the current module
+  后端模块* m = nullptr;
+  if (auto it = 模块表.find(std::string(限定)); it != 模块表.end()) m = it->second;
+  else if (当前模块) {
+    if (auto a = 当前模块->别名.find(std::string(限定)); a != 当前模块->别名.end()) {
+      auto it2 = 模块表.find(a->second);
+      if (it2 != 模块表.end()) m = it2->second;
+    }
+  }
+  if (m) {
+    if (auto f = m->函数表.find(std::string(名)); f != m->函数表.end()) return 发函数调用(f->second, n->参数, n->行, 名);
+    报错(n->行, "模块「" + std::string(限定) + "」中没有函数或结构体「" + std::string(名) + "」");
+  }
+  const 结构体记录* s = 找结构体(限定);
+  if (!s) 报错(n->行, "未定义的模块「" + std::string(限定) + "」");
+  // static call: inside the runtime, calls on its own class bind directly
+  if (当前模块 && 当前模块->名 == "#原生运行时" && s->名 == "原生运行时" && !有展开(n->参数)) {
+    auto f = 当前模块->函数表.find("#运行时静态." + std::string(名));
+    if (f != 当前模块->函数表.end() && !f->second->变参 && f->second->参数.size() == n->参数.size()) {
+      std::vector<const 节点*> a(n->参数.begin(), n->参数.end());
+      return 发已绑调用(f->second, a);
+    }
+  }
+  报错(n->行, 生成消息::不支持表达式("MEMBER"));
+}
+
+void 原生x86后端::生成运行调用(const 调用节点* n, std::string_view 函数名, int 最少, int 最多, std::string_view 名) {
+  const int64_t k = static_cast<int64_t>(n->参数.size());
+  if (k < 最少 || k > 最多) 报错(n->行, 生成消息::参数个数不符(名));
+  if (k > 0) 指令_减栈(16 * k);
+  for (int64_t i = 0; i < k; ++i) {
+    生成值(n->参数[i]);
+    指令_入栈槽(16 * i, rax);
+    指令_入栈槽(16 * i + 8, rdx);
+  }
+  指令_调用(运行时标(函数名));
+  if (k > 0) 指令_加栈(16 * k);
+}
+
+void 原生x86后端::生成运行调用标(const 调用节点* n, std::string_view 函数名, int 最少, int 最多, std::string_view 名,
+                                  int 标) {
+  生成运行调用(n, 函数名, 最少, 最多, 名);
+  指令_移32(rax, 标);
+}
+
+// Function values (closures and named functions as values) come with the
+// closure generator.
+void 原生x86后端::生成函数值(函数项* f) { 报错(f->行, 生成消息::不支持表达式("FUNCVAL")); }
+
+}  // namespace x86

@@ -1,0 +1,58 @@
+// The compile entry of the x86-64 targets: read, lex and parse the main
+// file, generate the program, assemble and write the image.
+#include <cstdlib>
+
+#include "backend/x86/backend.h"
+#include "backend/x86/compile_entry.h"
+#include "frontend/lexer.h"
+#include "frontend/parser.h"
+#include "image/output.h"
+#include "image/x86_image.h"
+#include "support/compile_error.h"
+#include "support/files.h"
+
+namespace {
+
+void 检查C混写(const 模块记录& m, const std::string& 路径) {
+  if (!m.C块.empty())
+    throw 编译错误("原生后端:模块「" + 路径 + "」使用了 @C;原生后端暂不支持 C 混合");
+  for (const 函数记录& f : m.函数)
+    if (f.外部) throw 编译错误("原生后端:模块「" + 路径 + "」使用了 @外部;原生后端暂不支持 C 混合");
+}
+
+}  // namespace
+
+namespace x86 {
+
+void 编译(const 编译参数& 请求) {
+  const bool 是PE = 请求.三元组 == x86编码器::PE目标;
+  if ((请求.符号 || 请求.调试信息) && 是PE) throw 编译错误("--sym/--debug-info 仅支持 Linux ELF64 目标");
+  std::string 源 = 读文件(请求.源路径);
+  if (是PE)  // the Windows core routines and image resources are not built yet
+    throw 编译错误("原生后端:目标「" + 请求.三元组 + "」的后端尚未构建,无法生成程序");
+  模块记录 m = 语法器::解析(词法器::词法(源), 源);
+  // resource directories (@嵌入目录) are embedded here once resource embedding exists
+  检查C混写(m, 请求.源路径);
+  x86::原生x86后端 后端(std::move(m), 请求.三元组, 请求.源路径);
+  源.clear();
+  后端.调试 = 请求.调试;
+  后端.调试符号 = 请求.符号 || 请求.调试信息;
+  后端.调试信息 = 请求.调试信息;
+  后端.共享库 = 请求.共享库;
+  auto 斜 = 请求.输出路径.find_last_of('/');
+  后端.库名 = 斜 == std::string::npos ? 请求.输出路径 : 请求.输出路径.substr(斜 + 1);
+  if (后端.共享库) throw 编译错误("原生后端:共享库输出的桥接例程尚未构建,无法生成共享库");
+  double t = x86::原生x86后端::时钟();
+  后端.生成程序();
+  t = x86::原生x86后端::剖记("生成程序合计", t);
+  映像::x86映像选项 选项;
+  选项.剖记 = [](std::string_view 名, double 起) { return x86::原生x86后端::剖记(名, 起); };
+  const 映像::字节组 像 = 映像::组装(后端, 选项);
+  t = x86::原生x86后端::剖记("组装", t);
+  映像::写文件(请求.输出路径, 像);
+  x86::原生x86后端::剖记("写文件", t);
+  if (const char* 图 = std::getenv("TKC_PERFMAP"); 图 && *图) 映像::写符号表(图, 后端);
+  映像::标记可执行(请求.输出路径);
+}
+
+}  // namespace x86

@@ -1,0 +1,12 @@
+// The driver's x86-64 entry: the request handed to the compile.
+#include "backend/x86/compile_entry.h"
+#include "driver/backend.h"
+
+namespace 原生x86后端 {
+
+void 编译x86检查(const 编译请求& 请求) {
+  // lint options and PE resources are read once the lint and the PE resource writer exist
+  x86::编译({请求.源路径, 请求.输出路径, 请求.三元组, 请求.调试, 请求.共享库, 请求.符号, 请求.调试信息});
+}
+
+}  // namespace 原生x86后端

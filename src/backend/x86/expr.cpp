@@ -1,0 +1,140 @@
+// The expression dispatcher: literals, names, address-of, dereference,
+// unary operators, and the hand-over of the other kinds.
+#include "backend/x86/backend.h"
+#include "backend/x86/condition_codes.h"
+#include "middle/messages.h"
+#include "middle/name_hints.h"
+
+namespace x86 {
+
+void 原生x86后端::生成值(const 节点* n) {
+  switch (n->种) {
+    case 节点种::SPREAD:
+      return 生成值(n->as<一元节点>()->init);
+    case 节点种::INT: {
+      int64_t v = 整规则::整值(n->as<字面节点>()->值);
+      指令_移32(rax, 1);
+      if (v < -2147483648LL || v > 2147483647LL) 指令_移64(rdx, v);
+      else 指令_移(rdx, v);
+      return;
+    }
+    case 节点种::FLT: {
+      auto* f = n->as<字面节点>();
+      指令_减栈(16);
+      指令_绝对(rdx, 加串(f->原文 ? *f->原文 : f->值));
+      指令_移32(rax, 1);
+      指令_入栈槽(0, rax);
+      指令_入栈槽(8, rdx);
+      指令_调用(运行时标("原生_串转浮点"));
+      指令_加栈(16);
+      return;
+    }
+    case 节点种::BOOL:
+      指令_移32(rax, 2);
+      指令_移32(rdx, n->as<布尔节点>()->值 ? 1 : 0);
+      return;
+    case 节点种::NIL:
+      指令_移32(rax, 10);
+      指令_移32(rdx, 0);
+      return;
+    case 节点种::STR:
+      指令_移32(rax, 3);
+      指令_绝对(rdx, 加串(n->as<字面节点>()->值));
+      return;
+    case 节点种::IDENT: {
+      std::string_view 名 = n->as<字面节点>()->值;
+      if (绑定* b = 查名(名)) return 生成读名(b);
+      if (找结构体(名)) 报错(n->行, 生成消息::不支持表达式("STRUCTVAL"));
+      if (函数项* f = 找函数(名)) return 生成函数值(f);
+      报错(n->行, 生成消息::未定义名(名) + 名提示::提示后缀(建议变量名(名)));
+    }
+    case 节点种::ADDR: {
+      std::string_view 名 = n->as<一元节点>()->init->as<字面节点>()->值;
+      绑定* b = 查名(名);
+      if (!b) 报错(n->行, 生成消息::未定义变量(名) + 名提示::提示后缀(建议变量名(名)));
+      if (b->常量) 报错(n->行, 生成消息::常量取址(名));
+      b->逃逸类型 = true;
+      switch (b->类) {
+        case 绑定类::引用: 指令_出槽(rdx, b->偏 + 8); break;
+        case 绑定类::全局: 指令_移全局基(rdx, b->偏); break;
+        case 绑定类::槽: 指令_lea槽(rdx, b->偏); break;
+        case 绑定类::参: 指令_lea槽(rdx, 16 + 16 * b->位); break;
+      }
+      指令_移32(rax, 8);
+      return;
+    }
+    case 节点种::DEREF:
+      生成值(n->as<一元节点>()->init);
+      指令_比32(rax, 8);
+      指令_条件跳(条件_不等, "rt类型错");
+      发3(0x028B48);    // mov rax, [rdx]
+      发4(0x08528B48);  // mov rdx, [rdx+8]
+      return;
+    case 节点种::PDEREF: {
+      生成值(n->as<一元节点>()->init);
+      标签 L = 新标号("箭解");
+      指令_比32(rax, 8);
+      指令_条件跳(条件_不等, L);
+      发3(0x028B48);
+      发4(0x08528B48);
+      落标(L);
+      return;
+    }
+    case 节点种::NEG: {
+      const 节点* x = n->as<一元节点>()->init;
+      const bool 查溢 = !(当前模块 && 当前模块->名 == "#原生运行时");
+      if (整规则::立即整(x)) return 发整常量(0 - *整规则::字面整(x));
+      if (静整(x)) {
+        生成值(x);
+        发3(0xDAF748);  // neg rdx
+        if (查溢) 指令_条件跳(条件_溢出, "rt溢出");
+        return;
+      }
+      生成值(x);
+      标签 整 = 新标号("负整");
+      标签 结 = 新标号("负结");
+      指令_比32(rax, 6);
+      指令_条件跳(条件_不等, 整);
+      指令_移64(rcx, static_cast<int64_t>(0x8000000000000000ULL));
+      发3(0xCA3148);  // xor rdx, rcx
+      指令_跳(结);
+      落标(整);
+      检查整数();
+      发3(0xDAF748);
+      if (查溢) 指令_条件跳(条件_溢出, "rt溢出");
+      落标(结);
+      return;
+    }
+    case 节点种::BNOT:
+      生成值(n->as<一元节点>()->init);
+      检查整数();
+      发3(0xD2F748);  // not rdx
+      指令_移32(rax, 1);
+      return;
+    case 节点种::NOT:
+      生成值(n->as<一元节点>()->init);
+      指令_调用("rt真值");
+      发3(0x01F083);  // xor eax, 1
+      发2(0xC289);    // mov edx, eax
+      指令_移32(rax, 2);
+      return;
+    case 节点种::BIN:
+      return 生成二元(n->as<二元节点>());
+    case 节点种::CALL: {
+      auto* c = n->as<调用节点>();
+      int64_t 旧 = 调用跟踪行;
+      调用跟踪行 = c->行;
+      写跟踪行(调用跟踪行);
+      生成调用(c);
+      调用跟踪行 = 旧;
+      return;
+    }
+    default:
+      if (n->种 == 种_槽值) return 槽取值(n->as<槽值节点>()->槽);
+      // Templates, members, lambdas, indirect calls, arrays, indexing,
+      // slices and dictionaries have no generator in this back end yet.
+      报错(n->行, 生成消息::不支持表达式(种文本(n)));
+  }
+}
+
+}  // namespace x86

@@ -1,0 +1,203 @@
+// Function generation: per-function state, prologue with stack guard and
+// frame zeroing, the frame record, parameters and the epilogue.
+#include <sys/time.h>
+
+#include <climits>
+#include <cstdlib>
+
+#include "backend/abi.h"
+#include "backend/x86/backend.h"
+#include "backend/x86/condition_codes.h"
+
+namespace x86 {
+
+namespace {
+double 现在() {
+  timeval tv{};
+  gettimeofday(&tv, nullptr);
+  return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) / 1e6;
+}
+}  // namespace
+
+std::string 原生x86后端::模块源路径(后端模块* m) {
+  if (m->有源路径缓存) return m->源路径缓存;
+  std::string p = m->路径;
+  if (p.empty()) {
+    p = "#内嵌/" + m->名 + ".tk";
+  } else if (p[0] != '#') {
+    char buf[PATH_MAX];
+    if (::realpath(p.c_str(), buf)) p = buf;
+    for (char& c : p)
+      if (c == '\\') c = '/';
+    if (const char* 根 = std::getenv("TKC_SOURCE_ROOT"); 根 && *根) {
+      std::string r = 根;
+      if (::realpath(r.c_str(), buf)) r = buf;
+      while (r.size() > 1 && r.back() == '/') r.pop_back();
+      if (p.size() > r.size() && p.compare(0, r.size(), r) == 0 && p[r.size()] == '/')
+        p = "./" + p.substr(r.size() + 1);
+    }
+  }
+  m->源路径缓存 = p;
+  m->有源路径缓存 = true;
+  return p;
+}
+
+std::string 原生x86后端::帧说明(后端模块* m, std::string_view 显示名, int 行) {
+  std::string s;
+  if (显示名 == "#顶层") {
+    s = "顶层";
+  } else if (显示名 == "#模块初始化" || 显示名 == "#运行时初始化" || 显示名.starts_with("#初始化项")) {
+    s = "模块初始化";
+  } else {
+    s = std::string(显示名.starts_with("#") ? 显示名.substr(1) : 显示名);
+    s += "(定义于第 " + std::to_string(行) + " 行)";
+  }
+  s += " [" + 模块源路径(m) + ":";
+  return s;
+}
+
+void 原生x86后端::生成函数(函数项* f) {
+  double 段起 = 0.0;
+  if (剖开) 段起 = 现在();
+  当前模块 = 模块表.at(f->模块);
+  设当前模块(f->模块);
+  当前函数名 = f->名;
+  当前返回类型 = f->返回类型;
+  调用跟踪行 = 0;
+  已写跟踪行 = 0;
+  // folding of the body's literal trees runs here once constant folding exists
+  // debug records open here once symbol output exists
+  // the runtime's hand-coded GC scan and hot paths take over their functions here once they exist
+  const 结构体记录* 旧类 = 当前类;
+  当前类 = nullptr;
+  槽 = 4;
+  作用域.clear();
+  auto g = 模块全局.find(f->模块);
+  作用域.push_back(g == 模块全局.end() ? 作用域表{} : g->second);
+  作用域入();
+  // integer inference fills 整名 here once it exists
+  整名.clear();
+  循环栈.clear();
+
+  // ---- prologue
+  返回标 = 新标号("返回");
+  落标(函数标签(f->模块, f->名));
+  发字节(0x55);     // push rbp
+  发3(0xE58948);   // mov rbp, rsp
+  发3(0xEC8148);   // sub rsp, imm32
+  const int64_t 帧位 = 码.缓长();
+  发4(0);
+
+  // ---- stack guard
+  const std::string& n = f->名;
+  if (n != "原生_栈溢出" && n != "原生_栈增长" && n != "原生_线程取PE" && n != "原生_工作线程入口" &&
+      n != "原生_工作线程入口Win") {
+    标签 好 = 新标号("栈好");
+    指令_全局绝对(r10, 生成abi::全局_线程字就绪);
+    指令_取基偏(r10, r10, 0);
+    发3(0xD2854D);  // test r10, r10
+    指令_条件跳(条件_等, 好);
+    if (是PE() && !共享库) {
+      指令_调用(运行时标("原生_线程取PE"));
+      指令_寄存器(r10, rdx);
+    } else {
+      指令_线程取到(r10);
+    }
+    发3(0xD2854D);
+    指令_条件跳(条件_等, 好);
+    指令_取基偏(r9, r10, 0x50);
+    发3(0xC9854D);  // test r9, r9
+    指令_条件跳(条件_不等, 好);
+    指令_取基偏(r10, r10, 8);
+    发3(0xD2854D);
+    指令_条件跳(条件_等, 好);
+    指令_取基偏(r10, r10, 生成abi::协程_保护线);
+    发3(0xD2854D);
+    指令_条件跳(条件_等, 好);
+    发3(0xD4394C);  // cmp rsp, r10
+    指令_条件跳(条件_不低于, 好);
+    指令_调用(运行时标("原生_栈增长"));
+    落标(好);
+  }
+
+  // ---- frame zeroing
+  const bool 线程入口 = 是PE() && n == "原生_工作线程入口Win";
+  if (线程入口) 发3(0xCA8949);  // mov r10, rcx
+  发3(0xE78948);                 // mov rdi, rsp
+  发字节(0xB9);                  // mov ecx, imm32
+  const int64_t 清位 = 码.缓长();
+  发4(0);
+  发2(0xC031);    // xor eax, eax
+  发3(0xAB48F3);  // rep stosq
+  if (线程入口) 发3(0xD1894C);  // mov rcx, r10
+
+  // ---- frame record
+  const std::string 显示名 = f->显示名 ? *f->显示名 : f->名;
+  int 魔数 = 0;
+  if (当前模块->名 != "#原生运行时" && !f->重载) 魔数 = !显示名.empty() && 显示名[0] == '#' ? 2 : 1;
+  指令_移32(rax, 魔数);
+  指令_入槽(生成abi::帧_魔数, rax);
+  if (魔数 != 0) {
+    指令_绝对(rdx, 加串(帧说明(当前模块, 显示名, f->行)));
+    指令_入槽(生成abi::帧_说明, rdx);
+  }
+  if (魔数 == 1) {
+    指令_绝对(rdx, 加串(显示名));
+    指令_入槽(-0x20, rdx);
+    指令_移32(rdx, f->行);
+    指令_入槽(-0x30, rdx);
+    指令_入槽(生成abi::帧_当前行, rdx);
+  } else if (魔数 == 2) {
+    指令_移32(rdx, f->行);
+    指令_入槽(生成abi::帧_当前行, rdx);
+  }
+
+  // ---- parameters
+  for (size_t i = 0; i < f->参数.size(); ++i) {
+    绑定* b = 新绑定();
+    b->类 = 绑定类::参;
+    b->位 = static_cast<int>(i);
+    b->行 = f->行;
+    b->参数标注 = i < f->参数类型.size() ? f->参数类型[i] : std::string();
+    定义名(f->参数[i], b);
+  }
+  for (size_t i = 0; i < f->参数类型.size() && i < f->参数.size(); ++i) {
+    if (f->参数类型[i].empty()) continue;
+    生成读名(查名(f->参数[i]));
+    检查类型值(f->参数类型[i], f->行);
+  }
+  if (剖开) {
+    double t = 现在();
+    剖前 += t - 段起;
+    段起 = t;
+  }
+
+  // ---- body
+  生成语句们(std::span<节点* const>(f->体.data(), f->体.size()));
+  if (剖开) {
+    double t = 现在();
+    剖体 += t - 段起;
+    段起 = t;
+  }
+
+  // ---- epilogue
+  指令_移32(rax, 2);
+  指令_移32(rdx, 0);
+  if (!当前返回类型.empty()) 检查类型值(当前返回类型, f->行);
+  落标(返回标);
+  发字节(0xC9);  // leave
+  发字节(0xC3);  // ret
+  码.补32(帧位, 16 * 槽);
+  码.补32(清位, 2 * 槽);
+
+  作用域出();
+  作用域出();
+  整名.clear();
+  当前类 = 旧类;
+  if (剖开) {
+    剖尾 += 现在() - 段起;
+    ++剖函数数;
+  }
+}
+
+}  // namespace x86

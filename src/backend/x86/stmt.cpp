@@ -1,0 +1,217 @@
+// Statements: the dispatcher, declarations, assignments, if, while, return,
+// loop exits and blocks, safepoint polls and type-annotation checks.
+#include "backend/abi.h"
+#include "backend/x86/backend.h"
+#include "backend/x86/condition_codes.h"
+#include "middle/messages.h"
+
+namespace x86 {
+
+namespace {
+
+// The tag a builtin type name demands; 0 for "任意" and the empty name, -1
+// for a name that is no builtin type.
+int64_t 内置类型标(std::string_view 名) {
+  static const std::pair<std::string_view, int64_t> 表[] = {
+      {"整数", 1}, {"布尔", 2}, {"字符串", 3}, {"数组", 4}, {"字典", 5}, {"浮点", 6},
+      {"函数", 7}, {"指针", 8}, {"通道", 9}, {"空值", 10}, {"套接字", 1}};
+  if (名.empty() || 名 == "任意") return 0;
+  for (auto [n, t] : 表)
+    if (n == 名) return t;
+  return -1;
+}
+
+}  // namespace
+
+void 原生x86后端::生成语句们(std::span<节点* const> 语句) {
+  for (节点* s : 语句) 生成语句(s);
+}
+
+void 原生x86后端::生成语句(const 节点* n) {
+  // the debug line table is filled here once DWARF output exists
+  写跟踪行(n->行);
+  if (n->种 == 种_直调) {
+    auto* d = n->as<直调节点>();
+    指令_调用(函数标签(d->模块, d->名));
+    return;
+  }
+  switch (n->种) {
+    case 节点种::VAR: {
+      auto* v = n->as<变量节点>();
+      // A module-level declaration binds the global that pre-allocation made.
+      auto g = 全局项.find(n);
+      绑定* 全 = g == 全局项.end() ? nullptr : g->second;
+      int64_t 偏 = 全 ? 0 : 分配槽();
+      std::string 类型 = v->类型 ? std::string(*v->类型) : std::string();
+      int64_t 标 = 内置类型标(类型);
+      if (标 < 0) {
+        if (!找结构体(类型)) 报错(v->行, 生成消息::未知类型名(类型));
+        标 = 0;  // struct and interface values are checked once structs are generated
+      }
+      if (!全) {
+        auto it = 作用域.back().find(std::string(v->名));
+        if (it != 作用域.back().end() && it->second->类 != 绑定类::全局) 报错(v->行, 生成消息::重复声明(v->名));
+      }
+      生成值(v->init);
+      if (标 > 0) 检查标注(标, 类型);
+      绑定* b = 全 ? 全 : 新绑定();
+      if (!全) {
+        b->类 = 绑定类::槽;
+        b->偏 = 偏;
+        b->行 = v->行;
+      }
+      b->常量 = v->常量;
+      b->标注 = 标;
+      b->标注名 = 类型;
+      b->结构 = -1;
+      b->接口 = -1;
+      定义名(std::string(v->名), b);
+      生成写名(b);
+      return;
+    }
+    case 节点种::ASSIGN: {
+      auto* a = n->as<赋值节点>();
+      绑定* b = 查名(a->名);
+      if (!b) 报错(a->行, a->op ? 生成消息::复合赋值未声明(a->名) : 生成消息::赋值未声明(a->名));
+      if (b->常量) 报错(a->行, 生成消息::常量赋值(a->名));
+      if (a->op) {
+        词种 二 = 整规则::复合运算(*a->op);
+        if (二 == 词种::EOF_) 报错(a->行, 生成消息::不支持复合赋值(种名(*a->op)));
+        生成读名(b);
+        压值();
+        生成值(a->init);
+        指令_寄存器(rcx, rax);
+        指令_寄存器(r8, rdx);
+        弹值();
+        发二元值(二, a->行);
+      } else {
+        生成值(a->init);
+      }
+      if (!b->参数标注.empty()) 检查类型值(b->参数标注, a->行);
+      if (b->标注 > 0) 检查标注(b->标注, b->标注名);
+      生成写名(b);
+      return;
+    }
+    case 节点种::EXPRSTMT:
+      生成值(n->as<表达式语句节点>()->init);
+      return;
+    case 节点种::IF:
+      return 生成如果(n->as<如果节点>());
+    case 节点种::WHILE:
+      return 生成当(n->as<当节点>());
+    case 节点种::RETURN: {
+      auto* r = n->as<返回节点>();
+      // try blocks are not generated yet, so no try level encloses a return
+      生成退栈到(0);
+      if (r->value) {
+        生成值(r->value);
+        if (!当前返回类型.empty()) 检查类型值(当前返回类型, r->行);
+      } else {
+        if (!当前返回类型.empty()) 报错(r->行, 生成消息::空返回);
+        指令_移32(rax, 2);
+        指令_移32(rdx, 0);
+      }
+      指令_跳(返回标);
+      return;
+    }
+    case 节点种::BREAK:
+    case 节点种::CONTINUE: {
+      if (循环栈.empty()) 报错(n->行, 生成消息::不在循环内);
+      const 循环项& e = 循环栈.back();
+      生成退栈到(e.尝试层数);
+      指令_跳(n->种 == 节点种::BREAK ? e.跳出 : e.继续);
+      return;
+    }
+    case 节点种::BLOCK:
+      作用域入();
+      生成语句们(n->as<块节点>()->body);
+      作用域出();
+      return;
+    default:
+      报错(n->行, 生成消息::不支持语句(种文本(n)));
+  }
+}
+
+void 原生x86后端::生成如果(const 如果节点* n) {
+  if (当前模块 && 当前模块->名 == "#原生运行时") {
+    int t = 整规则::运行时条件真值(n->cond, 是PE(), false, 共享库, 需要调度);
+    if (t >= 0) return 生成如果臂(t == 1 ? n->then : n->els);
+  }
+  标签 否则 = 新标号("否则");
+  标签 结 = 新标号("如果结");
+  生成条件跳(n->cond, 否则, false);
+  生成如果臂(n->then);
+  指令_跳(结);
+  落标(否则);
+  生成如果臂(n->els);
+  落标(结);
+}
+
+void 原生x86后端::生成如果臂(const 节点* 臂) {
+  if (!臂) return;
+  if (臂->种 == 节点种::IF) return 生成如果(臂->as<如果节点>());
+  作用域入();
+  生成语句们(臂->as<块节点>()->body);
+  作用域出();
+}
+
+void 原生x86后端::生成当(const 当节点* n) {
+  标签 头 = 新标号("当");
+  标签 结 = 新标号("当结");
+  落标(头);
+  生成条件跳(n->cond, 结, false);
+  循环栈.push_back({结, 头, 0});
+  作用域入();
+  生成语句们(n->then->as<块节点>()->body);
+  作用域出();
+  循环栈.pop_back();
+  生成安全点();
+  指令_跳(头);
+  落标(结);
+}
+
+void 原生x86后端::生成安全点() {
+  if (当前模块 && 当前模块->名 == "#原生运行时" &&
+      (当前函数名 == "原生_GC" || 当前函数名 == "原生_扫区间" || 当前函数名 == "原生_标块" ||
+       当前函数名 == "原生_整理登记表"))
+    return;
+  标签 跳 = 新标号("无安全点");
+  指令_取全局(rcx, 生成abi::全局_GC请求);
+  指令_比32(rcx, 0);
+  指令_条件跳(条件_等, 跳);
+  指令_调用(运行时标("原生_安全点"));
+  落标(跳);
+}
+
+// Try levels are not generated yet: nothing to leave.
+void 原生x86后端::生成退栈到(size_t) {}
+
+void 原生x86后端::检查标注(int64_t 期望标, std::string_view 名) {
+  标签 L = 新标号("标注结");
+  指令_比32(rax, 期望标);
+  指令_条件跳(条件_等, L);
+  int64_t d = 分配槽();
+  槽存值(d);
+  指令_减栈(32);
+  指令_移32(rax, 1);
+  指令_入栈槽(0, rax);
+  指令_出槽(rdx, d);
+  指令_入栈槽(8, rdx);
+  指令_移32(rax, 3);
+  指令_绝对(rdx, 加串(名));
+  指令_入栈槽(16, rax);
+  指令_入栈槽(24, rdx);
+  指令_调用(运行时标("原生_类型标注错"));
+  指令_加栈(32);
+  落标(L);
+}
+
+void 原生x86后端::检查类型值(std::string_view 名, int64_t 行) {
+  int64_t 标 = 内置类型标(名);
+  if (标 > 0) return 检查标注(标, 名);
+  if (标 == 0) return;
+  if (!找结构体(名)) 报错(行, 生成消息::未知类型名(名));
+  // struct and interface checks come with the struct generators
+}
+
+}  // namespace x86

@@ -1,0 +1,56 @@
+// Compile-error texts of the code generators, shared by both back ends.
+// Texts that `报错` throws carry no line prefix here; it adds
+// "第 N 行: " itself.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace 生成消息 {
+
+inline std::string 括(std::string_view 前, std::string_view 名, std::string_view 后) {
+  return std::string(前).append(名).append(后);
+}
+
+inline std::string 不支持表达式(std::string_view 种) { return 括("原生后端暂不支持表达式「", 种, "」"); }
+inline std::string 不支持语句(std::string_view 种) { return 括("原生后端暂不支持语句「", 种, "」"); }
+inline std::string 不支持运算符(std::string_view op) { return 括("原生后端暂不支持运算符「", op, "」"); }
+inline std::string 不支持复合赋值(std::string_view op) { return 括("原生后端不支持复合赋值「", op, "」"); }
+inline std::string 未定义名(std::string_view n) { return 括("未定义的变量/结构体/函数「", n, "」"); }
+inline std::string 未定义变量(std::string_view n) { return 括("未定义的变量「", n, "」"); }
+inline std::string 未定义函数(std::string_view n) { return 括("未定义的函数或结构体「", n, "」"); }
+inline std::string 常量取址(std::string_view n) { return 括("不能对常量「", n, "」取地址"); }
+inline std::string 重复声明(std::string_view n) { return 括("变量「", n, "」在当前作用域重复声明"); }
+inline constexpr std::string_view 全局区满 = "模块级变量过多:全局区容量不足";
+inline std::string 复合赋值未声明(std::string_view n) {
+  return 括("赋值给未声明的变量「", n, "」；复合赋值前请先用「变量 ").append(n).append(" = 初始值」声明");
+}
+inline std::string 赋值未声明(std::string_view n) {
+  return 括("赋值给未声明的变量「", n, "」；首次赋值请写「变量 ")
+      .append(n).append(" = …」或「常量 ").append(n).append(" = …」");
+}
+inline std::string 常量赋值(std::string_view n) { return 括("常量「", n, "」不可赋值(如需修改,请声明为「变量」)"); }
+inline constexpr std::string_view 空返回 = "声明了返回值类型的函数不能空返回";
+inline constexpr std::string_view 不在循环内 = "「跳出/继续」不在循环内";
+inline std::string 未知类型名(std::string_view n) { return 括("未知类型名「", n, "」"); }
+inline std::string 参数个数不符(std::string_view n) { return 括("「", n, "」参数个数不符"); }
+inline std::string 需要参数(std::string_view n, int k) {
+  return std::string(n).append(" 需要 ").append(std::to_string(k)).append(" 个参数");
+}
+inline constexpr std::string_view 打印参数数 = "「打印」需要 1..64 个参数";
+inline constexpr std::string_view 打印错误参数数 = "「打印错误」需要 1..64 个参数";
+inline constexpr std::string_view 长度参数数 = "「长度」需要 1 个参数";
+inline constexpr std::string_view 类型参数数 = "「类型」需要 1 个参数";
+inline constexpr std::string_view 读未定义变量 = "原生后端:内部错误(读未定义变量)";
+inline constexpr std::string_view 入口冲突 = "入口函数「main」与「主函数」只能定义其一";
+inline std::string 入口有参数(std::string_view n) { return 括("入口函数「", n, "」不能有参数"); }
+
+// Argument binding (thrown as they stand, with their own line prefix).
+inline std::string 缺少参数(int64_t 行, std::string_view f, std::string_view p) {
+  return "第 " + std::to_string(行) + " 行:函数「" + std::string(f) + "」缺少参数「" + std::string(p) + "」";
+}
+inline std::string 参数过多(int64_t 行, std::string_view f, size_t 需, size_t 给) {
+  return "第 " + std::to_string(行) + " 行:函数「" + std::string(f) + "」需要 " + std::to_string(需) +
+         " 个参数(给了 " + std::to_string(给) + ")";
+}
+
+}  // namespace 生成消息
