@@ -581,6 +581,9 @@ struct 函数记录 {
   // Forwarding function of a decorated function: the decorator expressions
   // in source order (the same list as its DECORATE statement's).
   std::optional<列<节点*>> 装饰器;
+
+  // Set by the module loader: the name of the module that declares it.
+  文本 模块;
 };
 
 // The own field declarations of a class body (inherited fields declared again
@@ -644,6 +647,13 @@ struct 结构体记录 {
   列<文本> 初始化参数;  // the effective initialiser's parameters
   列<节点*> 初始化默认;  // and their defaults (null: none)
   int 初始化个数 = 0;
+
+  // Set by the module loader: the declaring module's name and strictness,
+  // the template slot in the global area, and the parent class's record.
+  文本 模块;
+  bool 严格 = false;
+  int64_t 模板偏 = 0;
+  结构体记录* 父结构 = nullptr;
 };
 
 // One method signature of an interface.  参数数 is negative (the count, the
@@ -667,6 +677,10 @@ struct 接口记录 {
   bool 私有 = false;
   bool 公共 = false;
   文本 可见性;
+
+  // Set by the module loader: the declaring module and the template slot.
+  文本 模块;
+  int64_t 模板偏 = 0;
 };
 
 // @引入: 路径 (a string target as written, or module name + ".tk"), the line

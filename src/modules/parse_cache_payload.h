@@ -1,0 +1,12 @@
+// The payload of a parse-cache entry: a module record as one tagged value.
+// Failures are thrown as 解析缓存错误.
+#pragma once
+#include <memory>
+
+#include "frontend/ast.h"
+#include "modules/parse_cache.h"
+#include "support/bytebuf.h"
+
+void 载荷_写模块(字节缓冲& 缓, const 模块记录& 模块);
+// Reads one module record from the cursor and leaves the cursor after it.
+std::unique_ptr<模块记录> 载荷_读模块(const uint8_t* 基, 读游标& 游标);
