@@ -49,6 +49,7 @@ void 原生x86后端::预分配全局() {
       b->常量 = v->常量;
       b->标注名 = v->类型 ? std::string(*v->类型) : std::string();
       b->行 = v->行;
+      if (v->常量) b->静态节点 = v->init;
       全局项[s] = b;
       表[std::string(v->名)] = b;
     }

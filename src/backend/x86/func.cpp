@@ -75,6 +75,7 @@ void 原生x86后端::生成函数(函数项* f) {
   auto g = 模块全局.find(f->模块);
   作用域.push_back(g == 模块全局.end() ? 作用域表{} : g->second);
   作用域入();
+  静态检查默认(f);
   // integer inference fills 整名 here once it exists
   整名.clear();
   循环栈.clear();
