@@ -84,7 +84,8 @@ struct 绑定 {
   类型检查::类型 静型;
   const 节点* 静态节点 = nullptr;  // a module-level constant's initial value
 };
-using 作用域表 = std::unordered_map<std::string, 绑定*>;
+// Names of one scope in declaration order (suggestions list them so).
+using 作用域表 = 有序表<绑定*>;
 
 // The back end's record of one loaded module.
 struct 后端模块 {
@@ -187,7 +188,7 @@ class 原生x86后端 : public x86编码器 {
   void 预分配全局();
   void 作用域入() { 作用域.emplace_back(); }
   void 作用域出() { 作用域.pop_back(); }
-  void 定义名(const std::string& 名, 绑定* b) { 作用域.back()[名] = b; }
+  void 定义名(std::string_view 名, 绑定* b) { 作用域.back().置(名, b); }
   绑定* 查名(std::string_view 名);
   绑定* 新绑定() { return &绑定存.emplace_back(); }
   int64_t 分配槽() { return -16 * ++槽; }

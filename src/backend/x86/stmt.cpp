@@ -50,8 +50,8 @@ void 原生x86后端::生成语句(const 节点* n) {
         标 = 0;  // struct and interface values are checked once structs are generated
       }
       if (!全) {
-        auto it = 作用域.back().find(std::string(v->名));
-        if (it != 作用域.back().end() && it->second->类 != 绑定类::全局) 报错(v->行, 生成消息::重复声明(v->名));
+        绑定** 已 = 作用域.back().找(v->名);
+        if (已 && (*已)->类 != 绑定类::全局) 报错(v->行, 生成消息::重复声明(v->名));
       }
       生成值(v->init);
       if (标 > 0) 检查标注(标, 类型);
@@ -67,7 +67,7 @@ void 原生x86后端::生成语句(const 节点* n) {
       b->结构 = -1;
       b->接口 = -1;
       静态记绑定(b, v->init);
-      定义名(std::string(v->名), b);
+      定义名(v->名, b);
       生成写名(b);
       return;
     }
