@@ -213,6 +213,8 @@ class 排版器 {
   std::string_view 持久(std::string_view v, std::string_view 源片) {
     return v == 源片 ? 源片 : 出_.仓.存(v);
   }
+  // The written text of the FLT token at 位 (tokens come in increasing 位).
+  void 记原文(uint32_t 位, std::string_view 原文) { 出_.原文表.emplace_back(位, 原文); }
   // After the last raw token.
   void 结束();
 

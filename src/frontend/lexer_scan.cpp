@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "frontend/lexer_impl.h"
+#include "support/numtext.h"
 
 namespace 词法器 {
 
@@ -193,20 +194,6 @@ void 扫描器::扫模板片段() {
 }
 
 namespace {
-// Shortest of 15, 16 or 17 significant digits that reads back as the same
-// double, in the style of printf's %g.
-std::string 浮点文本(double v) {
-  char b[64];
-  std::to_chars_result r{};
-  for (int 精度 = 15; 精度 <= 17; ++精度) {
-    r = std::to_chars(b, b + sizeof b, v, std::chars_format::general, 精度);
-    double back = 0;
-    std::from_chars(b, r.ptr, back);
-    if (back == v) break;
-  }
-  return std::string(b, r.ptr);
-}
-
 // Whether a decimal float text (digits, optional fraction, optional
 // exponent) that does not fit a double lies above the range rather than
 // below it: the sign of the decimal exponent of its first significant digit.
@@ -354,8 +341,8 @@ void 扫描器::扫数字() {
     t.行 = 行_;
     t.种 = 词种::FLT;
     t.位 = static_cast<uint32_t>(S);
-    t.值 = 排_.持久(浮点文本(F), T);
-    t.原文 = 排_.持久(C, T);
+    t.值 = 排_.持久(浮点转串(F), T);
+    排_.记原文(t.位, 排_.持久(C, T));
     出(std::move(t));
   } else if (最小整数幅值(C)) {
     出(词种::INTMINMAG, "9223372036854775808", S);

@@ -226,7 +226,9 @@ constexpr int 运算项上限 = 4096;
       节点种 k = t.种 == 词种::INT ? 节点种::INT : t.种 == 词种::FLT ? 节点种::FLT : 节点种::STR;
       auto* n = 新节点<字面节点>(k);
       n->值 = 存(t.值);
-      if (t.种 == 词种::FLT && !t.原文.empty()) n->原文 = 存(t.原文);
+      if (t.种 == 词种::FLT) {
+        if (auto 原 = 词表_.原文(t); !原.empty()) n->原文 = 存(原);
+      }
       前进();
       return n;
     }

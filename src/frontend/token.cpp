@@ -1,5 +1,6 @@
 #include "frontend/token.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -29,4 +30,11 @@ std::string_view 文本仓::存(std::string_view s) {
   尾_ += s.size();
   余_ -= s.size();
   return {p, s.size()};
+}
+
+std::string_view 词元表::原文(const 词元& t) const {
+  if (t.种 != 词种::FLT) return {};
+  auto it = std::lower_bound(原文表.begin(), 原文表.end(), t.位,
+                             [](const auto& e, uint32_t 位) { return e.first < 位; });
+  return it != 原文表.end() && it->first == t.位 ? it->second : std::string_view{};
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #define TOVIK_TOKEN_KINDS(X)                                                          \
@@ -36,18 +37,18 @@ inline constexpr int 词种数 = 86;
 // the end token, named EOF_ in C++ because of the C macro, is "EOF").
 std::string_view 种名(词种 k);
 
-// One token.  `值` is the token's text or value for its kind; `原文` is set
-// only for FLT (the literal as written, separators removed).  Both are views:
-// into the source text when the bytes stand there as they are, otherwise into
-// the token list's own store.  A token list therefore refers to the source
-// text it was made from: keep that text alive while the tokens are in use.
+// One token.  `值` is the token's text or value for its kind: a view into the
+// source text when the bytes stand there as they are, otherwise into the token
+// list's own store.  A token list therefore refers to the source text it was
+// made from: keep that text alive while the tokens are in use.  A FLT token's
+// literal as written (separators removed) is kept by the list: 词元表::原文.
 struct 词元 {
-  int32_t 行 = 1;
-  词种 种 = 词种::EOF_;
-  uint32_t 位 = 0;
   std::string_view 值;
-  std::string_view 原文;
+  int32_t 行 = 1;
+  uint32_t 位 = 0;
+  词种 种 = 词种::EOF_;
 };
+static_assert(sizeof(词元) == 32);
 
 // Append-only byte store whose views stay valid for its whole life.
 class 文本仓 {
@@ -63,9 +64,16 @@ class 文本仓 {
   size_t 余_ = 0;
 };
 
-// The token list, with the store of the values that are not source slices.
-// Move-only: the views of its tokens point into its store.
+// The token list, with the store of the values that are not source slices
+// and the written text of every FLT token.  Move-only: the views of its
+// tokens point into its store.
 struct 词元表 : std::vector<词元> {
   using std::vector<词元>::vector;
   文本仓 仓;
+  // (位, 原文) of the FLT tokens, in increasing 位.
+  std::vector<std::pair<uint32_t, std::string_view>> 原文表;
+
+  // The literal as written, separators removed, of a FLT token; empty for
+  // any other token.
+  std::string_view 原文(const 词元& t) const;
 };

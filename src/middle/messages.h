@@ -53,6 +53,9 @@ inline constexpr std::string_view 读未定义变量 = "原生后端:内部错�
 inline std::string 缺少参数(int64_t 行, std::string_view f, std::string_view p) {
   return "第 " + std::to_string(行) + " 行:函数「" + std::string(f) + "」缺少参数「" + std::string(p) + "」";
 }
+inline std::string 内置不支持展开(int64_t 行, std::string_view n) {
+  return "第 " + std::to_string(行) + " 行:内置「" + std::string(n) + "」不支持展开参数";
+}
 inline std::string 参数过多(int64_t 行, std::string_view f, size_t 需, size_t 给) {
   return "第 " + std::to_string(行) + " 行:函数「" + std::string(f) + "」需要 " + std::to_string(需) +
          " 个参数(给了 " + std::to_string(给) + ")";

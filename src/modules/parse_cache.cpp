@@ -43,13 +43,7 @@ std::string 小写正斜杠(std::string_view s) {
 bool 写临时文件(const std::string& 路径, std::string_view 内容) {
   const int fd = ::open(路径.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return false;
-  size_t 已写 = 0;
-  while (已写 < 内容.size()) {
-    const ssize_t w = ::write(fd, 内容.data() + 已写, 内容.size() - 已写);
-    if (w <= 0) break;
-    已写 += static_cast<size_t>(w);
-  }
-  const bool 好 = ::close(fd) == 0 && 已写 == 内容.size();
+  const bool 好 = 写满并关闭(fd, 内容);
   if (!好) ::unlink(路径.c_str());
   return 好;
 }

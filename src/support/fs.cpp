@@ -37,18 +37,21 @@ bool 文件存在(const std::string& 路径) {
   return !含零(路径) && ::access(路径.c_str(), F_OK) == 0;
 }
 
-bool 写文件(const std::string& 路径, std::string_view 内容) {
-  if (含零(路径)) return false;
-  const int fd = ::open(路径.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
+bool 写满并关闭(int fd, std::string_view 内容) {
   size_t 已写 = 0;
   while (已写 < 内容.size()) {
     const ssize_t w = ::write(fd, 内容.data() + 已写, 内容.size() - 已写);
     if (w <= 0) break;
     已写 += static_cast<size_t>(w);
   }
-  const bool 好 = ::close(fd) == 0 && 已写 == 内容.size();
-  return 好;
+  return ::close(fd) == 0 && 已写 == 内容.size();
+}
+
+bool 写文件(const std::string& 路径, std::string_view 内容) {
+  if (含零(路径)) return false;
+  const int fd = ::open(路径.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  return 写满并关闭(fd, 内容);
 }
 
 bool 删除文件(const std::string& 路径) { return !含零(路径) && ::unlink(路径.c_str()) == 0; }

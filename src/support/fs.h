@@ -25,6 +25,10 @@ struct 文件信息 {
 // True when the path names an existing file or directory.
 bool 文件存在(const std::string& 路径);
 
+// Writes all of the bytes to the open descriptor and closes it; false when
+// either failed.
+bool 写满并关闭(int fd, std::string_view 内容);
+
 // Writes the content (creating or truncating, bits 0644 before the umask).
 // False when the file cannot be opened or the write stops early.
 bool 写文件(const std::string& 路径, std::string_view 内容);

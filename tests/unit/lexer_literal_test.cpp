@@ -124,9 +124,12 @@ TEST(LexerNumbers, IntegerAndFloatValues) {
                         {"1_0.2_5e1_0", "10.25e10"}}) {
     词元表 ts = 词法器::词法(源);
     ASSERT_EQ(ts[0].种, 词种::FLT) << 源;
-    EXPECT_EQ(ts[0].原文, 原文);
+    EXPECT_EQ(ts.原文(ts[0]), 原文);
   }
-  EXPECT_TRUE(词法器::词法("12")[0].原文.empty());
+  {
+    词元表 ts = 词法器::词法("12");
+    EXPECT_TRUE(ts.原文(ts[0]).empty());
+  }
 }
 
 TEST(LexerNumbers, Faults) {

@@ -35,8 +35,8 @@ TEST(X86Modules, TemplatesAndGlobalsShareOneCounter) {
   EXPECT_LT(主.结构体[0]->模板偏, 载后);
   b->预分配全局();
   const auto& 表 = b->模块全局.at(主.名);
-  EXPECT_EQ(表.at("甲")->偏, 载后);
-  EXPECT_EQ(表.at("乙")->偏, 载后 + 16);
+  EXPECT_EQ((*表.找("甲"))->偏, 载后);
+  EXPECT_EQ((*表.找("乙"))->偏, 载后 + 16);
   EXPECT_EQ(b->全局槽, 载后 + 32);
 }
 

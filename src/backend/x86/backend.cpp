@@ -44,8 +44,9 @@ void 原生x86后端::预分配全局() {
       b->常量 = v->常量;
       b->标注名 = v->类型 ? std::string(*v->类型) : std::string();
       b->行 = v->行;
+      if (v->常量) b->静态节点 = v->init;
       全局项[s] = b;
-      表[std::string(v->名)] = b;
+      表.置(v->名, b);
     }
     模块全局[m->名] = std::move(表);
   }
@@ -54,11 +55,8 @@ void 原生x86后端::预分配全局() {
 // ---------------------------------------------------------------- names
 
 绑定* 原生x86后端::查名(std::string_view 名) {
-  std::string k(名);
-  for (size_t i = 作用域.size(); i-- > 0;) {
-    auto it = 作用域[i].find(k);
-    if (it != 作用域[i].end()) return it->second;
-  }
+  for (size_t i = 作用域.size(); i-- > 0;)
+    if (绑定** b = 作用域[i].找(名)) return *b;
   return nullptr;
 }
 

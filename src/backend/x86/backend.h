@@ -15,6 +15,7 @@
 #include "backend/x86/encoder.h"
 #include "frontend/ast.h"
 #include "middle/int_rules.h"
+#include "middle/type_check.h"
 #include "modules/loader.h"
 
 namespace x86 {
@@ -55,8 +56,13 @@ struct 绑定 {
   int 行 = 0;
   std::string 参数标注;
   bool 逃逸类型 = false;
+  // the static type of a constant's initial value, once its declaration is generated
+  bool 有静型 = false;
+  类型检查::类型 静型;
+  const 节点* 静态节点 = nullptr;  // a module-level constant's initial value
 };
-using 作用域表 = std::unordered_map<std::string, 绑定*>;
+// Names of one scope in declaration order (suggestions list them so).
+using 作用域表 = 有序表<绑定*>;
 
 class 原生x86后端 : public x86编码器 {
  public:
@@ -135,7 +141,7 @@ class 原生x86后端 : public x86编码器 {
   void 预分配全局();
   void 作用域入() { 作用域.emplace_back(); }
   void 作用域出() { 作用域.pop_back(); }
-  void 定义名(const std::string& 名, 绑定* b) { 作用域.back()[名] = b; }
+  void 定义名(std::string_view 名, 绑定* b) { 作用域.back().置(名, b); }
   绑定* 查名(std::string_view 名);
   绑定* 新绑定() { return &绑定存.emplace_back(); }
   int64_t 分配槽() { return -16 * ++槽; }
@@ -185,6 +191,15 @@ class 原生x86后端 : public x86编码器 {
   void 检查标注(int64_t 期望标, std::string_view 名);
   void 检查类型值(std::string_view 名, int64_t 行);
 
+  // ---- generation-time static checks
+  类型检查::检查环境& 检查环境();
+  void 静态检查值(std::string_view 类型名, const 节点* 值, int64_t 行, std::string_view 名);
+  函数记录* 静态检查调用(const 节点* n);
+  void 静态检查默认(const 函数记录* f);
+  void 静态记绑定(绑定* b, const 节点* 值);
+  void 静态检查赋值(const 绑定* b, const 赋值节点* n);
+  bool 模块取址(std::string_view 名);
+
   // ---- functions
   void 生成函数(函数记录* f);
   std::string 帧说明(载入模块* m, std::string_view 显示名, int 行);
@@ -217,6 +232,7 @@ class 原生x86后端 : public x86编码器 {
 
  private:
   std::optional<int64_t> 帧大小位_;
+  std::unique_ptr<类型检查::检查环境> 检查环境_;
 };
 
 }  // namespace x86

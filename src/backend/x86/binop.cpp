@@ -36,7 +36,7 @@ void 原生x86后端::生成二元(const 二元节点* 根) {
         }
         auto* b = n->as<二元节点>();
         词种 运 = b->op;
-        // the static type check of the operands runs here once the type checker exists
+        if (!在运行时模块(当前模块)) 类型检查::检查二元(检查环境(), b);
         auto l = 整规则::字面整(b->cond), r = 整规则::字面整(b->init);
         if (l && r) {
           if (auto v = 整规则::折叠整(运, *l, *r)) {

@@ -19,7 +19,7 @@ bool 有展开(const 列<节点*>& 参数) {
 
 void 原生x86后端::生成调用(const 调用节点* n) {
   if (n->原始构造) 报错(n->行, 生成消息::不支持表达式("STRUCTNEW"));
-  // the static-check hook of the type checker runs here once it exists
+  函数记录* 静 = 静态检查调用(n);
   std::string_view 名 = n->名;
   std::string_view 限定 = n->模块 ? *n->模块 : std::string_view();
   if (限定.empty() && !n->接收) {
@@ -27,14 +27,17 @@ void 原生x86后端::生成调用(const 调用节点* n) {
     if (!a.empty()) 名 = a;
   }
   if (n->接收 || !限定.empty()) return 生成接收限定调用(n, 限定, 名);
-  if (有展开(n->参数) && 名 != "打印" && 名 != "打印错误" && 内置名::是内置调用(名))
-    报错(n->行, 生成消息::不支持表达式("SPREAD"));
+  if (有展开(n->参数) && 名 != "打印" && 名 != "打印错误" && 名 != "原调用签名" && 内置名::是内置调用(名))
+    throw 编译错误(生成消息::内置不支持展开(n->行, 名));
   // the shared-library primitives are generated here once the library bridge exists
   if (名 == "打印") return 生成打印(n);
   if (名 == "长度") return 生成长度(n);
   if (名 == "类型") return 生成类型(n);
   if (名 == "当前时间") return 生成运行调用(n, "原生_当前时间", 0, 0, 名);
-  if (!内置名::是内置调用(名)) return 生成普通调用(n, 名);
+  if (!内置名::是内置调用(名)) {
+    if (静 && 名 == n->名) return 发函数调用(静, n->参数, n->行, 名);
+    return 生成普通调用(n, 名);
+  }
   生成其余内置调用(n, 名);
 }
 

@@ -81,6 +81,7 @@ void 原生x86后端::生成值(const 节点* n) {
       return;
     }
     case 节点种::NEG: {
+      类型检查::检查表达式(检查环境(), n);
       const 节点* x = n->as<一元节点>()->init;
       const bool 查溢 = !(当前模块 && 当前模块->名 == "#原生运行时");
       if (整规则::立即整(x)) return 发整常量(0 - *整规则::字面整(x));
@@ -106,6 +107,7 @@ void 原生x86后端::生成值(const 节点* n) {
       return;
     }
     case 节点种::BNOT:
+      类型检查::检查表达式(检查环境(), n);
       生成值(n->as<一元节点>()->init);
       检查整数();
       发3(0xD2F748);  // not rdx
@@ -133,6 +135,8 @@ void 原生x86后端::生成值(const 节点* n) {
     }
     default:
       if (n->种 == 种_槽值) return 槽取值(n->as<槽值节点>()->槽);
+      if (n->种 == 节点种::INDEX || n->种 == 节点种::SLICE || n->种 == 节点种::MEMBER) 类型检查::检查表达式(检查环境(), n);
+      if (n->种 == 节点种::DCALL) 静态检查调用(n);
       // Templates, members, lambdas, indirect calls, arrays, indexing,
       // slices and dictionaries have no generator in this back end yet.
       报错(n->行, 生成消息::不支持表达式(种文本(n)));

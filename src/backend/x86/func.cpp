@@ -2,12 +2,16 @@
 // frame zeroing, the frame record, parameters and the epilogue.
 #include <sys/time.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <optional>
 
 #include "backend/abi.h"
 #include "backend/x86/backend.h"
 #include "backend/x86/condition_codes.h"
+#include "support/compile_error.h"
+#include "support/files.h"
 
 namespace x86 {
 
@@ -17,6 +21,18 @@ double 现在() {
   gettimeofday(&tv, nullptr);
   return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) / 1e6;
 }
+std::string 斜杠(std::string p) {
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  return p;
+}
+
+// The canonical absolute path, or nothing with errno set.
+std::optional<std::string> 真实路径(const std::string& p) {
+  char buf[PATH_MAX];
+  if (!::realpath(p.c_str(), buf)) return std::nullopt;
+  return std::string(buf);
+}
 }  // namespace
 
 std::string 原生x86后端::模块源路径(载入模块* m) {
@@ -25,16 +41,17 @@ std::string 原生x86后端::模块源路径(载入模块* m) {
   if (p.empty()) {
     p = "#内嵌/" + m->名 + ".tk";
   } else if (p[0] != '#') {
-    char buf[PATH_MAX];
-    if (::realpath(p.c_str(), buf)) p = buf;
-    for (char& c : p)
-      if (c == '\\') c = '/';
+    // A path that cannot be resolved keeps its own form with "/" separators.
+    p = 斜杠(std::move(p));
+    if (auto r = 真实路径(p)) p = *r;
     if (const char* 根 = std::getenv("TKC_SOURCE_ROOT"); 根 && *根) {
-      std::string r = 根;
-      if (::realpath(r.c_str(), buf)) r = buf;
-      while (r.size() > 1 && r.back() == '/') r.pop_back();
-      if (p.size() > r.size() && p.compare(0, r.size(), r) == 0 && p[r.size()] == '/')
-        p = "./" + p.substr(r.size() + 1);
+      // An unresolvable root ends the compile with the resolution's error.
+      std::string r = 斜杠(根);
+      auto 实 = 真实路径(r);
+      if (!实) throw 编译错误("无法解析路径「" + std::string(根) + "」(" + 错误原因(errno) + ")");
+      r = *实;
+      if (r.back() != '/') r += '/';
+      if (p.starts_with(r)) p = "./" + p.substr(r.size());
     }
   }
   m->规范源路径 = p;
@@ -74,6 +91,7 @@ void 原生x86后端::生成函数(函数记录* f) {
   auto g = 模块全局.find(std::string(f->模块));
   作用域.push_back(g == 模块全局.end() ? 作用域表{} : g->second);
   作用域入();
+  静态检查默认(f);
   // integer inference fills 整名 here once it exists
   整名.clear();
   循环栈.clear();

@@ -43,14 +43,15 @@ void 原生x86后端::生成语句(const 节点* n) {
       绑定* 全 = g == 全局项.end() ? nullptr : g->second;
       int64_t 偏 = 全 ? 0 : 分配槽();
       std::string 类型 = v->类型 ? std::string(*v->类型) : std::string();
+      静态检查值(类型, v->init, v->行, v->名);
       int64_t 标 = 内置类型标(类型);
       if (标 < 0) {
         if (!找结构体(类型)) 报错(v->行, 生成消息::未知类型名(类型));
         标 = 0;  // struct and interface values are checked once structs are generated
       }
       if (!全) {
-        auto it = 作用域.back().find(std::string(v->名));
-        if (it != 作用域.back().end() && it->second->类 != 绑定类::全局) 报错(v->行, 生成消息::重复声明(v->名));
+        绑定** 已 = 作用域.back().找(v->名);
+        if (已 && (*已)->类 != 绑定类::全局) 报错(v->行, 生成消息::重复声明(v->名));
       }
       生成值(v->init);
       if (标 > 0) 检查标注(标, 类型);
@@ -65,7 +66,8 @@ void 原生x86后端::生成语句(const 节点* n) {
       b->标注名 = 类型;
       b->结构 = -1;
       b->接口 = -1;
-      定义名(std::string(v->名), b);
+      静态记绑定(b, v->init);
+      定义名(v->名, b);
       生成写名(b);
       return;
     }
@@ -74,6 +76,7 @@ void 原生x86后端::生成语句(const 节点* n) {
       绑定* b = 查名(a->名);
       if (!b) 报错(a->行, a->op ? 生成消息::复合赋值未声明(a->名) : 生成消息::赋值未声明(a->名));
       if (b->常量) 报错(a->行, 生成消息::常量赋值(a->名));
+      静态检查赋值(b, a);
       if (a->op) {
         词种 二 = 整规则::复合运算(*a->op);
         if (二 == 词种::EOF_) 报错(a->行, 生成消息::不支持复合赋值(种名(*a->op)));
@@ -104,6 +107,7 @@ void 原生x86后端::生成语句(const 节点* n) {
       // try blocks are not generated yet, so no try level encloses a return
       生成退栈到(0);
       if (r->value) {
+        静态检查值(当前返回类型, r->value, r->行, "返回值");
         生成值(r->value);
         if (!当前返回类型.empty()) 检查类型值(当前返回类型, r->行);
       } else {
