@@ -15,6 +15,7 @@
 #include "backend/x86/encoder.h"
 #include "frontend/ast.h"
 #include "middle/int_rules.h"
+#include "middle/key_hash.h"
 #include "middle/type_check.h"
 #include "modules/loader.h"
 
@@ -249,7 +250,9 @@ class 原生x86后端 : public x86编码器 {
   void 调字典取值(int64_t 容器, int64_t 键, std::optional<std::string_view> 常键);
   void 调字典设(int64_t 容器, int64_t 键, int64_t 值, std::optional<std::string_view> 常键);
   void 发缺键错(int64_t 键);
-  bool 有字典运行时(std::string_view 名);
+  void 入参立即(int64_t 位, int64_t 值);
+  // compile-time hashes of the constant keys met so far
+  常量键::键哈希缓存 键哈希表;
 
   // the node pool that synthesised nodes are allocated from
   节点池& 池();
