@@ -6,6 +6,10 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <random>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -546,6 +550,32 @@ TEST(RuntimeNumbers, RandomIntegers) {
   核对错误(随机源("0") + "类_原生_随机数(2.0)\n", "「随机数」需要正整数参数(收到 浮点)");
   核对错误(随机源("0") + "类_原生_随机数(0)\n", "「随机数」需要正整数参数(收到 0)");
   核对错误(随机源("0") + "类_原生_随机数(-5)\n", "「随机数」需要正整数参数(收到 -5)");
+}
+
+// Floats of every magnitude written with 17 digits as literals and printed:
+// the literal parses to the float itself and prints as the shortest of the
+// 15-, 16- and 17-digit texts that reads back.
+TEST(RuntimeNumbers, RandomFloatsRoundTrip) {
+  std::mt19937_64 g(20240611);
+  std::string 驱动, 期望;
+  for (int i = 0; i < 600; ++i) {
+    double v = std::bit_cast<double>(g());
+    if (i % 3 == 1) v = std::ldexp(static_cast<double>(g() >> 11), static_cast<int>(g() % 200) - 100);
+    if (!std::isfinite(v) || v == 0) continue;
+    char 文[40];
+    std::snprintf(文, sizeof 文, "%.17g", v);
+    std::string 字(文);
+    if (字.find_first_of(".e") == std::string::npos) 字 += ".0";
+    驱动 += "打印(" + 字 + ")\n";
+    for (int P = 15; P <= 17; ++P) {
+      std::snprintf(文, sizeof 文, "%.*g", P, v);
+      if (std::strtod(文, nullptr) == v) break;
+    }
+    期望 += std::string(文) + "\n";
+  }
+  结果 r = 跑(驱动);
+  EXPECT_EQ(r.错, "");
+  EXPECT_EQ(r.出, 期望);
 }
 
 #endif
