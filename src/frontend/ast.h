@@ -584,6 +584,10 @@ struct 函数记录 {
 
   // Set by the module loader: the name of the module that declares it.
   文本 模块;
+  // Set by later stages: the name call-stack traces show when 名 is a label
+  // rather than a source name, and the mark of an overload dispatcher.
+  std::optional<文本> 显示名;
+  bool 重载 = false;
 };
 
 // The own field declarations of a class body (inherited fields declared again

@@ -32,6 +32,13 @@ inline std::string 常量赋值(std::string_view n) { return 括("常量「", n,
 inline constexpr std::string_view 空返回 = "声明了返回值类型的函数不能空返回";
 inline constexpr std::string_view 不在循环内 = "「跳出/继续」不在循环内";
 inline std::string 未知类型名(std::string_view n) { return 括("未知类型名「", n, "」"); }
+inline std::string 模块未引入(std::string_view m) { return 括("模块「", m, "」不存在或未引入"); }
+inline std::string 模块无类(std::string_view m, std::string_view c) {
+  return 括("模块「", m, "」中没有类或结构体「").append(c).append("」");
+}
+inline std::string 模块无函数或结构体(std::string_view m, std::string_view f) {
+  return 括("模块「", m, "」中没有函数或结构体「").append(f).append("」");
+}
 inline std::string 参数个数不符(std::string_view n) { return 括("「", n, "」参数个数不符"); }
 inline std::string 需要参数(std::string_view n, int k) {
   return std::string(n).append(" 需要 ").append(std::to_string(k)).append(" 个参数");
@@ -41,8 +48,6 @@ inline constexpr std::string_view 打印错误参数数 = "「打印错误」需
 inline constexpr std::string_view 长度参数数 = "「长度」需要 1 个参数";
 inline constexpr std::string_view 类型参数数 = "「类型」需要 1 个参数";
 inline constexpr std::string_view 读未定义变量 = "原生后端:内部错误(读未定义变量)";
-inline constexpr std::string_view 入口冲突 = "入口函数「main」与「主函数」只能定义其一";
-inline std::string 入口有参数(std::string_view n) { return 括("入口函数「", n, "」不能有参数"); }
 
 // Argument binding (thrown as they stand, with their own line prefix).
 inline std::string 缺少参数(int64_t 行, std::string_view f, std::string_view p) {

@@ -56,6 +56,7 @@ struct 载入模块 {
   std::optional<std::string> 调试路径;   // the runtime module only
   bool 入口 = false;                     // the main module only
   int 初始化执行行 = 0;
+  std::optional<std::string> 规范源路径;  // the source path as traces show it, once computed
   std::vector<载入模块*> 初始化顺序;     // the main module only
 
   std::shared_ptr<模块记录> 源;
@@ -80,6 +81,9 @@ struct 载入钩子 {
 class 模块载入器 {
  public:
   模块载入器(后端目标 目标, std::string 源路径, std::shared_ptr<模块记录> 程序);
+  // The same, with template slots handed out from a back end's own
+  // global-slot counter, so that one counter serves the whole compile.
+  模块载入器(后端目标 目标, std::string 源路径, std::shared_ptr<模块记录> 程序, int64_t& 全局槽);
   模块载入器(const 模块载入器&) = delete;
   模块载入器& operator=(const 模块载入器&) = delete;
 
@@ -92,7 +96,7 @@ class 模块载入器 {
   有序表<std::string> 已载;  // module key -> module name
   载入模块* 当前模块;        // an empty record before the first walk
   std::vector<std::string> 隐式模块;
-  int64_t 全局槽 = 36864;
+  int64_t& 全局槽;  // the next free global-area word
   const 结构体记录* 当前类 = nullptr;  // the class whose method is being generated
   载入钩子 钩子;
   // Warnings go here (standard error by default).
@@ -147,12 +151,17 @@ class 模块载入器 {
   // known module was generated; any other text unchanged.
   std::string 模块化编译错(const 函数记录& 函数, const std::string& 错误) const;
 
+  // Drops the program, every module record and the tables once generation
+  // is finished; 当前模块 is the empty record again.
+  void 释放();
+
  private:
   void 装载表(载入模块& 模块);
   void 填入(载入模块& 模块, const std::shared_ptr<模块记录>& 源, bool 含导入);
 
   载入模块 空模块_;
   std::deque<std::unique_ptr<载入模块>> 所有模块_;
+  int64_t 自有全局槽_ = 36864;
 };
 
 namespace 骨架 {

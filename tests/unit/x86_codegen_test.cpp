@@ -79,7 +79,7 @@ TEST(X86Codegen, NamedBindingsByKind) {
 
 TEST(X86Codegen, ModuleFilterRule) {
   后端夹具 f;
-  x86::后端模块 运行时, 隐式, 库, 用户;
+  载入模块 运行时, 隐式, 库, 用户;
   运行时.名 = "#原生运行时";
   隐式.名 = "#隐式字符串";
   库.名 = "网页";
@@ -92,6 +92,10 @@ TEST(X86Codegen, ModuleFilterRule) {
   结构体记录 s;
   库.结构体.push_back(&s);
   EXPECT_FALSE(f.后端.模块过滤(库));  // a struct makes a library module whole
+  库.结构体.clear();
+  接口记录 i;
+  库.接口.push_back(&i);
+  EXPECT_FALSE(f.后端.模块过滤(库));  // so does an interface
 }
 
 // Only reached functions of the runtime are generated: a program that

@@ -19,11 +19,7 @@ namespace fs = std::filesystem;
 
 struct 后端 {
   x86::原生x86后端 b{语法器::解析(词法器::词法(""), ""), "x86_64-linux-gnu", "t.tk"};
-  x86::后端模块* 模块(std::string 名, std::string 路径) {
-    x86::后端模块& m = b.新模块(std::move(名));
-    m.路径 = std::move(路径);
-    return &m;
-  }
+  载入模块* 模块(std::string 名, std::string 路径) { return &b.载入器.新模块(std::move(名), std::move(路径)); }
 };
 
 // Sets TKC_SOURCE_ROOT for one scope.
@@ -43,7 +39,7 @@ struct 源根 {
 TEST(X86FrameText, ShownNames) {
   源根 无(nullptr);
   后端 t;
-  x86::后端模块* m = t.模块("原生", "#内嵌/标准库/网页.tk");
+  载入模块* m = t.模块("原生", "#内嵌/标准库/网页.tk");
   const std::pair<std::string_view, std::string_view> 表[] = {
       {"#顶层", "顶层 [#内嵌/标准库/网页.tk:"},
       {"#模块初始化", "模块初始化 [#内嵌/标准库/网页.tk:"},
@@ -88,7 +84,7 @@ TEST(X86FrameText, SourcePathsUnderTheRoot) {
   }
   // The first answer stays for the module whatever the root becomes.
   后端 t;
-  x86::后端模块* m = t.模块("m", a);
+  载入模块* m = t.模块("m", a);
   {
     源根 s(p.c_str());
     EXPECT_EQ(t.b.模块源路径(m), "./a.tk");

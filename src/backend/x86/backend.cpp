@@ -15,25 +15,20 @@ std::string_view 种文本(const 节点* n) {
 }
 
 原生x86后端::原生x86后端(模块记录 程序_, std::string 目标, std::string 源路径_)
-    : x86编码器(std::move(目标)), 程序(std::move(程序_)), 源路径(std::move(源路径_)) {}
+    : x86编码器(std::move(目标)),
+      载入器(后端目标::x86, std::move(源路径_), std::make_shared<模块记录>(std::move(程序_)), 全局槽) {}
 
 void 原生x86后端::报错(int64_t 行, std::string_view 消息) {
   throw 编译错误("第 " + std::to_string(行) + " 行: " + std::string(消息));
 }
 
-节点池& 原生x86后端::池() { return *程序.池; }
-
-后端模块& 原生x86后端::新模块(std::string 名) {
-  后端模块& m = 模块存.emplace_back();
-  m.名 = std::move(名);
-  return m;
-}
+节点池& 原生x86后端::池() { return *程序->池; }
 
 // ---------------------------------------------------------------- globals
 
 void 原生x86后端::预分配全局() {
   模块全局.clear();
-  for (后端模块* m : 模块序) {
+  for (载入模块* m : 模块序) {
     作用域表 表;
     std::unordered_map<std::string_view, bool> 已声明;
     for (节点* s : m->语句) {
@@ -65,56 +60,12 @@ void 原生x86后端::预分配全局() {
   return nullptr;
 }
 
-函数项* 原生x86后端::找函数(std::string_view 名) {
-  std::string k(名);
-  if (当前模块) {
-    auto it = 当前模块->函数表.find(k);
-    if (it != 当前模块->函数表.end()) return it->second;
-    auto o = 当前模块->只.find(k);
-    if (o != 当前模块->只.end()) {
-      auto m = 模块表.find(o->second);
-      if (m == 模块表.end()) return nullptr;
-      auto f = m->second->函数表.find(k);
-      return f == m->second->函数表.end() ? nullptr : f->second;
-    }
-  }
-  for (const auto& 名m : 隐式模块) {
-    auto m = 模块表.find(名m);
-    if (m == 模块表.end()) continue;
-    auto f = m->second->函数表.find(k);
-    if (f != m->second->函数表.end() && !f->second->私有) return f->second;
-  }
-  return nullptr;
-}
-
-const 结构体记录* 原生x86后端::找结构体(std::string_view 名) {
-  std::string k(名);
-  if (当前模块) {
-    auto it = 当前模块->结构体表.find(k);
-    if (it != 当前模块->结构体表.end()) return it->second;
-    auto o = 当前模块->只.find(k);
-    if (o != 当前模块->只.end()) {
-      auto m = 模块表.find(o->second);
-      if (m == 模块表.end()) return nullptr;
-      auto s = m->second->结构体表.find(k);
-      return s == m->second->结构体表.end() ? nullptr : s->second;
-    }
-  }
-  for (const auto& 名m : 隐式模块) {
-    auto m = 模块表.find(名m);
-    if (m == 模块表.end()) continue;
-    auto s = m->second->结构体表.find(k);
-    if (s != m->second->结构体表.end() && !s->second->私有) return s->second;
-  }
-  return nullptr;
-}
-
+// Functions, then structs, of every module in table order.
 std::vector<std::string> 原生x86后端::全候选名() {
   std::vector<std::string> r;
-  for (const 后端模块& m : 模块存) {
-    if (!模块表.count(m.名)) continue;
-    for (const auto& n : m.函数序名) r.push_back(n);
-    for (const auto& n : m.结构体序名) r.push_back(n);
+  for (const auto& [名, m] : 模块表) {
+    for (const auto& [f, 记] : m->函数表) r.push_back(f);
+    for (const auto& [s, 记] : m->结构体表) r.push_back(s);
   }
   return r;
 }

@@ -10,13 +10,13 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "backend/x86/encoder.h"
 #include "frontend/ast.h"
 #include "middle/int_rules.h"
 #include "middle/type_check.h"
+#include "modules/loader.h"
 
 namespace x86 {
 
@@ -39,29 +39,6 @@ struct 槽值节点 : 节点 {
 
 // The kind's text, the back end's own kinds included.
 std::string_view 种文本(const 节点* n);
-
-struct 后端模块;
-
-// One function to generate: a declared function, a runtime class function,
-// or one the back end synthesises (#顶层, #模块初始化, initialiser items).
-struct 函数项 {
-  std::string 名;
-  std::string 模块;
-  int 行 = 1;
-  std::vector<std::string> 参数;
-  std::vector<std::string> 参数类型;
-  std::vector<节点*> 参数默认;
-  std::string 返回类型;
-  bool 变参 = false;
-  std::string 变参元素类型;
-  std::vector<节点*> 体;
-  std::optional<std::string> 显示名;
-  bool 重载 = false;
-  bool 私有 = false;
-  // initialiser items of filtered modules
-  int 序 = -1;
-  bool 挂载 = false;
-};
 
 // A binding of a name in a scope.
 enum class 绑定类 : uint8_t { 全局, 槽, 引用, 参 };
@@ -87,28 +64,6 @@ struct 绑定 {
 // Names of one scope in declaration order (suggestions list them so).
 using 作用域表 = 有序表<绑定*>;
 
-// The back end's record of one loaded module.
-struct 后端模块 {
-  std::string 名;
-  std::string 路径;
-  bool 入口 = false;
-  bool 标准库 = false;
-  bool 严格 = false;
-  std::vector<函数项*> 函数;                        // declared functions, in order
-  std::unordered_map<std::string, 函数项*> 函数表;  // name → function (class functions included)
-  std::vector<const 结构体记录*> 结构体;
-  std::unordered_map<std::string, const 结构体记录*> 结构体表;
-  std::vector<节点*> 语句;
-  std::vector<后端模块*> 初始化顺序;
-  std::unordered_map<std::string, std::string> 别名;
-  std::unordered_map<std::string, std::string> 只;
-  std::vector<std::string> 函数序名;  // 函数表 keys in insertion order (for suggestions)
-  std::vector<std::string> 结构体序名;
-  std::string 源路径缓存;                         // normalised path of frame descriptors
-  bool 有源路径缓存 = false;
-  模块记录 解析;                                    // the parser's record, which owns the nodes
-};
-
 class 原生x86后端 : public x86编码器 {
  public:
   原生x86后端(模块记录 程序, std::string 目标, std::string 源路径);
@@ -117,30 +72,33 @@ class 原生x86后端 : public x86编码器 {
   [[noreturn]] static void 报错(int64_t 行, std::string_view 消息);
 
   // ---- fields of the record
-  模块记录 程序;
-  std::string 源路径;
-  std::deque<后端模块> 模块存;  // stable storage of the module records
-  std::unordered_map<std::string, 后端模块*> 模块表;
-  std::vector<后端模块*> 模块序;
+  // The module loader serves both back ends; the program, the module tables,
+  // the load order, the current module and class are its own objects.
+  模块载入器 载入器;
+  std::shared_ptr<模块记录>& 程序 = 载入器.程序;
+  std::string& 源路径 = 载入器.源路径;
+  有序表<载入模块*>& 模块表 = 载入器.模块表;
+  std::vector<载入模块*>& 模块序 = 载入器.模块序;
+  有序表<std::string>& 已载 = 载入器.已载;
+  std::vector<std::string>& 隐式模块 = 载入器.隐式模块;
+  载入模块*& 当前模块 = 载入器.当前模块;
+  const 结构体记录*& 当前类 = 载入器.当前类;
   std::unordered_map<std::string, 作用域表> 模块全局;
   std::unordered_map<const 节点*, 绑定*> 全局项;  // module-level VAR statement → its global
-  std::vector<std::string> 隐式模块;
-  后端模块* 当前模块 = nullptr;
-  const 结构体记录* 当前类 = nullptr;
   std::string 当前函数名;
   std::string 当前返回类型;
   bool 调试 = false;
   bool 调试符号 = false;
   bool 调试信息 = false;
   std::string 库名;
-  std::deque<函数项> 函数存;  // stable storage of function records
+  std::deque<函数记录> 函数存;  // functions the back end makes (initialisers, the top level)
   std::deque<绑定> 绑定存;
-  std::vector<函数项*> 待生成;
+  std::vector<函数记录*> 待生成;
   int64_t 匿名号 = 0;
-  std::vector<函数项*> 任务队列;
+  std::vector<函数记录*> 任务队列;
   std::unordered_map<std::string, bool> 已排任务;
-  std::unordered_map<std::string, std::vector<函数项*>> 挂载索引;
-  std::unordered_map<std::string, std::vector<函数项*>> 挂载表;
+  std::unordered_map<std::string, std::vector<函数记录*>> 挂载索引;
+  std::unordered_map<std::string, std::vector<函数记录*>> 挂载表;
   std::unordered_map<std::string, bool> 引用方法;
   std::unordered_map<std::string, bool> 是过滤模块;
   std::vector<作用域表> 作用域;
@@ -163,25 +121,20 @@ class 原生x86后端 : public x86编码器 {
   // ---- pipeline
   void 生成程序();
   void 扫描输出值(const 节点* n);
-  const 函数项* 找入口主(后端模块* 主);
+  函数记录& 新函数(std::string_view 名, const 载入模块& m);
   static double 剖记(std::string_view 标签名, double 上次);
   static double 时钟();
 
-  // ---- module loading (until the module loader is in the tree)
-  后端模块* 载入运行时();
-  后端模块* 载入模块树();
-  后端模块& 新模块(std::string 名);
-
   // ---- trimming and the generation queue
-  bool 模块过滤(const 后端模块& m) const;
+  bool 模块过滤(const 载入模块& m) const;
   void 裁剪准备();
-  void 裁剪排任务(函数项* f);
+  void 裁剪排任务(函数记录* f);
   void 裁剪记录方法(std::string_view 名);
   void 裁剪记引用(标签 L) override;
   void 裁剪生成队列(std::string_view 入口标签);
   void 裁剪生成初始化();
-  void 裁剪生成单初始化(后端模块* m, std::string_view 名);
-  void 生成并包装(函数项* f);
+  void 裁剪生成单初始化(载入模块* m, std::string_view 名);
+  void 生成并包装(函数记录* f);
   void 生成执行入口标(std::string_view 入口标签);
 
   // ---- globals and scopes
@@ -192,8 +145,8 @@ class 原生x86后端 : public x86编码器 {
   绑定* 查名(std::string_view 名);
   绑定* 新绑定() { return &绑定存.emplace_back(); }
   int64_t 分配槽() { return -16 * ++槽; }
-  函数项* 找函数(std::string_view 名);
-  const 结构体记录* 找结构体(std::string_view 名);
+  函数记录* 找函数(std::string_view 名) const { return 载入器.找函数(名); }
+  结构体记录* 找结构体(std::string_view 名) const { return 载入器.找结构体(名); }
   std::vector<std::string> 全候选名();
   std::string 建议名(std::string_view 名);
   std::string 建议变量名(std::string_view 名);
@@ -241,23 +194,26 @@ class 原生x86后端 : public x86编码器 {
   // ---- generation-time static checks
   类型检查::检查环境& 检查环境();
   void 静态检查值(std::string_view 类型名, const 节点* 值, int64_t 行, std::string_view 名);
-  函数项* 静态检查调用(const 节点* n);
-  void 静态检查默认(const 函数项* f);
+  函数记录* 静态检查调用(const 节点* n);
+  void 静态检查默认(const 函数记录* f);
   void 静态记绑定(绑定* b, const 节点* 值);
   void 静态检查赋值(const 绑定* b, const 赋值节点* n);
   bool 模块取址(std::string_view 名);
 
   // ---- functions
-  void 生成函数(函数项* f);
-  std::string 帧说明(后端模块* m, std::string_view 显示名, int 行);
-  std::string 模块源路径(后端模块* m);
+  void 生成函数(函数记录* f);
+  std::string 帧说明(载入模块* m, std::string_view 显示名, int 行);
+  std::string 模块源路径(载入模块* m);
 
   // ---- calls and builtins
   void 生成调用(const 调用节点* n);
-  void 发函数调用(函数项* f, const 列<节点*>& 参数, int64_t 行, std::string_view 名);
-  void 发已绑调用(函数项* f, std::span<const 节点* const> 参数);
+  void 发函数调用(函数记录* f, const 列<节点*>& 参数, int64_t 行, std::string_view 名);
+  void 发已绑调用(函数记录* f, std::span<const 节点* const> 参数);
   void 生成普通调用(const 调用节点* n, std::string_view 名);
   void 生成接收限定调用(const 调用节点* n, std::string_view 限定, std::string_view 名);
+  void 生成限定调用(const 调用节点* n, std::string_view 限定, std::string_view 名);
+  void 生成静态调用(const 调用节点* n, const 结构体记录* s, std::string_view 名);
+  void 生成成员(const 成员节点* n);
   void 生成运行调用(const 调用节点* n, std::string_view 函数名, int 最少, int 最多, std::string_view 名);
   void 生成运行调用标(const 调用节点* n, std::string_view 函数名, int 最少, int 最多, std::string_view 名, int 标);
   void 生成其余内置调用(const 调用节点* n, std::string_view 名);
@@ -265,16 +221,18 @@ class 原生x86后端 : public x86编码器 {
   void 生成打印错误(const 调用节点* n);
   void 生成长度(const 调用节点* n);
   void 生成类型(const 调用节点* n);
-  void 生成函数值(函数项* f);
+  void 生成函数值(函数记录* f);
   void 生成原语(const 调用节点* n, std::string_view 名, bool& 已生成);
 
   // the node pool that synthesised nodes are allocated from
   节点池& 池();
 
+  // ---- release: the program and the compile-time tables are dropped
+  void 释放表();
+
  private:
   std::optional<int64_t> 帧大小位_;
   std::unique_ptr<类型检查::检查环境> 检查环境_;
-  std::unordered_map<const 后端模块*, std::unordered_set<std::string>> 取址缓存_;
 };
 
 }  // namespace x86

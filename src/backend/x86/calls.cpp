@@ -4,6 +4,7 @@
 #include "middle/builtin_names.h"
 #include "middle/messages.h"
 #include "middle/name_hints.h"
+#include "modules/messages.h"
 #include "support/compile_error.h"
 
 namespace x86 {
@@ -18,7 +19,7 @@ bool 有展开(const 列<节点*>& 参数) {
 
 void 原生x86后端::生成调用(const 调用节点* n) {
   if (n->原始构造) 报错(n->行, 生成消息::不支持表达式("STRUCTNEW"));
-  函数项* 静 = 静态检查调用(n);
+  函数记录* 静 = 静态检查调用(n);
   std::string_view 名 = n->名;
   std::string_view 限定 = n->模块 ? *n->模块 : std::string_view();
   if (限定.empty() && !n->接收) {
@@ -40,7 +41,7 @@ void 原生x86后端::生成调用(const 调用节点* n) {
   生成其余内置调用(n, 名);
 }
 
-void 原生x86后端::发函数调用(函数项* f, const 列<节点*>& 参数, int64_t 行, std::string_view 名) {
+void 原生x86后端::发函数调用(函数记录* f, const 列<节点*>& 参数, int64_t 行, std::string_view 名) {
   if (有展开(参数)) 报错(行, 生成消息::不支持表达式("SPREAD"));
   std::vector<const 节点*> 绑;
   const size_t 固定 = f->变参 ? f->参数.size() - 1 : f->参数.size();
@@ -63,7 +64,7 @@ void 原生x86后端::发函数调用(函数项* f, const 列<节点*>& 参数, 
   发已绑调用(f, 绑);
 }
 
-void 原生x86后端::发已绑调用(函数项* f, std::span<const 节点* const> 参数) {
+void 原生x86后端::发已绑调用(函数记录* f, std::span<const 节点* const> 参数) {
   const int64_t n = static_cast<int64_t>(参数.size());
   if (n > 0) 指令_减栈(16 * n);
   for (int64_t i = 0; i < n; ++i) {
@@ -76,7 +77,7 @@ void 原生x86后端::发已绑调用(函数项* f, std::span<const 节点* cons
 }
 
 void 原生x86后端::生成普通调用(const 调用节点* n, std::string_view 名) {
-  if (函数项* f = 找函数(名)) return 发函数调用(f, n->参数, n->行, 名);
+  if (函数记录* f = 找函数(名)) return 发函数调用(f, n->参数, n->行, 名);
   if (找结构体(名)) 报错(n->行, 生成消息::不支持表达式("STRUCTNEW"));
   if (查名(名)) 报错(n->行, 生成消息::不支持表达式("DCALL"));
   报错(n->行, 生成消息::未定义函数(名) + 名提示::提示后缀(建议名(名)));
@@ -85,29 +86,44 @@ void 原生x86后端::生成普通调用(const 调用节点* n, std::string_view
 void 原生x86后端::生成接收限定调用(const 调用节点* n, std::string_view 限定, std::string_view 名) {
   // method calls on values come with the closure and method generators
   if (n->接收) 报错(n->行, 生成消息::不支持表达式("MEMBER"));
-  if (n->类 && !n->类->empty()) 报错(n->行, 生成消息::不支持表达式("MEMBER"));
+  const std::string_view 类 = n->类.value_or(文本{});
+  if (!类.empty() && (n->atmod || !查名(限定))) {
+    if (const 结构体记录* s = 载入器.找限定结构体(限定, 类, n->行)) 载入器.成员可见性检查(s, 名, n->行);
+  }
+  // the receiver class of a plain qualifier is inferred here once the type checker exists
+  生成限定调用(n, 限定, 名);
+}
+
+void 原生x86后端::生成限定调用(const 调用节点* n, std::string_view 限定, std::string_view 名) {
+  const std::string_view 类 = n->类.value_or(文本{});
+  const std::string 显示 = std::string(限定) + "." + std::string(名);
+  // a variable in scope: a method call on its value
   if (!n->atmod && 查名(限定)) 报错(n->行, 生成消息::不支持表达式("MEMBER"));
-  // a module by its name or an alias of the current module
-  后端模块* m = nullptr;
-  if (auto it = 模块表.find(std::string(限定)); it != 模块表.end()) m = it->second;
-  else if (当前模块) {
-    if (auto a = 当前模块->别名.find(std::string(限定)); a != 当前模块->别名.end()) {
-      auto it2 = 模块表.find(a->second);
-      if (it2 != 模块表.end()) m = it2->second;
-    }
+  if (!类.empty()) {
+    if (!载入器.模块引用(限定)) 报错(n->行, 生成消息::模块未引入(限定));
+    const 结构体记录* s = 载入器.找限定结构体(限定, 类, n->行);
+    if (!s) 报错(n->行, 生成消息::模块无类(限定, 类));
+    return 生成静态调用(n, s, 名);
   }
-  if (m) {
-    if (auto f = m->函数表.find(std::string(名)); f != m->函数表.end()) return 发函数调用(f->second, n->参数, n->行, 名);
-    报错(n->行, "模块「" + std::string(限定) + "」中没有函数或结构体「" + std::string(名) + "」");
+  if (函数记录* f = 载入器.找限定函数(限定, 名, n->行)) return 发函数调用(f, n->参数, n->行, 显示);
+  // construction of a module's class or struct comes with the struct generator
+  if (载入器.找限定结构体(限定, 名, n->行)) 报错(n->行, 生成消息::不支持表达式("STRUCTNEW"));
+  if (!载入器.模块引用(限定)) {
+    if (const 结构体记录* s = 找结构体(限定)) return 生成静态调用(n, s, 名);
+    报错(n->行, 载入消息::未定义模块(限定));
   }
-  const 结构体记录* s = 找结构体(限定);
-  if (!s) 报错(n->行, "未定义的模块「" + std::string(限定) + "」");
-  // static call: inside the runtime, calls on its own class bind directly
-  if (当前模块 && 当前模块->名 == "#原生运行时" && s->名 == "原生运行时" && !有展开(n->参数)) {
-    auto f = 当前模块->函数表.find("#运行时静态." + std::string(名));
-    if (f != 当前模块->函数表.end() && !f->second->变参 && f->second->参数.size() == n->参数.size()) {
+  报错(n->行, 生成消息::模块无函数或结构体(限定, 名));
+}
+
+// A call of a class function C.f(...).  Inside the runtime, calls on its own
+// class bind directly; the class values of other classes come with the
+// struct generator.
+void 原生x86后端::生成静态调用(const 调用节点* n, const 结构体记录* s, std::string_view 名) {
+  if (当前模块->名 == "#原生运行时" && s->名 == "原生运行时" && !有展开(n->参数)) {
+    函数记录* const* f = 当前模块->函数表.找("#运行时静态." + std::string(名));
+    if (f && !(*f)->变参 && (*f)->参数.size() == n->参数.size()) {
       std::vector<const 节点*> a(n->参数.begin(), n->参数.end());
-      return 发已绑调用(f->second, a);
+      return 发已绑调用(*f, a);
     }
   }
   报错(n->行, 生成消息::不支持表达式("MEMBER"));
@@ -134,6 +150,6 @@ void 原生x86后端::生成运行调用标(const 调用节点* n, std::string_v
 
 // Function values (closures and named functions as values) come with the
 // closure generator.
-void 原生x86后端::生成函数值(函数项* f) { 报错(f->行, 生成消息::不支持表达式("FUNCVAL")); }
+void 原生x86后端::生成函数值(函数记录* f) { 报错(f->行, 生成消息::不支持表达式("FUNCVAL")); }
 
 }  // namespace x86

@@ -8,19 +8,9 @@
 #include "frontend/parser.h"
 #include "image/output.h"
 #include "image/x86_image.h"
+#include "modules/reader.h"
 #include "support/compile_error.h"
 #include "support/files.h"
-
-namespace {
-
-void 检查C混写(const 模块记录& m, const std::string& 路径) {
-  if (!m.C块.empty())
-    throw 编译错误("原生后端:模块「" + 路径 + "」使用了 @C;原生后端暂不支持 C 混合");
-  for (const 函数记录& f : m.函数)
-    if (f.外部) throw 编译错误("原生后端:模块「" + 路径 + "」使用了 @外部;原生后端暂不支持 C 混合");
-}
-
-}  // namespace
 
 namespace x86 {
 
@@ -31,8 +21,8 @@ void 编译(const 编译参数& 请求) {
   if (是PE)  // the Windows core routines and image resources are not built yet
     throw 编译错误("原生后端:目标「" + 请求.三元组 + "」的后端尚未构建,无法生成程序");
   模块记录 m = 语法器::解析(词法器::词法(源), 源);
-  // resource directories (@嵌入目录) are embedded here once resource embedding exists
-  检查C混写(m, 请求.源路径);
+  骨架::填充(m, 请求.源路径, 源);
+  骨架::检查C混写(m, 请求.源路径);
   x86::原生x86后端 后端(std::move(m), 请求.三元组, 请求.源路径);
   源.clear();
   后端.调试 = 请求.调试;

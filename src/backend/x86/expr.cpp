@@ -45,7 +45,7 @@ void 原生x86后端::生成值(const 节点* n) {
       std::string_view 名 = n->as<字面节点>()->值;
       if (绑定* b = 查名(名)) return 生成读名(b);
       if (找结构体(名)) 报错(n->行, 生成消息::不支持表达式("STRUCTVAL"));
-      if (函数项* f = 找函数(名)) return 生成函数值(f);
+      if (函数记录* f = 找函数(名)) return 生成函数值(f);
       报错(n->行, 生成消息::未定义名(名) + 名提示::提示后缀(建议变量名(名)));
     }
     case 节点种::ADDR: {
@@ -122,6 +122,8 @@ void 原生x86后端::生成值(const 节点* n) {
       return;
     case 节点种::BIN:
       return 生成二元(n->as<二元节点>());
+    case 节点种::MEMBER:
+      return 生成成员(n->as<成员节点>());
     case 节点种::CALL: {
       auto* c = n->as<调用节点>();
       int64_t 旧 = 调用跟踪行;
@@ -139,6 +141,24 @@ void 原生x86后端::生成值(const 节点* n) {
       // slices and dictionaries have no generator in this back end yet.
       报错(n->行, 生成消息::不支持表达式(种文本(n)));
   }
+}
+
+// A member read.  A module's struct or function named through the module is
+// resolved here; reads of dictionary members come with the dictionary
+// generators.
+void 原生x86后端::生成成员(const 成员节点* n) {
+  const 节点* o = n->init;
+  if (o && o->种 == 节点种::IDENT) {
+    const std::string_view q = o->as<字面节点>()->值;
+    if (n->atmod || !查名(q)) {
+      if (载入器.模块引用(q)) {
+        if (载入器.找限定结构体(q, n->名, n->行)) 报错(n->行, 生成消息::不支持表达式("STRUCTVAL"));
+        return 生成函数值(&载入器.查限定函数(q, n->名, n->行));
+      }
+      if (n->atmod) 报错(n->行, 生成消息::模块未引入(q));
+    }
+  }
+  报错(n->行, 生成消息::不支持表达式("MEMBER"));
 }
 
 }  // namespace x86

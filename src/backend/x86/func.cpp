@@ -35,9 +35,9 @@ std::optional<std::string> 真实路径(const std::string& p) {
 }
 }  // namespace
 
-std::string 原生x86后端::模块源路径(后端模块* m) {
-  if (m->有源路径缓存) return m->源路径缓存;
-  std::string p = m->路径;
+std::string 原生x86后端::模块源路径(载入模块* m) {
+  if (m->规范源路径) return *m->规范源路径;
+  std::string p = m->调试路径.value_or(m->路径);
   if (p.empty()) {
     p = "#内嵌/" + m->名 + ".tk";
   } else if (p[0] != '#') {
@@ -54,12 +54,11 @@ std::string 原生x86后端::模块源路径(后端模块* m) {
       if (p.starts_with(r)) p = "./" + p.substr(r.size());
     }
   }
-  m->源路径缓存 = p;
-  m->有源路径缓存 = true;
+  m->规范源路径 = p;
   return p;
 }
 
-std::string 原生x86后端::帧说明(后端模块* m, std::string_view 显示名, int 行) {
+std::string 原生x86后端::帧说明(载入模块* m, std::string_view 显示名, int 行) {
   std::string s;
   if (显示名 == "#顶层") {
     s = "顶层";
@@ -73,10 +72,10 @@ std::string 原生x86后端::帧说明(后端模块* m, std::string_view 显示�
   return s;
 }
 
-void 原生x86后端::生成函数(函数项* f) {
+void 原生x86后端::生成函数(函数记录* f) {
   double 段起 = 0.0;
   if (剖开) 段起 = 现在();
-  当前模块 = 模块表.at(f->模块);
+  当前模块 = *模块表.找(f->模块);
   设当前模块(f->模块);
   当前函数名 = f->名;
   当前返回类型 = f->返回类型;
@@ -89,7 +88,7 @@ void 原生x86后端::生成函数(函数项* f) {
   当前类 = nullptr;
   槽 = 4;
   作用域.clear();
-  auto g = 模块全局.find(f->模块);
+  auto g = 模块全局.find(std::string(f->模块));
   作用域.push_back(g == 模块全局.end() ? 作用域表{} : g->second);
   作用域入();
   静态检查默认(f);
@@ -107,7 +106,7 @@ void 原生x86后端::生成函数(函数项* f) {
   发4(0);
 
   // ---- stack guard
-  const std::string& n = f->名;
+  const std::string_view n = f->名;
   if (n != "原生_栈溢出" && n != "原生_栈增长" && n != "原生_线程取PE" && n != "原生_工作线程入口" &&
       n != "原生_工作线程入口Win") {
     标签 好 = 新标号("栈好");
@@ -150,7 +149,7 @@ void 原生x86后端::生成函数(函数项* f) {
   if (线程入口) 发3(0xD1894C);  // mov rcx, r10
 
   // ---- frame record
-  const std::string 显示名 = f->显示名 ? *f->显示名 : f->名;
+  const std::string 显示名(f->显示名.value_or(f->名));
   int 魔数 = 0;
   if (当前模块->名 != "#原生运行时" && !f->重载) 魔数 = !显示名.empty() && 显示名[0] == '#' ? 2 : 1;
   指令_移32(rax, 魔数);
@@ -176,8 +175,8 @@ void 原生x86后端::生成函数(函数项* f) {
     b->类 = 绑定类::参;
     b->位 = static_cast<int>(i);
     b->行 = f->行;
-    b->参数标注 = i < f->参数类型.size() ? f->参数类型[i] : std::string();
-    定义名(f->参数[i], b);
+    b->参数标注 = i < f->参数类型.size() ? std::string(f->参数类型[i]) : std::string();
+    定义名(std::string(f->参数[i]), b);
   }
   for (size_t i = 0; i < f->参数类型.size() && i < f->参数.size(); ++i) {
     if (f->参数类型[i].empty()) continue;
@@ -191,7 +190,7 @@ void 原生x86后端::生成函数(函数项* f) {
   }
 
   // ---- body
-  生成语句们(std::span<节点* const>(f->体.data(), f->体.size()));
+  生成语句们(f->体);
   if (剖开) {
     double t = 现在();
     剖体 += t - 段起;

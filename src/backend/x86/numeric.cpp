@@ -7,7 +7,7 @@ namespace x86 {
 
 namespace {
 std::string_view 运算名(词种 op) { return 种名(op); }
-bool 在运行时模块(const 后端模块* m) { return m && m->名 == "#原生运行时"; }
+bool 在运行时模块(const 载入模块* m) { return m && m->名 == "#原生运行时"; }
 }  // namespace
 
 void 原生x86后端::检查整数() {

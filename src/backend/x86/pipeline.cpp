@@ -52,9 +52,9 @@ void 原生x86后端::生成执行入口标(std::string_view 入口标签) { 生
 void 原生x86后端::生成程序() {
   剖开 = !环境("TKC_PROFILE").empty();
   double t = 现在();
-  载入运行时();
+  载入器.载入运行时();
   t = 剖记("载入运行时", t);
-  后端模块* 主 = 载入模块树();
+  载入模块* 主 = &载入器.载入模块树();
   t = 剖记("载入模块树", t);
   // the lint runs here once it exists (static-check options)
   t = 剖记("静态检查", t);
@@ -66,16 +66,17 @@ void 原生x86后端::生成程序() {
   裁剪准备();
   // export collection for shared libraries runs here once the bridge exists
   t = 剖记("全局与裁剪准备", t);
-  // the feature scan (HTTPS, system libraries) runs here once those builtins exist;
-  // 需要输出值 is set by the print generator before the core routines are emitted
+  // the feature scan for HTTPS and system libraries runs here once those
+  // builtins exist; 需要输出值 is also set by the print generator
   需要HTTPS = false;
   动态链接 = false;
   需要调度 = 共享库 || 动态链接;
   if (共享库) 头长 = 512;
-  for (后端模块* m : 模块序)
-    for (函数项* f : m->函数)
+  for (载入模块* m : 模块序) {
+    for (节点* s : m->语句) 扫描输出值(s);
+    for (函数记录* f : m->函数)
       for (节点* s : f->体) 扫描输出值(s);
-  for (节点* s : 程序.语句) 扫描输出值(s);
+  }
   t = 剖记("扫描HTTPS", t);
 
   // ---- entry code
@@ -98,44 +99,48 @@ void 原生x86后端::生成程序() {
     指令_存全局(0x38, rdx);
   }
   // struct and interface templates are built here once structs are generated
-  后端模块* rt = 模块表.at("#原生运行时");
+  载入模块* rt = *模块表.找("#原生运行时");
   if (!rt->语句.empty()) 指令_调用(函数标签("#原生运行时", "#运行时初始化"));
   指令_跳("rt程序入口");
-  // the TLS module (or its stub) is loaded here once HTTPS exists
+  载入模块& TLS = 载入器.载入TLS(需要HTTPS);
+  // the TLS module's declarations are folded here once constant folding exists
 
   // ---- task seeding
-  for (后端模块* m : 模块序) {
+  for (载入模块* m : 模块序) {
     if (m->入口 || 是过滤模块[m->名]) continue;
-    for (函数项* f : m->函数) 裁剪排任务(f);
+    for (函数记录* f : m->函数) 裁剪排任务(f);
     if (!m->语句.empty()) {
-      函数项* init = &函数存.emplace_back();
-      init->名 = "#模块初始化";
-      init->模块 = m->名;
-      init->体 = m->语句;
-      裁剪排任务(init);
+      函数记录& 初 = 新函数("#模块初始化", *m);
+      初.体 = 池().列自(m->语句);
+      裁剪排任务(&初);
     }
   }
-  const 函数项* 入口函数 = 共享库 ? nullptr : 找入口主(主);
-  函数项* 顶 = &函数存.emplace_back();
-  顶->名 = "#顶层";
-  顶->模块 = 主->名;
-  for (后端模块* m : 主->初始化顺序) {
+  const 函数记录* 入口函数 = 共享库 ? nullptr : 骨架::找入口主(*主);
+  std::vector<节点*> 顶体;
+  for (载入模块* m : 主->初始化顺序) {
     if (m->入口 || m->语句.empty()) continue;
     auto* d = 池().新<直调节点>(种_直调, 1);
     d->模块 = 池().存(m->名);
     d->名 = 池().存("#模块初始化");
-    顶->体.push_back(d);
+    顶体.push_back(d);
   }
-  for (节点* s : 程序.语句) 顶->体.push_back(s);
+  for (节点* s : 程序->语句) 顶体.push_back(s);
   if (入口函数) {
     auto* c = 池().新<调用节点>(节点种::CALL, 1);
     c->名 = 池().存(入口函数->名);
     auto* r = 池().新<返回节点>(节点种::RETURN, 1);
     r->value = c;
-    顶->体.push_back(r);
+    顶体.push_back(r);
   }
-  裁剪排任务(顶);
-  for (函数项* f : 主->函数) 裁剪排任务(f);
+  函数记录& 顶 = 新函数("#顶层", *主);
+  顶.体 = 池().列自(顶体);
+  裁剪排任务(&顶);
+  for (函数记录* f : 主->函数) 裁剪排任务(f);
+  if (TLS.语句.empty() && TLS.结构体.empty() && TLS.接口.empty()) {
+    是过滤模块[TLS.名] = true;
+  } else {
+    for (函数记录* f : TLS.函数) 裁剪排任务(f);
+  }
   t = 剖记("模板/任务收集", t);
 
   生成运行时(*this, 需要输出值);
@@ -150,10 +155,19 @@ void 原生x86后端::生成程序() {
     std::fwrite(行.data(), 1, 行.size(), stdout);
     std::fflush(stdout);
   }
-  // release of the compile-time tables
-  模块表.clear();
-  模块序.clear();
-  模块全局.clear();
+  释放表();
+}
+
+// A function the back end makes itself: no parameters, line 1.
+函数记录& 原生x86后端::新函数(std::string_view 名, const 载入模块& m) {
+  函数记录& f = 函数存.emplace_back();
+  f.名 = 池().存(名);
+  f.模块 = m.名;
+  f.行 = 1;
+  return f;
+}
+
+void 原生x86后端::释放表() {
   任务队列.clear();
   已排任务.clear();
   挂载索引.clear();
@@ -161,9 +175,14 @@ void 原生x86后端::生成程序() {
   引用方法.clear();
   是过滤模块.clear();
   待生成.clear();
-  当前模块 = nullptr;
   作用域.clear();
+  循环栈.clear();
   整名.clear();
+  模块全局.clear();
+  全局项.clear();
+  函数存.clear();
+  绑定存.clear();
+  载入器.释放();
 }
 
 // Whether a print of a value other than string literals appears: the core

@@ -8,7 +8,7 @@ namespace x86 {
 
 namespace {
 
-类型检查::函数声明 声明自(const 函数项* f) {
+类型检查::函数声明 声明自(const 函数记录* f) {
   类型检查::函数声明 d;
   d.名 = f->名;
   if (f->显示名) d.显示名 = *f->显示名;
@@ -17,7 +17,7 @@ namespace {
   d.变参 = f->变参;
   d.变参元素类型 = f->变参元素类型;
   d.返回类型 = f->返回类型;
-  d.类型串 = &f->参数类型;
+  d.类型文 = &f->参数类型;
   d.身份 = f;
   return d;
 }
@@ -25,7 +25,7 @@ namespace {
 // Restores the current module on every path.
 struct 当前模块守 {
   原生x86后端& 后;
-  后端模块* 旧;
+  载入模块* 旧;
   explicit 当前模块守(原生x86后端& b) : 后(b), 旧(b.当前模块) {}
   ~当前模块守() { 后.当前模块 = 旧; }
 };
@@ -34,7 +34,7 @@ class x86检查环境 final : public 类型检查::检查环境 {
  public:
   explicit x86检查环境(原生x86后端& b) : 后_(b) {}
 
-  std::string_view 当前模块名() override { return 后_.当前模块 ? std::string_view(后_.当前模块->名) : std::string_view(); }
+  std::string_view 当前模块名() override { return 后_.当前模块->名; }
 
   bool 查绑定(std::string_view 名, 类型检查::名绑定& 出) override {
     const 绑定* b = 后_.查名(名);
@@ -50,76 +50,49 @@ class x86检查环境 final : public 类型检查::检查环境 {
 
   类型检查::结构引用 当前类() override {
     if (!后_.当前类) return {};
-    return {后_.当前类, 所在模块(后_.当前类)};
+    return {后_.当前类, 后_.当前类->模块};
   }
 
   bool 取址(std::string_view 名) override { return 后_.模块取址(名); }
 
   std::optional<类型检查::函数声明> 找函数(std::string_view 名) override {
-    if (const 函数项* f = 后_.找函数(名)) return 声明自(f);
+    if (const 函数记录* f = 后_.找函数(名)) return 声明自(f);
     return std::nullopt;
   }
 
   类型检查::结构引用 找结构体(std::string_view 名) override {
     const 结构体记录* s = 后_.找结构体(名);
     if (!s) return {};
-    return {s, 所在模块(s)};
+    return {s, s->模块};
   }
 
-  bool 是模块引用(std::string_view 名) override { return 模块引用(名) != nullptr; }
+  bool 是模块引用(std::string_view 名) override { return 后_.载入器.模块引用(名) != nullptr; }
 
-  std::optional<类型检查::函数声明> 找限定函数(std::string_view 限定, std::string_view 名, int64_t) override {
-    后端模块* m = 模块引用(限定);
-    if (!m) return std::nullopt;
-    auto f = m->函数表.find(std::string(名));
-    if (f == m->函数表.end()) return std::nullopt;
-    return 声明自(f->second);
+  std::optional<类型检查::函数声明> 找限定函数(std::string_view 限定, std::string_view 名, int64_t 行) override {
+    if (const 函数记录* f = 后_.载入器.找限定函数(限定, 名, static_cast<int>(行))) return 声明自(f);
+    return std::nullopt;
   }
 
-  类型检查::结构引用 找限定结构体(std::string_view 限定, std::string_view 名, int64_t) override {
-    后端模块* m = 模块引用(限定);
-    if (!m) return {};
-    auto s = m->结构体表.find(std::string(名));
-    if (s == m->结构体表.end()) return {};
-    return {s->second, m->名};
+  类型检查::结构引用 找限定结构体(std::string_view 限定, std::string_view 名, int64_t 行) override {
+    const 结构体记录* s = 后_.载入器.找限定结构体(限定, 名, static_cast<int>(行));
+    if (!s) return {};
+    return {s, s->模块};
   }
 
+  // A type name as module 模块 sees it.
   类型检查::结构引用 找类型结构体(std::string_view 名, std::string_view 模块, int64_t 行) override {
     当前模块守 守(后_);
-    if (auto it = 后_.模块表.find(std::string(模块)); it != 后_.模块表.end()) 后_.当前模块 = it->second;
-    const size_t 点 = 名.find('.');
-    if (点 != std::string_view::npos && 名.find('.', 点 + 1) == std::string_view::npos)
-      return 找限定结构体(名.substr(0, 点), 名.substr(点 + 1), 行);
-    return 找结构体(名);
+    if (载入模块* const* m = 后_.模块表.找(模块)) 后_.当前模块 = *m;
+    const 结构体记录* s = 后_.载入器.找类型结构体(名, static_cast<int>(行));
+    if (!s) return {};
+    return {s, s->模块};
   }
 
-  // Interface declarations get tables of their own with the interface
-  // generators; until then no annotation names an interface.
+  // Annotations name interfaces once the interface generators check
+  // interface values; until then no annotation names one.
   类型检查::接口引用 找类型接口(std::string_view, std::string_view, int64_t) override { return {}; }
 
  private:
-  // A registered module name, else an alias of the current module.
-  后端模块* 模块引用(std::string_view 名) {
-    if (auto it = 后_.模块表.find(std::string(名)); it != 后_.模块表.end()) return it->second;
-    if (!后_.当前模块) return nullptr;
-    auto a = 后_.当前模块->别名.find(std::string(名));
-    if (a == 后_.当前模块->别名.end() || a->second.empty()) return nullptr;
-    auto it = 后_.模块表.find(a->second);
-    return it == 后_.模块表.end() ? nullptr : it->second;
-  }
-
-  std::string_view 所在模块(const 结构体记录* s) {
-    if (后_.当前模块) {
-      auto it = 后_.当前模块->结构体表.find(std::string(s->名));
-      if (it != 后_.当前模块->结构体表.end() && it->second == s) return 后_.当前模块->名;
-    }
-    for (const auto& [名, m] : 后_.模块表) {
-      auto it = m->结构体表.find(std::string(s->名));
-      if (it != m->结构体表.end() && it->second == s) return m->名;
-    }
-    return {};
-  }
-
   原生x86后端& 后_;
 };
 
@@ -131,30 +104,14 @@ class x86检查环境 final : public 类型检查::检查环境 {
 }
 
 bool 原生x86后端::模块取址(std::string_view 名) {
-  if (!当前模块) return false;
-  auto [it, 新] = 取址缓存_.try_emplace(当前模块);
-  if (新) {
-    // The operands of "&" anywhere in the module's statements and function bodies.
-    std::vector<const 节点*> 栈(当前模块->语句.begin(), 当前模块->语句.end());
-    for (const 函数项* f : 当前模块->函数) 栈.insert(栈.end(), f->体.begin(), f->体.end());
-    while (!栈.empty()) {
-      const 节点* n = 栈.back();
-      栈.pop_back();
-      if (n->种 == 节点种::ADDR) {
-        const 节点* x = n->as<一元节点>()->init;
-        if (x && x->种 == 节点种::IDENT) it->second.emplace(x->as<字面节点>()->值);
-      }
-      遍历子节点(n, [&](const 节点* c) { 栈.push_back(c); });
-    }
-  }
-  return it->second.count(std::string(名)) > 0;
+  return 当前模块->取址名 && 当前模块->取址名->含(名);
 }
 
 void 原生x86后端::静态检查值(std::string_view 类型名, const 节点* 值, int64_t 行, std::string_view 名) {
   类型检查::检查(检查环境(), 类型名, 值, 行, 名);
 }
 
-函数项* 原生x86后端::静态检查调用(const 节点* n) {
+函数记录* 原生x86后端::静态检查调用(const 节点* n) {
   类型检查::检查环境& e = 检查环境();
   std::span<节点* const> 实参;
   if (n->种 == 节点种::CALL) {
@@ -163,7 +120,7 @@ void 原生x86后端::静态检查值(std::string_view 类型名, const 节点* 
     类型检查::检查内置调用(e, c);
     if ((!c->模块 || c->模块->empty()) && !c->接收) {
       if (!类型检查::内置返回类型(c->名).empty()) return nullptr;
-      if (函数项* f = 找函数(c->名)) {
+      if (函数记录* f = 找函数(c->名)) {
         类型检查::检查实参(e, 声明自(f), f->模块, 实参, c->行, false);
         return f;
       }
@@ -179,7 +136,7 @@ void 原生x86后端::静态检查值(std::string_view 类型名, const 节点* 
   return nullptr;
 }
 
-void 原生x86后端::静态检查默认(const 函数项* f) {
+void 原生x86后端::静态检查默认(const 函数记录* f) {
   for (size_t i = 0; i < f->参数默认.size() && i < f->参数类型.size(); ++i)
     if (f->参数默认[i]) 静态检查值(f->参数类型[i], f->参数默认[i], f->行, "参数默认值");
 }

@@ -11,10 +11,10 @@ bool 等待调度选择(std::string_view 名) {
 }
 }  // namespace
 
-bool 原生x86后端::模块过滤(const 后端模块& m) const {
+bool 原生x86后端::模块过滤(const 载入模块& m) const {
   if (m.名 == "#原生运行时") return true;
   if (m.名.starts_with("#隐式")) return true;
-  if (m.标准库 && m.结构体.empty()) {
+  if (m.是标准库() && m.结构体.empty() && m.接口.empty()) {
     for (节点* s : m.语句)
       if (s->种 == 节点种::IDXASSIGN && s->as<索引赋值节点>()->类方法赋值) return false;
     return true;
@@ -29,37 +29,35 @@ void 原生x86后端::裁剪准备() {
   挂载表.clear();
   引用方法.clear();
   是过滤模块.clear();
-  std::vector<后端模块*> 列(模块序);
-  列.push_back(模块表.at("#原生运行时"));
+  std::vector<载入模块*> 列(模块序);
+  列.push_back(*模块表.找("#原生运行时"));
   int 号 = 0;
-  for (后端模块* m : 列) {
+  for (载入模块* m : 列) {
     bool f = 模块过滤(*m);
     是过滤模块[m->名] = f;
     if (!f) continue;
-    std::vector<函数项*> 项们;
+    std::vector<函数记录*> 项们;
     for (节点* s : m->语句) {
-      函数项* 项 = &函数存.emplace_back();
-      项->名 = "#初始化项" + std::to_string(号);
-      项->模块 = m->名;
-      项->行 = s->行 ? s->行 : 1;
-      项->体 = {s};
-      项->序 = 号++;
-      项->挂载 = s->种 == 节点种::IDXASSIGN && s->as<索引赋值节点>()->类方法赋值;
-      项们.push_back(项);
-      if (项->挂载) {
+      函数记录& 项 = 新函数("#初始化项" + std::to_string(号++), *m);
+      项.行 = s->行 ? s->行 : 1;
+      项.体 = 池().列自({s});
+      项们.push_back(&项);
+      if (s->种 == 节点种::IDXASSIGN && s->as<索引赋值节点>()->类方法赋值) {
         auto* c = s->as<索引赋值节点>()->cond;
         std::string 方法 = c->种 == 节点种::MEMBER ? std::string(c->as<成员节点>()->名) : std::string();
-        挂载索引[方法].push_back(项);
+        挂载索引[方法].push_back(&项);
       } else {
-        裁剪排任务(项);
+        裁剪排任务(&项);
       }
     }
     挂载表[m->名] = std::move(项们);
   }
-  // interfaces declare method names; they are referenced once interfaces are generated
+  for (载入模块* m : 列)
+    for (const 接口记录* i : m->接口)
+      for (const 接口方法记录& 方法 : i->方法) 裁剪记录方法(方法.名);
 }
 
-void 原生x86后端::裁剪排任务(函数项* f) {
+void 原生x86后端::裁剪排任务(函数记录* f) {
   std::string 标 = 函数标签(f->模块, f->名);
   if (已排任务.count(标)) return;
   已排任务[标] = true;
@@ -72,7 +70,7 @@ void 原生x86后端::裁剪记录方法(std::string_view 名) {
   引用方法[k] = true;
   auto it = 挂载索引.find(k);
   if (it == 挂载索引.end()) return;
-  for (函数项* f : it->second) 裁剪排任务(f);
+  for (函数记录* f : it->second) 裁剪排任务(f);
 }
 
 void 原生x86后端::裁剪记引用(标签 L) {
@@ -82,31 +80,29 @@ void 原生x86后端::裁剪记引用(标签 L) {
   std::string_view 余 = std::string_view(名).substr(3);
   size_t p = 余.find(':');
   if (p == std::string_view::npos) return;
-  auto m = 模块表.find(std::string(余.substr(0, p)));
-  if (m == 模块表.end()) return;
-  auto f = m->second->函数表.find(std::string(余.substr(p + 1)));
-  if (f == m->second->函数表.end()) return;
-  裁剪排任务(f->second);
+  载入模块* const* m = 模块表.找(余.substr(0, p));
+  if (!m) return;
+  函数记录* const* f = (*m)->函数表.找(余.substr(p + 1));
+  if (!f) return;
+  裁剪排任务(*f);
 }
 
 // Puts the module's path in front of a line-qualified error.
-void 原生x86后端::生成并包装(函数项* f) {
+void 原生x86后端::生成并包装(函数记录* f) {
   try {
     生成函数(f);
   } catch (const 编译错误& e) {
-    auto m = 模块表.find(f->模块);
-    if (m == 模块表.end() || m->second->路径.empty() || !e.文本().starts_with("第 ")) throw;
-    throw 编译错误("模块「" + m->second->路径 + "」" + e.文本());
+    throw 编译错误(载入器.模块化编译错(*f, e.文本()));
   }
 }
 
 void 原生x86后端::裁剪生成队列(std::string_view 入口标签) {
   size_t 队位 = 0, 匿位 = 0;
-  std::vector<函数项*> 暂缓;
+  std::vector<函数记录*> 暂缓;
   bool 完成 = false;
   for (;;) {
     if (队位 < 任务队列.size()) {
-      函数项* f = 任务队列[队位++];
+      函数记录* f = 任务队列[队位++];
       if (!完成 && f->模块 == "#原生运行时" && 等待调度选择(f->名)) {
         暂缓.push_back(f);
         continue;
@@ -122,7 +118,7 @@ void 原生x86后端::裁剪生成队列(std::string_view 入口标签) {
       完成 = true;
       // the coroutine switching routines are emitted here once they exist (需要调度)
       if (!共享库) 生成执行入口标(入口标签);
-      for (函数项* f : 暂缓) 任务队列.push_back(f);
+      for (函数记录* f : 暂缓) 任务队列.push_back(f);
       continue;
     }
     return;
@@ -130,30 +126,29 @@ void 原生x86后端::裁剪生成队列(std::string_view 入口标签) {
 }
 
 void 原生x86后端::裁剪生成初始化() {
-  裁剪生成单初始化(模块表.at("#原生运行时"), "#运行时初始化");
-  for (后端模块* m : 模块序) {
+  裁剪生成单初始化(*模块表.找("#原生运行时"), "#运行时初始化");
+  for (载入模块* m : 模块序) {
     auto it = 是过滤模块.find(m->名);
     if (it == 是过滤模块.end() || !it->second) continue;
     裁剪生成单初始化(m, "#模块初始化");
   }
 }
 
-void 原生x86后端::裁剪生成单初始化(后端模块* m, std::string_view 名) {
-  函数项* f = &函数存.emplace_back();
-  f->名 = std::string(名);
-  f->模块 = m->名;
-  f->行 = 1;
+void 原生x86后端::裁剪生成单初始化(载入模块* m, std::string_view 名) {
+  std::vector<节点*> 体;
   auto it = 挂载表.find(m->名);
   if (it != 挂载表.end()) {
-    for (函数项* 项 : it->second) {
+    for (函数记录* 项 : it->second) {
       if (!已排任务.count(函数标签(m->名, 项->名))) continue;
       auto* d = 池().新<直调节点>(种_直调, 1);
       d->模块 = 池().存(m->名);
-      d->名 = 池().存(项->名);
-      f->体.push_back(d);
+      d->名 = 项->名;
+      体.push_back(d);
     }
   }
-  生成并包装(f);
+  函数记录& f = 新函数(名, *m);
+  f.体 = 池().列自(体);
+  生成并包装(&f);
 }
 
 }  // namespace x86
