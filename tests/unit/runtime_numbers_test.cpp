@@ -8,14 +8,15 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstdlib>
-#include <random>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "backend/x86/compile_entry.h"
@@ -27,6 +28,8 @@
 #if defined(__x86_64__) && defined(__linux__)
 
 namespace {
+
+constexpr std::string_view 函数头 = "函数 ", 类限定 = "原生运行时.", 改名 = "类_";
 
 struct 块 {
   std::string 文;                // the declaration, class annotation dropped
@@ -48,9 +51,9 @@ const std::map<std::string, 块>& 函数块() {
     std::vector<std::string> 行;
     for (std::string l; std::getline(in, l);) 行.push_back(l);
     for (size_t i = 0; i < 行.size(); ++i) {
-      if (!行[i].starts_with("函数 ")) continue;
+      if (!行[i].starts_with(函数头)) continue;
       const bool 类 = i > 0 && 行[i - 1] == "@类函数(原生运行时)";
-      std::string 名 = 行[i].substr(7, 行[i].find('(') - 7);
+      std::string 名 = 行[i].substr(函数头.size(), 行[i].find('(') - 函数头.size());
       块 b;
       size_t j = i;
       do b.文 += 行[j++] + "\n";
@@ -59,17 +62,17 @@ const std::map<std::string, 块>& 函数块() {
       for (size_t k = 2; k + 1 < 词.size(); ++k) {
         if (词[k].种 != 词种::IDENT || 词[k + 1].种 != 词种::LP) continue;
         const bool 限定 = 词[k - 1].种 == 词种::DOT && 词[k - 2].值 == "原生运行时";
-        b.调.push_back((限定 ? "原生运行时." : "") + std::string(词[k].值));
+        b.调.push_back((限定 ? std::string(类限定) : "") + std::string(词[k].值));
       }
       if (类) {
-        b.文.replace(0, 7 + 名.size(), "函数 类_" + 名);
-        表["原生运行时." + 名] = std::move(b);
+        b.文.replace(0, 函数头.size() + 名.size(), std::string(函数头) + std::string(改名) + 名);
+        表[std::string(类限定) + 名] = std::move(b);
       } else {
         表[名] = std::move(b);
       }
     }
     for (auto& [名, b] : 表)
-      for (size_t p; (p = b.文.find("原生运行时.")) != std::string::npos;) b.文.replace(p, 16, "类_");
+      for (size_t p; (p = b.文.find(类限定)) != std::string::npos;) b.文.replace(p, 类限定.size(), 改名);
     return 表;
   }();
   return 表;
@@ -83,7 +86,7 @@ std::string 程序(const std::string& 驱动) {
   for (size_t k = 0; k + 1 < 词.size(); ++k)
     if (词[k].种 == 词种::IDENT && 词[k + 1].种 == 词种::LP) {
       std::string 名(词[k].值);
-      栈.push_back(名.starts_with("类_") ? "原生运行时." + 名.substr(4) : 名);
+      栈.push_back(名.starts_with(改名) ? std::string(类限定) + 名.substr(改名.size()) : 名);
     }
   std::string 文;
   while (!栈.empty()) {
@@ -275,6 +278,7 @@ TEST(RuntimeNumbers, BigNumberOperations) {
              {"示(类_原生_大数转位(数(3, 5, 0, 0, 0, 0)))", "[5]"},
          });
 }
+
 TEST(RuntimeNumbers, DigitRoundingAndLayout) {
   const std::string 前置 = 大数工具 + R"(
 函数 舍(位, P):
@@ -400,7 +404,8 @@ TEST(RuntimeNumbers, NaturalOrder) {
              {"类_原生_比较(2, 1.5)", "1"},
              {"类_原生_比较(-3, 2)", "-1"},
              {"类_原生_比较(-7, -9)", "1"},
-             {"类_原生_比较(非数, 1) + 类_原生_比较(1.5, 非数)", "0"},
+             {"类_原生_比较(非数, 1)", "0"},
+             {"类_原生_比较(1.5, 非数)", "0"},
              {"类_原生_比较(-0.0, 0)", "0"},
              {"类_原生_比较(9007199254740993, 9007199254740992.0)", "0"},
              {"类_原生_比较(\"\", \"\")", "0"},
@@ -414,7 +419,8 @@ TEST(RuntimeNumbers, NaturalOrder) {
              {"类_原生_比较(\"aXcdefgh1\", \"aYcdefgh0\")", "-1"},
              {"类_原生_比较(\"abcdefghXYZ\", \"abcdefghXYa\")", "-1"},
              {"类_原生_比较(\"abcdefghijklmnop\", \"abcdefghijklmnop\")", "0"},
-             {"类_原生_比较(绳, 扁) + 类_原生_比较(扁, 绳)", "0"},
+             {"类_原生_比较(绳, 扁)", "0"},
+             {"类_原生_比较(扁, 绳)", "0"},
              {"类_原生_比较(绳 + \"0\", 扁)", "1"},
          });
   核对错误("类_原生_比较(真, 假)\n", "「排序」不支持 布尔 与 布尔 比较(支持整数/浮点互通与字符串同类型)");
