@@ -139,7 +139,8 @@ const std::set<std::string> 原语 = {
 // Functions the text does not have yet: the scheduler's queues, wake-ups and
 // hub loop, and the dictionaries.
 const std::set<std::string> 后续提供 = {"原生_调度循环", "原生_入队",     "原生_唤醒一个",
-                                        "原生_唤醒全部", "原生_字典新建", "原生_字典设"};
+                                        "原生_唤醒全部", "原生_字典新建", "原生_字典设",
+                                        "原生_字典取值"};
 
 struct 调用 {
   std::string 名;  // "原生运行时.X" for a qualified call
