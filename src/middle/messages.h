@@ -58,6 +58,12 @@ inline constexpr std::string_view 长度参数数 = "「长度」需要 1 个参
 inline constexpr std::string_view 类型参数数 = "「类型」需要 1 个参数";
 inline constexpr std::string_view 读未定义变量 = "原生后端:内部错误(读未定义变量)";
 
+// Exceptions.
+inline std::string 需要一个参数(std::string_view n) { return 括("「", n, "」需要 1 个参数"); }
+inline constexpr std::string_view 尝试结构无效 = "原生后端内部错误:尝试语句须恰有 捕捉 或 最终 之一";
+// The run-time error of a struct annotation, raised as a string constant.
+inline std::string 要求结构体(std::string_view n) { return 括("类型标注不符:要求结构体「", n, "」"); }
+
 // Argument binding (thrown as they stand, with their own line prefix).
 inline std::string 缺少参数(int64_t 行, std::string_view f, std::string_view p) {
   return "第 " + std::to_string(行) + " 行:函数「" + std::string(f) + "」缺少参数「" + std::string(p) + "」";

@@ -224,8 +224,7 @@ void 原生x86后端::生成遍历(const 遍历节点* n) {
   指令_调用(运行时标("原生_遍历取"));
   指令_加栈(32);
   槽存值(V);
-  // try blocks are not generated yet, so no try level encloses the loop
-  循环栈.push_back({结, 续, 0});
+  循环栈.push_back({结, 续, 尝试栈.size()});
   生成语句们(n->then->as<块节点>()->body);
   循环栈.pop_back();
   落标(续);
@@ -284,7 +283,7 @@ void 原生x86后端::生成区间(const 循环节点* n) {
   发3(0xCA3948);
   指令_条件跳(条件_小于, 结);
   落标(体);
-  循环栈.push_back({结, 续, 0});
+  循环栈.push_back({结, 续, 尝试栈.size()});
   生成语句们(n->then->as<块节点>()->body);
   循环栈.pop_back();
   落标(续);

@@ -111,6 +111,15 @@ class 原生x86后端 : public x86编码器 {
     size_t 尝试层数;
   };
   std::vector<循环项> 循环栈;
+  // A try statement whose body is being generated: where its handler record
+  // lies, its finally block, and how many scopes and loops enclosed it.
+  struct 尝试项 {
+    int64_t 槽;
+    const 节点* 最终;
+    size_t 作用域层数;
+    size_t 循环层数;
+  };
+  std::vector<尝试项> 尝试栈;
   bool 需要HTTPS = false;
   bool 需要输出值 = false;
   bool 需要调度 = false;
@@ -191,6 +200,18 @@ class 原生x86后端 : public x86编码器 {
   void 生成退栈到(size_t 深度);
   void 检查标注(int64_t 期望标, std::string_view 名);
   void 检查类型值(std::string_view 名, int64_t 行);
+
+  // ---- exceptions: handler chain, try statements, struct and interface checks
+  void 运行异常头取();
+  void 运行异常头设();
+  void 运行异常值设();
+  void 运行异常取标();
+  void 运行异常取载();
+  void 生成跟踪快照(int64_t 偏, bool 恢复);
+  void 生成尝试(const 尝试节点* n);
+  void 生成抛出(const 调用节点* n, std::string_view 名);
+  void 检查结构值(int64_t 偏, std::string_view 名);
+  void 检查接口值(int64_t 偏, std::string_view 名);
 
   // ---- generation-time static checks
   类型检查::检查环境& 检查环境();
