@@ -15,6 +15,7 @@
 #include "backend/x86/encoder.h"
 #include "frontend/ast.h"
 #include "middle/int_rules.h"
+#include "middle/key_hash.h"
 #include "middle/type_check.h"
 #include "modules/loader.h"
 
@@ -244,6 +245,35 @@ class 原生x86后端 : public x86编码器 {
   void 生成类型(const 调用节点* n);
   void 生成函数值(函数记录* f);
   void 生成原语(const 调用节点* n, std::string_view 名, bool& 已生成);
+
+  // ---- arrays, indexing, slices; element and member assignment; loops
+  void 生成数组(const 列表节点* n);
+  void 生成追加(const 调用节点* n);
+  void 生成弹出(const 调用节点* n);
+  void 生成切片(const 切片节点* n);
+  void 生成索引(const 索引节点* n);
+  void 生成子串(const 调用节点* n);
+  void 生成转布尔(const 调用节点* n);
+  void 发数组元素快路(int64_t 容器, int64_t 下标, 标签 慢);
+  void 生成索引赋值(const 索引赋值节点* n);
+  void 生成成员赋值(const 索引赋值节点* n, const 成员节点* 目标);
+  void 发复合值(词种 二元, const 索引赋值节点* n, int64_t 值槽);
+  void 生成遍历(const 遍历节点* n);
+  void 生成区间(const 循环节点* n);
+  const 结构体记录* 接收类(const 节点* n);
+  void 生成结构值(const 结构体记录* s);
+  // Display names that the function literal of a class-method installation
+  // is generated with ("类.方法").
+  std::unordered_map<const 节点*, std::string> 跟踪显示名;
+
+  // ---- dictionary access
+  static std::optional<std::string_view> 常量串键(const 节点* n);
+  void 调字典取值(int64_t 容器, int64_t 键, std::optional<std::string_view> 常键);
+  void 调字典设(int64_t 容器, int64_t 键, int64_t 值, std::optional<std::string_view> 常键);
+  void 发缺键错(int64_t 键);
+  void 入参立即(int64_t 位, int64_t 值);
+  // compile-time hashes of the constant keys met so far
+  常量键::键哈希缓存 键哈希表;
 
   // the node pool that synthesised nodes are allocated from
   节点池& 池();
