@@ -15,6 +15,7 @@
 #include "backend/x86/encoder.h"
 #include "frontend/ast.h"
 #include "middle/int_rules.h"
+#include "middle/key_hash.h"
 #include "middle/type_check.h"
 #include "modules/loader.h"
 
@@ -114,6 +115,7 @@ class 原生x86后端 : public x86编码器 {
   bool 需要输出值 = false;
   bool 需要调度 = false;
   整规则::整名表 整名;
+  常量键::键哈希缓存 键哈希表;
   bool 剖开 = false;
   double 剖前 = 0.0, 剖体 = 0.0, 剖尾 = 0.0;
   int64_t 剖函数数 = 0;
@@ -222,7 +224,27 @@ class 原生x86后端 : public x86编码器 {
   void 生成长度(const 调用节点* n);
   void 生成类型(const 调用节点* n);
   void 生成函数值(函数记录* f);
+  const 结构体记录* 接收类(const 节点* n);
   void 生成原语(const 调用节点* n, std::string_view 名, bool& 已生成);
+
+  // ---- dictionary reads and writes by key
+  // A constant key: the text of a string-literal key node, else none.
+  using 常量键值 = std::optional<std::string_view>;
+  static 常量键值 常量串键(const 节点* n);
+  static int64_t 常量键哈希(std::string_view 键);
+  void 入参立即(int64_t 偏, int64_t 值);
+  // Leaves in rdx the address of the value pair held for the key in slot
+  // 键槽 by the dictionary in slot 对象槽 or its prototype chain, else 0.
+  void 调字典取值(int64_t 对象槽, int64_t 键槽, 常量键值 常量键);
+  void 发缓存回写下标(标签 缺, int64_t 缓存槽, 标签 结);
+  void 调字典设(int64_t 字典槽, int64_t 键槽, int64_t 值槽, 常量键值 常量键);
+
+  // ---- dictionary literals and builtins
+  void 生成字典(const 列表节点* n);
+  void 生成取值(const 调用节点* n);
+  void 生成键值(const 调用节点* n, bool 取键);
+  void 生成删除(const 调用节点* n);
+  void 生成包含(const 调用节点* n);
 
   // the node pool that synthesised nodes are allocated from
   节点池& 池();
