@@ -335,11 +335,6 @@ std::string 名称(const 类型描述& d) {
   return std::string(种名(d.种));
 }
 
-const 结构体记录* 接收结构(const 类型& d) {
-  if (!d) return nullptr;
-  return d->结构 ? d->结构 : d->模板;
-}
-
 bool 数值型(const 类型& d) { return !d || d->种 == 类型种::整数 || d->种 == 类型种::浮点; }
 
 void 操作错误(int64_t 行, std::string_view 消息, const 类型描述& d) {

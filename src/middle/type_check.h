@@ -122,9 +122,6 @@ std::string_view 内置返回类型(std::string_view 名);
 bool 相容(const 类型& 期望, const 类型& 实际);
 std::string 名称(const 类型描述& d);
 bool 数值型(const 类型& d);
-// The struct or class record a type carries (a class's own, else a
-// template's), or none.
-const 结构体记录* 接收结构(const 类型& d);
 [[noreturn]] void 操作错误(int64_t 行, std::string_view 消息, const 类型描述& d);
 
 // ---- checks
