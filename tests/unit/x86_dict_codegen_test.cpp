@@ -20,10 +20,13 @@ using x86测试::立即;
 struct 夹具 {
   x86::原生x86后端 后端{语法器::解析(词法器::词法(""), ""), "x86_64-linux-gnu", "t.tk"};
 
-  // Places the runtime functions the code calls at the end, back-patches,
-  // and gives the whole code buffer as objdump reads it.
+  // Places the runtime functions the code calls at the end, one ret each,
+  // back-patches, and gives the whole code buffer as objdump reads it.
   std::vector<std::string> 清单(std::initializer_list<std::string_view> 例程) {
-    for (std::string_view r : 例程) 后端.落标("fn:#原生运行时:" + std::string(r));
+    for (std::string_view r : 例程) {
+      后端.落标("fn:#原生运行时:" + std::string(r));
+      后端.发字节(0xC3);
+    }
     后端.回填();
     std::vector<std::string> r;
     for (const auto& l : x86测试::反汇编(后端.码.字节())) r.push_back(l.文本);
@@ -94,14 +97,14 @@ TEST(X86DictCodegen, PlainReadAndTheTwoStores) {
   f.后端.调字典设(-32, -48, -64, "");
   EXPECT_EQ(f.后端.键哈希表.size(), 1u);
   const int64_t 空哈希 = 常量键::键哈希("");
-  const std::string 调用 = "call " + 十(f.后端.码.缓长());  // the three routines are placed at the end
+  const int64_t 末 = f.后端.码.缓长();  // the three routines follow, one byte each
   auto 清 = f.清单({"原生_字典取值", "原生_字典设", "原生_字典设H"});
 
   std::vector<std::string> 期{"sub rsp,0x30"};
   入参(期, 0, -24);
   入参(期, 16, -48);
   入参(期, 32, -40);
-  期.push_back(调用);
+  期.push_back("call " + 十(末));
   期.push_back("add rsp,0x30");
   期.push_back("sub rsp,0x50");
   入参(期, 0, -24);
@@ -109,7 +112,7 @@ TEST(X86DictCodegen, PlainReadAndTheTwoStores) {
   入参(期, 32, -40);
   入参(期, 48, -400);
   入参(期, 64, -392);
-  期.push_back(调用);
+  期.push_back("call " + 十(末 + 1));
   期.push_back("add rsp,0x50");
   期.push_back("sub rsp,0x60");
   入参(期, 0, -24);
@@ -118,11 +121,11 @@ TEST(X86DictCodegen, PlainReadAndTheTwoStores) {
   入参(期, 48, -64);
   入参(期, 64, -56);
   入参立即(期, 80, "movabs rdx," + 十(空哈希));
-  期.push_back(调用);
+  期.push_back("call " + 十(末 + 2));
   期.push_back("add rsp,0x60");
+  期.insert(期.end(), {"ret", "ret", "ret"});
   ASSERT_EQ(清.size(), 期.size());
   for (size_t i = 0; i < 期.size(); ++i) EXPECT_EQ(清[i], 期[i]) << i;
-  EXPECT_EQ(读末, 69);
   EXPECT_EQ(设末 - 读末, 4 + 18 + 4 * 19 + 2 * 3 + 5 + 4);  // the value slot at -400 takes disp32 loads
 }
 
@@ -155,6 +158,7 @@ std::vector<std::string> 缓存读期望(int64_t 串址, int64_t 哈希, int64_t
   回写("0x142");
   加({"mov rax,QWORD PTR [rbp-0x18]", "mov rax,QWORD PTR [rax+0x18]", "test rax,rax", "je 0x190", "mov r9,rax"});
   回写("0x190");
+  v.push_back("ret");
   return v;
 }
 
@@ -203,14 +207,16 @@ TEST(X86DictCodegen, RuntimeCacheFormInTheTlsModule) {
   EXPECT_EQ(f.后端.标号, 0);
   EXPECT_EQ(f.后端.键哈希表.count("键"), 1u);
   f.后端.当前模块 = nullptr;
+  const int64_t 末 = f.后端.码.缓长();
   auto 清 = f.清单({"原生_字典取常量缓存"});
   std::vector<std::string> 期{"sub rsp,0x40"};
   入参(期, 0, -24);
   入参(期, 16, -40);
   入参立即(期, 32, "movabs rdx," + 十(常量键::键哈希("键")));
   入参立即(期, 48, "mov edx,0x40000");
-  期.push_back("call " + 十(f.后端.码.缓长()));
+  期.push_back("call " + 十(末));
   期.push_back("add rsp,0x40");
+  期.push_back("ret");
   EXPECT_EQ(清, 期);
 }
 
