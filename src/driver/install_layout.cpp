@@ -1,3 +1,5 @@
+// The install layout: the executable's path, the directory part of a path and
+// the install root found from the install manifest.
 #include "driver/install_layout.h"
 
 #include <unistd.h>

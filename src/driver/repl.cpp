@@ -232,7 +232,14 @@ int 跑会话(const 目标记录& 目标, 环境& 环境) {
 
   进程会话工具 工具(目录, 源文件, 输出文件, 目标, 环境);
   交互会话 会话(工具, 端);
-  会话.运行();
+  try {
+    会话.运行();
+  } catch (...) {
+    // The error ends the compiler and the session files stay, but the
+    // terminal is not left in raw mode.
+    端.原始模式(false);
+    throw;
+  }
 
   端.原始模式(false);
   清理会话(目录, {源文件, 输出文件});

@@ -2,6 +2,7 @@
 // no prompts; each line is handled as it comes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 
 #include "driver/driver.h"
@@ -93,4 +94,29 @@ TEST(交互会话端到端, NoSessionDirectory) {
   EXPECT_EQ(端.出, "");
   EXPECT_EQ(端.输入.size(), 1u);
   EXPECT_TRUE(端.中断已忽略);
+}
+
+namespace {
+// Puts a directory where the session source lies, so the next write fails.
+void 占住源文件(const 编译请求& q) {
+  std::filesystem::remove(q.源路径);
+  std::filesystem::create_directory(q.源路径);
+}
+void 不用(const 编译请求&) {}
+}  // namespace
+
+TEST(交互会话端到端, UnwritableSourceEndsTheCompiler) {
+  临时目录 d;
+  环境变量 环境;
+  环境.设("TMPDIR", d.路径);
+  环境.设("TKC_REPL_HISTORY", d / "历史");
+  假控制台 端;
+  端.终端 = 端.可原始 = true;
+  端.键 = {'1', 13, '2', 13};
+  EXPECT_EQ(原生驱动::启动({"tovik", "--repl"}, 端, {占住源文件, 不用}), 1);
+  EXPECT_TRUE(端.错.ends_with("运行时错误:无法写入文件「" + d.路径 + "/" + d.内容()[0] + "/会话.tk」(是目录)\n"))
+      << 端.错;
+  EXPECT_FALSE(端.原始);
+  // The session directory stays.
+  EXPECT_EQ(d.内容().size(), 2u);
 }
