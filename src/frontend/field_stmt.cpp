@@ -21,6 +21,26 @@ constexpr std::string_view 无效果内置[] = {"打印", "打印错误", "输�
 bool 是串形(const 形状* s) { return s && s->种 == 形种::字面量 && !s->是布尔; }
 bool 是(const 形状* s, 形种 k) { return s && s->种 == k; }
 
+// A class whose parent the parser could not inherit from (one of another
+// module, or one declared later in the file), directly or further up: its
+// record lacks the inherited fields and initialiser until class lowering
+// completes it, so nothing is known of its objects.
+bool 待完善(const 结构体记录* st) {
+  for (int 步 = 0; st && !st->父.empty() && 步 < 256; ++步) {
+    const 结构体记录* p = st->父结构;
+    if (!p || !st->父模块.empty() || p->模块 != st->模块 || p->行 > st->行) return true;
+    st = p;
+  }
+  return false;
+}
+
+// The class a factory constructs, or null.
+const 结构体记录* 工厂类(const 模块项& m, const 函数记录& f) {
+  if (f.种 != 函数种::工厂) return nullptr;
+  auto c = m.类.find(f.类工厂);
+  return c == m.类.end() ? nullptr : c->second;
+}
+
 void 全开放(const std::vector<形状*>& 形) {
   for (形状* s : 形) 开放(s, 形深);
 }
@@ -198,6 +218,7 @@ bool 字段分析器::内置效果(std::string_view 名, const std::vector<形�
     键守 守(绑定中_, 键);
     const 列<文本>& 名表 = f ? f->参数 : l->参数;
     const bool 变参 = f ? f->变参 : l->变参;
+    const 列<节点*> 默认 = f ? 参数默认(*f, 工厂类(模, *f)) : 列<节点*>{};
     for (size_t i = 0; i < 名表.size(); ++i) {
       被调域.置(名表[i], nullptr);
       if (变参 && i + 1 == 名表.size()) {
@@ -207,8 +228,8 @@ bool 字段分析器::内置效果(std::string_view 名, const std::vector<形�
       } else if (i < 参.size()) {
         形状* s = 参[i];
         被调域.置(名表[i], s && s->种 == 形种::字面量 && s->是布尔 ? nullptr : s);
-      } else if (f && i < f->参数默认.size() && f->参数默认[i]) {
-        被调域.置(名表[i], 表达式(模, 被调域, f->参数默认[i], 式预算, 报告));
+      } else if (f && i < 默认.size() && 默认[i]) {
+        被调域.置(名表[i], 表达式(模, 被调域, 默认[i], 式预算, 报告));
       }
     }
   }
@@ -241,6 +262,10 @@ bool 字段分析器::内置效果(std::string_view 名, const std::vector<形�
 形状* 字段分析器::构造实例(形状* 类形, bool 原始构造, const std::vector<形状*>& 实参, int 深度, bool 报告) {
   const 结构体记录* st = 类形->结构;
   模块项& 模 = *类形->模块;
+  if (待完善(st)) {
+    全开放(实参);
+    return nullptr;
+  }
   const 函数记录* 工厂 = nullptr;
   if (auto f = 模.函数.find(st->工厂); !st->工厂.empty() && f != 模.函数.end()) 工厂 = f->second;
   if (!原始构造 && 工厂) return 调用函数(新函数形(工厂, &模), 实参, 报告);
@@ -471,7 +496,7 @@ void 字段分析器::检查() {
     for (const 函数记录* f : 源.函数) {
       域 d;
       for (文本 p : f->参数) d.置(p, nullptr);
-      for (const 节点* 默认 : f->参数默认) 表达式(*e, d, 默认, 式预算, true);
+      for (const 节点* 默认 : 参数默认(*f, 工厂类(*e, *f))) 表达式(*e, d, 默认, 式预算, true);
       std::vector<形状*> 返回;
       语句列(*e, d, {f->体.begin(), f->体.end()}, 返回, true, 0);
     }

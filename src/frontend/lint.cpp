@@ -293,7 +293,11 @@ std::vector<警告记录>& 静态分析器::分析() {
 
   for (const 函数记录* f : 模块_.函数) {
     作用域_.resize(1);
-    for (const 节点* d : f->参数默认) 表达式(d);
+    const 结构体记录* 类 = nullptr;
+    if (f->种 == 函数种::工厂)
+      for (const 结构体记录* s : 模块_.结构体)
+        if (s->名 == f->类工厂) 类 = s;
+    for (const 节点* d : 参数默认(*f, 类)) 表达式(d);
     推域();
     参数(*f);
     列表({f->体.begin(), f->体.end()}, false);

@@ -89,3 +89,12 @@ inline 节点键 键视图(const 节点* n) {
   }
   return k;
 }
+
+// The default-value expressions of a function's parameters, one per
+// parameter (null: none).  A class's factory as the parser makes it carries
+// none of its own: its parameters are the initialiser's, whose defaults the
+// class record keeps (类 is that record, or null).
+inline 列<节点*> 参数默认(const 函数记录& f, const 结构体记录* 类) {
+  if (f.种 == 函数种::工厂 && f.参数默认.empty() && 类) return 类->初始化默认;
+  return f.参数默认;
+}

@@ -127,6 +127,9 @@ TEST_F(FieldCheck, CallsArraysBuiltinsAndGlobals) {
       {"类 甲:\n    函数 初始化(v):\n        本.v = v\n类 乙(甲):\n    函数 取v():\n        返回 本.v\n"
        "变量 o = 乙({\"a\": 1})\n打印(o.取v().b)\n",
        缺字段(8, "b", "a")},
+      // a missing argument of a constructor takes its default's shape
+      {"类 K:\n    v = 0\n    函数 初始化(a = {\"x\": 1}):\n        本.v = a\n打印(K().v.y)\n", 缺字段(5, "y", "x")},
+      {"类 K:\n    v = 0\n    函数 初始化(a = {\"x\": 1}):\n        本.v = a\n打印(K(外()).v.y)\n", 无},
   };
   for (const auto& [源, 期望] : 例) EXPECT_EQ(查(源), 期望) << 源;
 }
@@ -138,6 +141,16 @@ TEST_F(FieldCheck, ModulesAndStandardLibraryModules) {
   EXPECT_EQ(查("@引入 \"库.tk\" 为 库\n打印(库.建().b)\n", 库), 缺字段(2, "b", "a"));
   EXPECT_EQ(查("@引入 \"库.tk\" 只 建\n打印(建().b)\n", 库), 缺字段(2, "b", "a"));
   EXPECT_EQ(查("@引入 \"库.tk\" 为 库\n打印(库.没有())\n", 库), "模块「库.tk」第 5 行:字典不存在字段「z」(已知字段:(空字典))");
+  // A class whose parent lives in another module: its record does not hold
+  // the inherited fields, so nothing is known of its objects.
+  const std::vector<std::pair<std::string, std::string>> 基库 = {
+      {"基.tk", "@公共\n类 基:\n    x = {}\n    函数 初始化(x):\n        本.x = x\n"}};
+  EXPECT_EQ(查("@引入 \"基.tk\" 为 基\n类 子(基.基):\n    y = 1\n类 孙(子):\n    z = 1\n"
+              "变量 o = 子({\"a\": 1})\n打印(o.x.a)\n打印(o.w)\n打印(孙(1).w)\n",
+              基库),
+            无);
+  EXPECT_EQ(查("类 子(基):\n    y = 1\n类 基:\n    x = 1\n打印(子().x)\n"), 无);
+  EXPECT_EQ(查("类 基:\n    x = 1\n类 子(基):\n    y = 1\n打印(子().x)\n打印(子().w)\n"), 缺成员(6, "w"));
   // A standard-library module is skipped, a user module is not.
   载入("@引入 \"库.tk\"\n", 库);
   载->模块序[载->模块序.size() - 1]->标准库 = true;

@@ -127,6 +127,8 @@ TEST_F(Lint, ScopesAndUses) {
       {"变量 g = 1\n函数 f(o):\n    o.g()\n", 未用(1, "g")},
       // a use in unreachable code still counts; a declaration there is reported
       {"函数 f(a):\n    返回 1\n    变量 b = a\n", 不可达(3) + 未用(3, "b")},
+      // the defaults of a class's initialiser are analysed with its factory
+      {"变量 端口 = 80\n类 服:\n    函数 初始化(p = 端口):\n        本.p = p\n", ""},
       // each function starts from the module scope alone
       {"函数 f(p):\n    返回 1\n函数 g(p):\n    返回 1\n", 未用(1, "p") + 未用(3, "p")},
   };
