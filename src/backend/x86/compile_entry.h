@@ -16,7 +16,7 @@ struct 编译参数 {
   bool 共享库 = false;
   bool 符号 = false;
   bool 调试信息 = false;
-  std::optional<静态检查选项> 检查;  // absent: lint off
+  std::optional<静态检查选项> 检查 = std::nullopt;  // absent: lint off
 };
 
 // Compiles the file and writes the image, or throws 编译错误.
