@@ -4,6 +4,7 @@
 
 #include "driver/messages.h"
 #include "driver/neighbours.h"
+#include "frontend/lint.h"
 #include "support/compile_error.h"
 #include "support/console.h"
 #include "support/terminal.h"
@@ -132,7 +133,7 @@ std::optional<int> 读命令行(const std::vector<std::string>& a, 环境& 环�
         值 = a[i + 1];
         i += 2;
       }
-      const std::string 错 = 验证忽略(值);
+      const std::string 错 = 静态检查::验证忽略(值);
       if (!错.empty()) {
         环境.端.打印错误(消息::忽略无效(错));
         return 2;
