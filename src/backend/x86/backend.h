@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -232,8 +233,8 @@ class 原生x86后端 : public x86编码器 {
 
   // ---- calls and builtins
   void 生成调用(const 调用节点* n);
-  void 发函数调用(函数记录* f, const 列<节点*>& 参数, int64_t 行, std::string_view 名);
-  void 发已绑调用(函数记录* f, std::span<const 节点* const> 参数);
+  void 发函数调用(const 函数记录* f, const 列<节点*>& 参数, int64_t 行, std::string_view 名);
+  void 发已绑调用(const 函数记录* f, std::span<节点* const> 参数);
   void 生成普通调用(const 调用节点* n, std::string_view 名);
   void 生成接收限定调用(const 调用节点* n, std::string_view 限定, std::string_view 名);
   void 生成限定调用(const 调用节点* n, std::string_view 限定, std::string_view 名);
@@ -246,7 +247,7 @@ class 原生x86后端 : public x86编码器 {
   void 生成打印错误(const 调用节点* n);
   void 生成长度(const 调用节点* n);
   void 生成类型(const 调用节点* n);
-  void 生成函数值(函数记录* f);
+  void 生成函数值(const 函数记录* f);
   void 生成原语(const 调用节点* n, std::string_view 名, bool& 已生成);
 
   // ---- arrays, indexing, slices; element and member assignment; loops
@@ -289,6 +290,42 @@ class 原生x86后端 : public x86编码器 {
   void 生成键值(const 调用节点* n, bool 取键);
   void 生成删除(const 调用节点* n);
   void 生成包含(const 调用节点* n);
+
+  // ---- structs, classes and interfaces: signature texts, templates,
+  // construction, the 是 test
+  std::string 签名类型文本(std::string_view 注, std::string_view 模块, int64_t 行);
+  std::string 签名文本(size_t 总数, const 列<文本>& 注, size_t 略, bool 变参, std::string_view 元素注,
+                       std::string_view 返回注, std::string_view 模块, int64_t 行);
+  std::string 函数签名文本(const 函数记录& f);
+  std::string 接口方法签名文本(const 载入模块& m, const 接口方法记录& 方法);
+  void 生成结构模板(const 载入模块& m, const 结构体记录& s);
+  void 生成结构父(const 载入模块& m, const 结构体记录& s);
+  void 生成接口模板(const 载入模块& m, const 接口记录& i);
+  void 生成结构新(const 结构体记录* s, std::span<节点* const> 实参, int64_t 行);
+  bool 生成类构造(const 结构体记录* s, const 调用节点* n, std::string_view 名);
+  void 生成是结构(const 调用节点* n);
+
+  // ---- function values, closures, indirect, static and method calls
+  // A capture of a closure body: the name, its binding in the creating
+  // function, and whether the closure holds the binding's address.
+  struct 捕获项 {
+    std::string 名;
+    绑定* 项;
+    bool 址;
+  };
+  std::unordered_map<const 函数记录*, std::vector<捕获项>> 捕获表;
+  void 生成lambda(const 箭头节点* n);
+  void 生成间调(const 间接调用节点* n);
+  void 生成方法调用(const 调用节点* n, std::string_view 变量, std::string_view 方法);
+  void 生成方法调用值(const 调用节点* n, const 节点* 接收, std::string_view 方法);
+
+  // ---- parameter metadata, argument arrays, calls through the binder
+  void 生成参数元数据(const 函数记录& f, int64_t 槽);
+  void 生成实参数组(std::span<节点* const> 实参, int64_t 行);
+  std::vector<节点*> 暂存调用实参(std::span<节点* const> 实参);
+  void 生成动态绑定调用(int64_t 函槽, std::span<节点* const> 实参, int64_t 收槽, int 模式, int64_t 行);
+  void 生成绑定调用桥();
+  void 静态检查构造(const 结构体记录* s, std::span<节点* const> 实参, int64_t 行);
 
   // the node pool that synthesised nodes are allocated from
   节点池& 池();

@@ -10,6 +10,7 @@
 #include "backend/abi.h"
 #include "backend/x86/backend.h"
 #include "backend/x86/condition_codes.h"
+#include "middle/arg_binding.h"
 #include "support/compile_error.h"
 #include "support/files.h"
 
@@ -85,7 +86,7 @@ void 原生x86后端::生成函数(函数记录* f) {
   // debug records open here once symbol output exists
   // the runtime's hand-coded GC scan and hot paths take over their functions here once they exist
   const 结构体记录* 旧类 = 当前类;
-  当前类 = nullptr;
+  当前类 = f->类sd;
   槽 = 4;
   作用域.clear();
   auto g = 模块全局.find(std::string(f->模块));
@@ -170,6 +171,32 @@ void 原生x86后端::生成函数(函数记录* f) {
     指令_入槽(生成abi::帧_当前行, rdx);
   }
 
+  // ---- captures, copied out of the record that r11 points to
+  if (auto 捕 = 捕获表.find(f); 捕 != 捕获表.end()) {
+    for (size_t i = 0; i < 捕->second.size(); ++i) {
+      const 捕获项& c = 捕->second[i];
+      const int64_t d = static_cast<int64_t>(56 + 16 * i);
+      发3(0x838B49);  // mov rax, [r11+disp32]
+      发4(d);
+      发3(0x938B49);  // mov rdx, [r11+disp32]
+      发4(d + 8);
+      const int64_t s = 分配槽();
+      槽存值(s);
+      绑定* b = 新绑定();
+      b->类 = c.址 ? 绑定类::引用 : 绑定类::槽;
+      b->偏 = s;
+      b->行 = f->行;
+      const 绑定* p = c.项;
+      b->参数标注 = !p->参数标注.empty() ? p->参数标注 : p->标注名;
+      b->常量 = p->常量;
+      b->逃逸类型 = p->逃逸类型;
+      b->静态节点 = p->静态节点;
+      b->有静型 = p->有静型;
+      b->静型 = p->静型;
+      定义名(c.名, b);
+    }
+  }
+
   // ---- parameters
   for (size_t i = 0; i < f->参数.size(); ++i) {
     绑定* b = 新绑定();
@@ -184,6 +211,7 @@ void 原生x86后端::生成函数(函数记录* f) {
     生成读名(查名(f->参数[i]));
     检查类型值(f->参数类型[i], f->行);
   }
+  if (节点* 检 = 参数绑定::元素检查(池(), *f)) 生成语句(检);
   if (剖开) {
     double t = 现在();
     剖前 += t - 段起;

@@ -140,6 +140,17 @@ void 原生x86后端::静态检查值(std::string_view 类型名, const 节点* 
   return nullptr;
 }
 
+// A construction's arguments against the initialiser's parameters, the
+// receiver excluded.
+void 原生x86后端::静态检查构造(const 结构体记录* s, std::span<节点* const> 实参, int64_t 行) {
+  if (!s->初始化) return;
+  载入模块* const* m = 模块表.找(s->初始化模块);
+  if (!m) return;
+  函数记录* const* f = (*m)->函数表.找(s->初始化函数);
+  if (!f) return;
+  类型检查::检查实参(检查环境(), 声明自(*f), s->初始化模块, 实参, 行, true);
+}
+
 void 原生x86后端::静态检查默认(const 函数记录* f) {
   for (size_t i = 0; i < f->参数默认.size() && i < f->参数类型.size(); ++i)
     if (f->参数默认[i]) 静态检查值(f->参数类型[i], f->参数默认[i], f->行, "参数默认值");

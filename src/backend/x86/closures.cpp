@@ -1,0 +1,376 @@
+// Function values: closures of anonymous functions and the values of named
+// functions; calls through function values: indirect calls, static calls on
+// a class and method calls on an object, with their run-time choice between
+// a direct call and the argument binder, and their failure blocks.
+#include <unordered_set>
+
+#include "backend/x86/backend.h"
+#include "backend/x86/condition_codes.h"
+#include "middle/arg_binding.h"
+#include "middle/class_messages.h"
+
+namespace x86 {
+
+namespace {
+
+// Names used in a subtree: identifiers, assignment targets and unqualified
+// callees (the qualifier of a qualified one); nested lambdas are not entered.
+void 收集标识符(const 节点* n, std::vector<std::string_view>& 名, std::unordered_set<std::string_view>& 见) {
+  if (!n) return;
+  auto 加 = [&](std::string_view s) {
+    if (见.insert(s).second) 名.push_back(s);
+  };
+  switch (n->种) {
+    case 节点种::IDENT:
+      return 加(n->as<字面节点>()->值);
+    case 节点种::LAMBDA:
+      return;
+    case 节点种::ASSIGN:
+      加(n->as<赋值节点>()->名);
+      break;
+    case 节点种::CALL: {
+      auto* c = n->as<调用节点>();
+      加(c->模块 && !c->模块->empty() ? *c->模块 : c->名);
+      break;
+    }
+    default:
+      break;
+  }
+  if (n->种 >= 种_直调) return;
+  遍历子节点(n, [&](const 节点* c) { 收集标识符(c, 名, 见); });
+}
+
+// Names assigned in a subtree, nested lambdas included.
+void 收集赋值(const 节点* n, std::unordered_set<std::string_view>& 名) {
+  if (!n) return;
+  if (n->种 == 节点种::ASSIGN) 名.insert(n->as<赋值节点>()->名);
+  if (n->种 == 节点种::IDXASSIGN) {
+    const 节点* c = n->as<索引赋值节点>()->cond;
+    if (c && c->种 == 节点种::IDENT) 名.insert(c->as<字面节点>()->值);
+  }
+  if (n->种 >= 种_直调) return;
+  遍历子节点(n, [&](const 节点* c) { 收集赋值(c, 名); });
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- function values
+
+void 原生x86后端::生成lambda(const 箭头节点* n) {
+  if (n->参数.size() > 64) 报错(n->行, 类消息::匿名参数过多);
+  std::vector<std::string_view> 用;
+  std::unordered_set<std::string_view> 见, 赋;
+  收集标识符(n->init, 用, 见);
+  收集赋值(n->init, 赋);
+  std::vector<捕获项> 捕获;
+  for (std::string_view 名 : 用) {
+    绑定* b = 查名(名);
+    if (!b) continue;
+    if (b->类 == 绑定类::引用 || b->类 == 绑定类::全局) 捕获.push_back({std::string(名), b, true});
+    else 捕获.push_back({std::string(名), b, 赋.count(名) > 0});
+  }
+  ++匿名号;
+  函数记录& d = 函数存.emplace_back();
+  d.名 = 池().存(标前缀 + "#lambda" + std::to_string(匿名号));
+  auto 显 = 跟踪显示名.find(n);
+  d.显示名 = 池().存(显 != 跟踪显示名.end() ? std::string_view(显->second) : std::string_view("匿名"));
+  d.行 = n->行;
+  d.参数 = n->参数;
+  d.参数类型 = n->参数类型;
+  d.变参 = n->变参;
+  d.变参元素类型 = n->变参元素类型;
+  d.隐式本 = n->隐式本.value_or(false);
+  d.返回类型 = n->返回类型.value_or(文本{});
+  if (n->init->种 == 节点种::BLOCK) {
+    d.体 = n->init->as<块节点>()->body;
+  } else {
+    auto* r = 池().新<返回节点>(节点种::RETURN, n->行);
+    r->value = n->init;
+    d.体 = 池().列自<节点*>({r});
+  }
+  d.模块 = 池().存(当前模块->名);
+  d.类sd = 当前类;
+  const size_t k = 捕获.size();
+  捕获表[&d] = std::move(捕获);
+  待生成.push_back(&d);
+
+  const int64_t S = 分配槽();
+  指令_移(rdi, static_cast<int64_t>(56 + 16 * k));
+  指令_调用("rt分配");
+  槽存值(S);
+  指令_代码绝对(rcx, 函数标签(d.模块, d.名));
+  发3(0x0A8948);  // mov [rdx], rcx
+  发4(0x0842C748);  // mov qword [rdx+8], imm32
+  发4(static_cast<int64_t>(n->参数.size()));
+  发4(0x1042C748);  // mov qword [rdx+16], imm32
+  发4(static_cast<int64_t>(k));
+  指令_出槽(rdx, S + 8);
+  指令_绝对(rcx, 加串(类消息::匿名显示名(n->行)));
+  指令_存基偏(rdx, 24, rcx);
+  生成参数元数据(d, S);
+  指令_出槽(rdx, S + 8);
+  指令_绝对(rcx, 加串(函数签名文本(d)));
+  指令_存基偏(rdx, 48, rcx);
+  const std::vector<捕获项>& 列 = 捕获表[&d];
+  for (size_t i = 0; i < k; ++i) {
+    const 捕获项& c = 列[i];
+    const 绑定* b = c.项;
+    if (c.址) {
+      switch (b->类) {
+        case 绑定类::引用: 指令_出槽(rdx, b->偏 + 8); break;
+        case 绑定类::全局: 指令_移全局基(rdx, b->偏); break;
+        case 绑定类::槽: 指令_lea槽(rdx, b->偏); break;
+        case 绑定类::参: 指令_lea槽(rdx, 16 + 16 * b->位); break;
+      }
+      指令_移32(rax, 1);
+    } else {
+      生成读名(b);
+    }
+    指令_出槽(rcx, S + 8);
+    发3(0x818948);  // mov [rcx+disp32], rax
+    发4(static_cast<int64_t>(56 + 16 * i));
+    发3(0x918948);  // mov [rcx+disp32], rdx
+    发4(static_cast<int64_t>(64 + 16 * i));
+  }
+  槽取值(S);
+  指令_移32(rax, 7);
+}
+
+void 原生x86后端::生成函数值(const 函数记录* f) {
+  const int64_t s = 分配槽();
+  指令_移(rdi, 56);
+  指令_调用("rt分配");
+  槽存值(s);
+  指令_代码绝对(rcx, 函数标签(f->模块, f->名));
+  发3(0x0A8948);    // mov [rdx], rcx
+  发4(0x0842C748);  // mov qword [rdx+8], imm32
+  发4(static_cast<int64_t>(f->参数.size()));
+  发4(0x1042C748);  // mov qword [rdx+16], 0
+  发4(0);
+  指令_出槽(rdx, s + 8);
+  指令_绝对(rcx, 加串(f->显示名.value_or(f->名)));
+  指令_存基偏(rdx, 24, rcx);
+  生成参数元数据(*f, s);
+  指令_出槽(rdx, s + 8);
+  指令_绝对(rcx, 加串(函数签名文本(*f)));
+  指令_存基偏(rdx, 48, rcx);
+  槽取值(s);
+  指令_移32(rax, 7);
+}
+
+// ---------------------------------------------------------------- calls through values
+
+void 原生x86后端::生成间调(const 间接调用节点* n) {
+  静态检查调用(n);
+  std::span<节点* const> A = 参数绑定::实参自(n->参数);
+  标签 非 = 新标号("间调非函"), 动 = 新标号("动态参数绑定"), 结 = 新标号("间调结");
+  生成值(n->cond);
+  指令_比32(rax, 7);
+  指令_条件跳(条件_不等, 非);
+  const int64_t S = 分配槽();
+  槽存值(S);
+  std::vector<节点*> 暂 = 暂存调用实参(A);
+  const int64_t N = static_cast<int64_t>(暂.size());
+  指令_出槽(rcx, S + 8);
+  指令_取基偏(r8, rcx, 32);
+  发3(0xC0F749);  // test r8, imm32
+  发4(1);
+  指令_条件跳(条件_不等, 动);
+  if (参数绑定::有展开(暂)) 指令_跳(动);
+  指令_出槽(rcx, S + 8);
+  发4(0x08418B4C);  // mov r8, [rcx+8]
+  指令_移32(rax, N);
+  发3(0xC03949);  // cmp r8, rax
+  指令_条件跳(条件_不等, 动);
+  if (N > 0) 指令_减栈(16 * N);
+  for (int64_t i = 0; i < N; ++i) {
+    生成值(暂[i]);
+    指令_入栈槽(16 * i, rax);
+    指令_入栈槽(16 * i + 8, rdx);
+  }
+  指令_出槽(r11, S + 8);
+  指令_调用闭包();
+  if (N > 0) 指令_加栈(16 * N);
+  指令_跳(结);
+  落标(动);
+  生成动态绑定调用(S, 暂, 0, 0, n->行);
+  指令_跳(结);
+  落标(非);
+  指令_减栈(16);
+  指令_入栈槽(8, rax);
+  指令_移32(rax, 1);
+  指令_入栈槽(0, rax);
+  指令_调用(运行时标("原生_非函数错"));
+  指令_加栈(16);
+  落标(结);
+}
+
+// A call of a class function C.f(...).  Inside the runtime, calls of its own
+// statics bind directly; every other one looks f up in C's template.
+void 原生x86后端::生成静态调用(const 调用节点* n, const 结构体记录* s, std::string_view 名) {
+  std::span<节点* const> A = 参数绑定::实参自(n->参数);
+  if (当前模块->名 == "#原生运行时" && s->模块 == "#原生运行时" && s->名 == "原生运行时") {
+    函数记录* const* f = 当前模块->函数表.找("#运行时静态." + std::string(名));
+    if (f && (*f)->参数.size() == A.size() && !(*f)->变参 && !参数绑定::有展开(A)) {
+      std::vector<节点*> 参(A.begin(), A.end());
+      return 发已绑调用(*f, 参);
+    }
+  }
+  裁剪记录方法(名);
+  const int64_t C = 分配槽(), K = 分配槽(), F = 分配槽();
+  生成结构值(s);
+  槽存值(C);
+  指令_移32(rax, 3);
+  指令_绝对(rdx, 加串(名));
+  槽存值(K);
+  调字典取值(C, K, 名);
+  标签 缺 = 新标号("静态缺"), 非 = 新标号("静态非函"), 动 = 新标号("动态参数绑定"), 结 = 新标号("静态结");
+  发3(0xD28548);  // test rdx, rdx
+  指令_条件跳(条件_等, 缺);
+  发3(0x028B48);    // mov rax, [rdx]
+  发4(0x08528B48);  // mov rdx, [rdx+8]
+  指令_比32(rax, 7);
+  指令_条件跳(条件_不等, 非);
+  槽存值(F);
+  std::vector<节点*> 暂 = 暂存调用实参(A);
+  const int64_t N = static_cast<int64_t>(暂.size());
+  指令_出槽(rcx, F + 8);
+  指令_取基偏(r8, rcx, 0x20);
+  发3(0xC0F749);  // test r8, imm32
+  发4(1);
+  指令_条件跳(条件_不等, 动);
+  if (参数绑定::有展开(暂)) 指令_跳(动);
+  指令_出槽(rcx, F + 8);
+  发4(0x08418B4C);  // mov r8, [rcx+8]
+  指令_移32(rax, N);
+  发3(0xC03949);  // cmp r8, rax
+  指令_条件跳(条件_不等, 动);
+  if (N > 0) 指令_减栈(16 * N);
+  for (int64_t i = 0; i < N; ++i) {
+    生成值(暂[i]);
+    指令_入栈槽(16 * i, rax);
+    指令_入栈槽(16 * i + 8, rdx);
+  }
+  指令_出槽(r11, F + 8);
+  指令_调用闭包();
+  if (N > 0) 指令_加栈(16 * N);
+  指令_跳(结);
+  落标(动);
+  生成动态绑定调用(F, 暂, 0, 2, n->行);
+  指令_跳(结);
+  落标(缺);
+  指令_移32(rax, 3);
+  指令_绝对(rdx, 加串(类消息::字典键不存在(名)));
+  指令_调用("rt错误值");
+  落标(非);
+  指令_减栈(16);
+  指令_入栈槽(8, rax);
+  指令_移32(rax, 1);
+  指令_入栈槽(0, rax);
+  指令_调用(运行时标("原生_非函数错"));
+  指令_加栈(16);
+  落标(结);
+}
+
+void 原生x86后端::生成方法调用(const 调用节点* n, std::string_view 变量, std::string_view 方法) {
+  auto* id = 池().新<字面节点>(节点种::IDENT, n->行);
+  id->值 = 池().存(变量);
+  生成方法调用值(n, id, 方法);
+}
+
+void 原生x86后端::生成方法调用值(const 调用节点* n, const 节点* 接收, std::string_view 方法) {
+  if (方法 == "初始化") 报错(n->行, 类消息::显式初始化);
+  裁剪记录方法(方法);
+  std::span<节点* const> A = 参数绑定::实参自(n->参数);
+  const int64_t R = 分配槽(), K = 分配槽(), F = 分配槽();
+  生成值(接收);
+  指令_比32(rax, 5);
+  标签 型 = 新标号("方法类型");
+  指令_条件跳(条件_不等, 型);
+  槽存值(R);
+  指令_移32(rax, 3);
+  指令_绝对(rdx, 加串(方法));
+  槽存值(K);
+  调字典取值(R, K, 方法);
+  标签 缺 = 新标号("方法缺"), 无收 = 新标号("方法无收"), 有收 = 新标号("方法有收"), 非 = 新标号("方法非函"),
+       动 = 新标号("动态参数绑定"), 结 = 新标号("方法结");
+  发3(0xD28548);  // test rdx, rdx
+  指令_条件跳(条件_等, 缺);
+  发3(0x028B48);    // mov rax, [rdx]
+  发4(0x08528B48);  // mov rdx, [rdx+8]
+  指令_比32(rax, 7);
+  指令_条件跳(条件_不等, 非);
+  槽存值(F);
+  std::vector<节点*> 暂 = 暂存调用实参(A);
+  const int64_t N = static_cast<int64_t>(暂.size());
+  指令_出槽(rcx, F + 8);
+  指令_取基偏(r8, rcx, 0x20);
+  发3(0xC0F749);  // test r8, imm32
+  发4(1);
+  指令_条件跳(条件_不等, 动);
+  if (参数绑定::有展开(暂)) 指令_跳(动);
+  指令_出槽(rcx, F + 8);
+  发4(0x08418B4C);  // mov r8, [rcx+8]
+  指令_移32(rax, N);
+  发3(0xC03949);  // cmp r8, rax
+  指令_条件跳(条件_等, 无收);
+  指令_移32(rax, N + 1);
+  发3(0xC03949);
+  指令_条件跳(条件_等, 有收);
+  指令_跳(动);
+  // without the receiver
+  落标(无收);
+  if (N > 0) 指令_减栈(16 * N);
+  for (int64_t i = 0; i < N; ++i) {
+    生成值(暂[i]);
+    指令_入栈槽(16 * i, rax);
+    指令_入栈槽(16 * i + 8, rdx);
+  }
+  指令_出槽(r11, F + 8);
+  指令_调用闭包();
+  if (N > 0) 指令_加栈(16 * N);
+  指令_跳(结);
+  // with the receiver first
+  落标(有收);
+  指令_减栈(16 * (N + 1));
+  槽取值(R);
+  指令_入栈槽(0, rax);
+  指令_入栈槽(8, rdx);
+  for (int64_t i = 0; i < N; ++i) {
+    生成值(暂[i]);
+    指令_入栈槽(16 * (i + 1), rax);
+    指令_入栈槽(16 * (i + 1) + 8, rdx);
+  }
+  指令_出槽(r11, F + 8);
+  指令_调用闭包();
+  指令_加栈(16 * (N + 1));
+  指令_跳(结);
+  落标(动);
+  生成动态绑定调用(F, 暂, R, 1, n->行);
+  指令_跳(结);
+  落标(缺);
+  指令_移32(rax, 3);
+  指令_绝对(rdx, 加串(类消息::字典键不存在(方法)));
+  指令_调用("rt错误值");
+  落标(非);
+  指令_减栈(16);
+  指令_入栈槽(8, rax);
+  指令_移32(rax, 1);
+  指令_入栈槽(0, rax);
+  指令_调用(运行时标("原生_非函数错"));
+  指令_加栈(16);
+  落标(型);
+  指令_减栈(32);
+  指令_入栈槽(0, rax);
+  指令_入栈槽(8, rdx);
+  指令_移32(rax, 3);
+  指令_绝对(rdx, 加串(方法));
+  指令_入栈槽(16, rax);
+  指令_入栈槽(24, rdx);
+  指令_调用(运行时标("原生_方法错"));
+  指令_加栈(32);
+  指令_跳("rt类型错");
+  落标(结);
+}
+
+}  // namespace x86
