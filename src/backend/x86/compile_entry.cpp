@@ -18,8 +18,6 @@ void 编译(const 编译参数& 请求) {
   const bool 是PE = 请求.三元组 == x86编码器::PE目标;
   if ((请求.符号 || 请求.调试信息) && 是PE) throw 编译错误("--sym/--debug-info 仅支持 Linux ELF64 目标");
   std::string 源 = 读文件(请求.源路径);
-  if (是PE)  // the Windows core routines and image resources are not built yet
-    throw 编译错误("原生后端:目标「" + 请求.三元组 + "」的后端尚未构建,无法生成程序");
   模块记录 m = 语法器::解析(词法器::词法(源), 源);
   骨架::填充(m, 请求.源路径, 源);
   骨架::检查C混写(m, 请求.源路径);
