@@ -101,6 +101,7 @@ namespace 生成abi {
 inline constexpr int64_t 全局_协程创建数 = 0x70;
 inline constexpr int64_t 全局_协程链头 = 0x188;   // list of all coroutine records
 inline constexpr int64_t 全局_控制台模式字 = 0x198; // GetConsoleMode's output word
+inline constexpr int64_t 全局_随机种子 = 0x1D0;   // state of the pseudo-random generator, 0 until seeded
 inline constexpr int64_t 全局_已写字 = 0x1E8;     // WriteConsoleW's count word
 inline constexpr int64_t 全局_终端设置 = 0x250;   // 60 bytes: TCGETS buffer and raw-mode copy
 inline constexpr int64_t 全局_后备捕获区 = 0x6000; // capture area while no coroutine is current
@@ -138,6 +139,7 @@ inline constexpr int64_t 运行时全局槽[] = {
     全局_调度锁,   全局_停稳数,     全局_停世发起者, 全局_工作代际,   全局_停稳计数代,
     全局_分配锁,   全局_GC请求,     全局_复用块大小, 全局_停世代,     全局_等待函数,
     全局_全唤醒函数, 全局_单唤醒函数, 全局_等待模块, 全局_停世操作,   全局_栈批,
+    全局_随机种子,
     全局_根区长,  // end of the collector's scan of the global area
 };
 
@@ -155,9 +157,32 @@ inline constexpr int64_t 数组_缓冲 = 0x10;
 inline constexpr int64_t 数组对象长 = 24;
 inline constexpr int64_t 数组最小容量 = 4;
 
-// dictionaries: 32-byte entries of key pair and value pair, in insertion order
+// dictionaries: [count][capacity][entries][prototype][index][slot count]
+// [positions]; 32-byte entries of key pair and value pair, in insertion order
+inline constexpr int64_t 字典_容量 = 8;
 inline constexpr int64_t 字典_条目 = 0x10;
+inline constexpr int64_t 字典_索引 = 0x20;        // 0: no index, searched linearly
+inline constexpr int64_t 字典_槽数 = 0x28;        // a power of two, at least 8
+inline constexpr int64_t 字典_位置 = 0x30;        // index + 8 × slot count
+inline constexpr int64_t 字典对象长 = 56;
 inline constexpr int64_t 字典条目长 = 32;
+inline constexpr int64_t 字典条目_值 = 0x10;      // the value pair within an entry
+inline constexpr int64_t 字典最小槽数 = 8;
+inline constexpr int64_t 字典新建最小容量 = 4;
+inline constexpr int64_t 实例无索引上限 = 8;      // an instance with more fields is indexed
+// index slot: (hash with the low half cleared) | (entry number + 1); 0 empty
+inline constexpr int64_t 字典槽_条目掩 = 0xFFFFFFFF;
+
+// the dictionary key hash, also computed by the compiler for constant keys
+inline constexpr uint64_t 键哈希_起始 = 0x14650FB0739D0383;
+inline constexpr uint64_t 键哈希_乘数 = 0x100000001B3;
+inline constexpr uint64_t 键哈希_混合乘 = 0x2545F4914F6CDD1D;
+
+// constant-key cache slot, 16 bytes per access site from 全局_缓存起:
+// [entry number][prototype holding the entry, 0 for the object's own]
+inline constexpr int64_t 缓存槽长 = 16;
+inline constexpr int64_t 缓存_条目号 = 0;
+inline constexpr int64_t 缓存_所在 = 8;
 
 // function values
 inline constexpr int64_t 函数值_显示名 = 0x18;

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <random>
 
+#include "middle/key_hash.h"
 #include "modules/messages.h"
 #include "modules/parse_cache_payload.h"
 #include "support/compile_error.h"
@@ -140,19 +141,9 @@ std::string_view 解析缓存_格式() { return "TKV5"; }
 
 std::string_view 解析缓存_构建标签() { return 编译器构建标识(); }
 
+// The same hash as the dictionary key hash of the generated programs.
 int64_t 解析缓存_区间哈希(const uint8_t* 基, int64_t 起, int64_t 止) {
-  constexpr uint64_t 步乘 = 0x100000001B3ull;
-  uint64_t h = 0x14650FB0739D0383ull;
-  int64_t i = 起;
-  for (; i + 8 <= 止; i += 8) {
-    h = (h ^ 读下64(基 + i)) * 步乘;
-    h ^= h >> 32;
-  }
-  for (; i < 止; ++i) h = (h ^ 基[i]) * 步乘;
-  h ^= h >> 29;
-  h *= 0x2545F4914F6CDD1Dull;
-  h ^= h >> 32;
-  return static_cast<int64_t>(h);
+  return 常量键::键哈希(基 + 起, 止 > 起 ? static_cast<size_t>(止 - 起) : 0);
 }
 
 int64_t 解析缓存_串哈希(std::string_view 文本) {

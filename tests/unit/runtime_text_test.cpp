@@ -102,7 +102,9 @@ std::map<std::string, 函数用量> 按函数分析(const 词元表& 词) {
                (词[i - 2].种 == 词种::LP || 词[i - 2].种 == 词种::COMMA);
       当前->数.insert(负 ? -v : v);
     }
-    if (t.种 == 词种::IDENT && 词[i + 1].种 == 词种::OP_ASSIGN && 是词(词[i + 2], "原全局基"))
+    // 「g = 原全局基()」 alone; a local bound to the base plus a computed offset is no base.
+    if (t.种 == 词种::IDENT && 词[i + 1].种 == 词种::OP_ASSIGN && 是词(词[i + 2], "原全局基") &&
+        i + 5 < 词.size() && 词[i + 5].种 == 词种::NL)
       基名.insert(std::string(t.值));
     // 原读64(基, N) and its kin; 基 + N anywhere.
     size_t 下 = 0;
@@ -133,13 +135,13 @@ const std::map<std::string, 函数用量>& 用量() {
 const std::set<std::string> 原语 = {
     "原分配", "原读64", "原写64", "原读8", "原写8", "原拷贝", "原错误", "原载荷", "原标签",
     "原全局基", "原帧指针", "原栈指针", "原线程取", "原线程存", "原设线程基", "原无符号右移",
-    "原无符号除", "原Win", "原Win调用1", "原Win调用4", "原Win线程参数", "原Win栈顶", "原系统", "原写",
+    "原无符号除", "原无符号余", "原Win", "原Win调用1", "原Win调用4", "原Win线程参数", "原Win栈顶", "原系统", "原写",
     "原是Windows", "原是ARM64", "原是共享库", "原需调度", "原库中止", "原比较交换64", "原原子交换64",
-    "原原子加64", "原原子读64", "原原子写64", "原暂停", "原切换", "类型"};
+    "原原子加64", "原原子读64", "原原子写64", "原暂停", "原切换", "原加", "原乘", "类型"};
 // Functions the text does not have yet: the scheduler's queues, wake-ups and
-// hub loop, and the dictionaries.
+// hub loop, the monotonic clock and the secure random source.
 const std::set<std::string> 后续提供 = {"原生_调度循环", "原生_入队",     "原生_唤醒一个",
-                                        "原生_唤醒全部", "原生_字典新建", "原生_字典设"};
+                                        "原生_唤醒全部", "原生_现在毫秒", "原生_安全随机32"};
 
 struct 调用 {
   std::string 名;  // "原生运行时.X" for a qualified call
@@ -147,10 +149,12 @@ struct 调用 {
   bool 守护;  // inside 「如果 原需调度():」
 };
 
-// The calls each function of the text makes, in order.
+// The calls each function of the text makes, in order; a call of one of the
+// function's parameters (a function value) is not a call by name.
 std::map<std::string, std::vector<调用>> 按函数调用(const 词元表& 词) {
   std::map<std::string, std::vector<调用>> 图;
   std::vector<调用>* 当前 = nullptr;
+  std::set<std::string_view> 参名;
   int 深 = 0;
   bool 类函数 = false, 待守护 = false;
   std::vector<int> 守护深;  // block depths opened by a scheduler-only branch
@@ -169,12 +173,17 @@ std::map<std::string, std::vector<调用>> 按函数调用(const 词元表& 词)
     if (深 == 0 && t.种 == 词种::KW_FUNC && 词[i + 1].种 == 词种::IDENT) {
       当前 = &图[(类函数 ? "原生运行时." : "") + std::string(词[i + 1].值)];
       类函数 = false;
+      参名.clear();
+      for (size_t j = i + 3; j < 词.size() && 词[j].种 != 词种::RP; ++j)
+        if (词[j].种 == 词种::IDENT && (词[j - 1].种 == 词种::LP || 词[j - 1].种 == 词种::COMMA))
+          参名.insert(词[j].值);
       ++i;
       continue;
     }
     if (!当前) continue;
     if ((t.种 == 词种::KW_IF || t.种 == 词种::KW_ELIF) && 是词(词[i + 1], "原需调度")) 待守护 = true;
     if (t.种 != 词种::IDENT || 词[i + 1].种 != 词种::LP || 词[i - 1].种 == 词种::AT) continue;
+    if (词[i - 1].种 != 词种::DOT && 参名.count(t.值)) continue;
     bool 限定 = 词[i - 1].种 == 词种::DOT && 是词(词[i - 2], "原生运行时");
     当前->push_back({(限定 ? "原生运行时." : "") + std::string(t.值), t.行, !守护深.empty()});
   }
@@ -236,6 +245,11 @@ TEST(RuntimeText, GlobalSlotsAreTheHeaderSlots) {
   for (int64_t 偏 : 已知) EXPECT_TRUE(用到.count(偏)) << "unused slot 0x" << std::hex << 偏;
 }
 
+namespace {
+// A hash constant as the text writes it: the same 64 bits, signed.
+constexpr int64_t 哈希常数(uint64_t v) { return static_cast<int64_t>(v); }
+}  // namespace
+
 // The record offsets each function must use; a changed layout in the header
 // or a slip in the text shows up here.
 TEST(RuntimeText, FunctionsUseTheHeaderLayouts) {
@@ -247,6 +261,28 @@ TEST(RuntimeText, FunctionsUseTheHeaderLayouts) {
       {"原生_数组新建", {数组对象长, 数组最小容量, 数组_容量, 数组_缓冲}},
       {"原生_数组追加", {数组_长度, 数组_容量, 数组_缓冲, 数组最小容量}},
       {"原生_数组弹出", {数组_长度, 数组_缓冲}},
+      {"原生_字典分配", {字典对象长, 字典_容量, 字典_条目, 字典条目长}},
+      {"原生_字典新建", {字典新建最小容量}},
+      {"原生_实例新建", {实例无索引上限}},
+      {"原生_串哈希", {哈希常数(键哈希_起始), 哈希常数(键哈希_乘数), 哈希常数(键哈希_混合乘), 串_字节}},
+      {"原生_字典哈希", {哈希常数(键哈希_乘数), 标_整数, 标_布尔, 标_串, 标_浮点}},
+      {"原生_字典重排",
+       {字典_容量, 字典最小槽数, 字典_索引, 字典_槽数, 字典_位置, 字典_条目, 字典条目长, ~字典槽_条目掩}},
+      {"原生_字典找位H",
+       {字典_条目数, 字典_条目, 字典_索引, 字典_槽数, 字典条目长, 字典槽_条目掩, ~字典槽_条目掩}},
+      {"原生_字典设H",
+       {字典_条目数, 字典_容量, 字典_条目, 字典_索引, 字典_槽数, 字典_位置, 字典条目长, 字典条目_值,
+        字典条目_值 + 8, 实例无索引上限, ~字典槽_条目掩}},
+      {"原生_字典取值", {字典_条目数, 字典_原型指针}},
+      {"原生_字典取值H", {字典_条目, 字典条目长, 字典条目_值, 字典_原型指针}},
+      {"原生_字典取常量缓存",
+       {缓存_条目号, 缓存_所在, 字典_原型指针, 字典_索引, 字典_槽数, 字典_条目数, 字典_条目, 字典条目长,
+        字典条目_值, 标_串}},
+      {"原生_字典包含", {字典_条目数, 字典_原型指针}},
+      {"原生_字典删除", {字典_条目数, 字典_条目, 字典_索引, 字典_槽数, 字典_位置, 字典条目长, 字典槽_条目掩}},
+      {"原生_继承一", {字典新建最小容量, 字典_原型指针, 标_字典}},
+      {"原生_继承", {字典_原型指针, 字典_条目, 字典条目长, 字典条目_值, 标_字典}},
+      {"原生_深等", {数组_缓冲, 字典_条目, 字典条目长, 字典条目_值}},
       {"原生_字典键", {字典_条目数, 字典_条目, 字典条目长}},
       {"原生_字典值", {字典_条目数, 字典_条目, 字典条目长}},
       {"原生运行时.原生_字典转串", {字典_原型指针}},

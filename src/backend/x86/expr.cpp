@@ -124,6 +124,14 @@ void 原生x86后端::生成值(const 节点* n) {
       return 生成二元(n->as<二元节点>());
     case 节点种::MEMBER:
       return 生成成员(n->as<成员节点>());
+    case 节点种::ARRAY:
+      return 生成数组(n->as<列表节点>());
+    case 节点种::INDEX:
+      类型检查::检查表达式(检查环境(), n);
+      return 生成索引(n->as<索引节点>());
+    case 节点种::SLICE:
+      类型检查::检查表达式(检查环境(), n);
+      return 生成切片(n->as<切片节点>());
     case 节点种::CALL: {
       auto* c = n->as<调用节点>();
       int64_t 旧 = 调用跟踪行;
@@ -135,10 +143,9 @@ void 原生x86后端::生成值(const 节点* n) {
     }
     default:
       if (n->种 == 种_槽值) return 槽取值(n->as<槽值节点>()->槽);
-      if (n->种 == 节点种::INDEX || n->种 == 节点种::SLICE || n->种 == 节点种::MEMBER) 类型检查::检查表达式(检查环境(), n);
       if (n->种 == 节点种::DCALL) 静态检查调用(n);
-      // Templates, members, lambdas, indirect calls, arrays, indexing,
-      // slices and dictionaries have no generator in this back end yet.
+      // Templates, lambdas, indirect calls and dictionaries have no
+      // generator in this back end yet.
       报错(n->行, 生成消息::不支持表达式(种文本(n)));
   }
 }

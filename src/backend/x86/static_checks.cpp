@@ -88,9 +88,13 @@ class x86检查环境 final : public 类型检查::检查环境 {
     return {s, s->模块};
   }
 
-  // Annotations name interfaces once the interface generators check
-  // interface values; until then no annotation names one.
-  类型检查::接口引用 找类型接口(std::string_view, std::string_view, int64_t) override { return {}; }
+  类型检查::接口引用 找类型接口(std::string_view 名, std::string_view 模块, int64_t 行) override {
+    当前模块守 守(后_);
+    if (载入模块* const* m = 后_.模块表.找(模块)) 后_.当前模块 = *m;
+    const 接口记录* i = 后_.载入器.找类型接口(名, static_cast<int>(行));
+    if (!i) return {};
+    return {i, i->模块};
+  }
 
  private:
   原生x86后端& 后_;

@@ -1,0 +1,42 @@
+// Message texts of the AArch64 encoder and back-patching.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace a64消息 {
+
+inline constexpr std::string_view ADRP超范围 = "共享库:地址距离超过 ARM64 ADRP 相对寻址范围";
+inline constexpr std::string_view 共享库须给布局 = "原生后端内部错误:ELF 共享库回填须给出布局地址";
+inline constexpr std::string_view 可执行无globalpic = "原生后端内部错误:可执行文件不能有 globalpic 待补";
+inline constexpr std::string_view 不能存x10 = "原生后端内部错误:存全局 不能存 x10(x10 用于全局区基址)";
+
+inline std::string 未定义标签(std::string_view 标) {
+  return std::string("原生后端:未定义的标签「").append(标).append("」");
+}
+inline std::string 分支超范围(std::string_view 指令, std::string_view 标) {
+  return std::string("原生后端内部错误:").append(指令).append(" 到标签「").append(标).append("」的距离超出范围");
+}
+inline std::string 标签未对齐(std::string_view 标) {
+  return std::string("原生后端内部错误:标签「").append(标).append("」不在指令边界上");
+}
+inline std::string 寄存器无效(std::string_view 指令, int64_t 号) {
+  return std::string("原生后端内部错误:").append(指令).append(" 的寄存器编号 ").append(std::to_string(号)).append(" 无效");
+}
+inline std::string 操作数超范围(std::string_view 指令, int64_t 值) {
+  return std::string("原生后端内部错误:").append(指令).append(" 的操作数 ").append(std::to_string(值)).append(" 超出编码范围");
+}
+inline std::string 余寄存器冲突(int64_t 号) {
+  return std::string("原生后端内部错误:余 的商寄存器 x").append(std::to_string(号)).append(" 不能与被除数或除数相同");
+}
+inline std::string 访存字无效(uint32_t 字) {
+  char b[16];
+  std::snprintf(b, sizeof b, "0x%08x", static_cast<unsigned>(字));
+  return std::string("原生后端内部错误:内存大偏移 的访存字 ").append(b).append(" 无效");
+}
+inline std::string 浮点运算无效(std::string_view 运算) {
+  return std::string("原生后端内部错误:浮点加减乘除 的运算「").append(运算).append("」无效");
+}
+
+}  // namespace a64消息

@@ -1,0 +1,161 @@
+// Helpers of the AArch64 encoder tests: word lists, operand names, and GNU
+// objdump for AArch64 as the judge of what the emitted words mean.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <regex>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "backend/a64/encoder.h"
+#include "support/compile_error.h"
+
+namespace a64测试 {
+
+using 动作 = std::function<void(a64编码器&)>;
+using 字组 = std::vector<uint32_t>;
+
+// The words of a code buffer.
+inline 字组 字们(const 字节缓冲& 码) {
+  字组 r;
+  for (int64_t i = 0; i + 4 <= 码.缓长(); i += 4) r.push_back(码.读32(i));
+  return r;
+}
+
+// The words one action appends to a fresh encoder.
+inline 字组 发(const 动作& f, bool 共享库 = false) {
+  a64编码器 e;
+  e.共享库 = 共享库;
+  f(e);
+  EXPECT_EQ(e.码.缓长() % 4, 0);
+  return 字们(e.码);
+}
+
+inline std::string 十六(const 字组& ws) {
+  std::string s;
+  char b[16];
+  for (uint32_t w : ws) {
+    std::snprintf(b, sizeof b, "%s%08x", s.empty() ? "" : " ", w);
+    s += b;
+  }
+  return s;
+}
+
+inline std::string 错误文本(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const 编译错误& err) {
+    return err.文本();
+  }
+  return "(no error)";
+}
+
+// objdump's register names.
+inline std::string X(int r) { return r == 31 ? "xzr" : "x" + std::to_string(r); }
+inline std::string XS(int r) { return r == 31 ? "sp" : "x" + std::to_string(r); }
+inline std::string W(int r) { return r == 31 ? "wzr" : "w" + std::to_string(r); }
+inline std::string D(int r) { return "d" + std::to_string(r); }
+inline const char* 条件名[] = {"eq", "ne", "cs", "cc", "mi", "pl", "vs", "vc",
+                               "hi", "ls", "ge", "lt", "gt", "le", "al", "nv"};
+
+inline bool 有objdump() {
+  static const bool 有 = std::system("aarch64-linux-gnu-objdump --version >/dev/null 2>&1") == 0;
+  return 有;
+}
+#define A64_需要OBJDUMP() \
+  if (!a64测试::有objdump()) GTEST_SKIP() << "aarch64-linux-gnu-objdump not installed"
+
+// Disassembles the words as AArch64 code placed at address 基; one text per
+// word: mnemonic and operands, single-spaced, comments removed.
+inline std::vector<std::string> 反汇编(const 字组& ws, int64_t 基 = 0) {
+  std::vector<std::string> 结果(ws.size());
+  char 名[] = "/tmp/a64enc_XXXXXX";
+  int fd = mkstemp(名);
+  if (fd < 0) return 结果;
+  close(fd);
+  {
+    std::ofstream f(名, std::ios::binary);
+    for (uint32_t w : ws) {
+      char b[4] = {char(w), char(w >> 8), char(w >> 16), char(w >> 24)};
+      f.write(b, 4);
+    }
+  }
+  char vma[64];
+  std::snprintf(vma, sizeof vma, " --adjust-vma=0x%llx ", static_cast<unsigned long long>(基));
+  std::string 命令 = std::string("aarch64-linux-gnu-objdump -D -b binary -maarch64") + vma + 名;
+  FILE* p = popen(命令.c_str(), "r");
+  std::string 全;
+  char buf[65536];
+  size_t n;
+  while (p && (n = fread(buf, 1, sizeof buf, p)) > 0) 全.append(buf, n);
+  if (p) pclose(p);
+  std::remove(名);
+
+  static const std::regex 行式(R"(^\s*([0-9a-f]+):\t[0-9a-f]{8} \t([^\n]*?)\s*(//.*)?$)");
+  static const std::regex 空白(R"(\s+)");
+  size_t i = 0;
+  while (i < 全.size()) {
+    size_t j = 全.find('\n', i);
+    if (j == std::string::npos) j = 全.size();
+    std::string 行 = 全.substr(i, j - i);
+    i = j + 1;
+    std::smatch m;
+    if (!std::regex_match(行, m, 行式)) continue;
+    uint64_t 位 = std::stoull(m[1].str(), nullptr, 16) - static_cast<uint64_t>(基);
+    if (位 % 4 == 0 && 位 / 4 < 结果.size()) 结果[位 / 4] = std::regex_replace(m[2].str(), 空白, " ");
+  }
+  return 结果;
+}
+
+// Cases of one disassembly run: each case's words must decode to exactly the
+// expected instructions ("; " between several).
+struct 对照 {
+  struct 例 {
+    std::string 名;
+    字组 字;
+    std::string 汇编;
+  };
+  std::vector<例> 例们;
+
+  void 加(std::string 名, 字组 字, std::string 汇编) { 例们.push_back({std::move(名), std::move(字), std::move(汇编)}); }
+
+  void 核对() const {
+    字组 全;
+    for (const auto& e : 例们) 全.insert(全.end(), e.字.begin(), e.字.end());
+    auto 行们 = 反汇编(全);
+    ASSERT_FALSE(行们.empty() || 行们[0].empty()) << "objdump gave no output";
+    size_t k = 0;
+    for (const auto& e : 例们) {
+      std::string 文;
+      for (size_t i = 0; i < e.字.size(); ++i, ++k) 文 += (i ? "; " : "") + 行们[k];
+      EXPECT_EQ(文, e.汇编) << e.名 << ": words " << 十六(e.字);
+    }
+  }
+};
+
+// The value that a run of objdump's mov, movn and movk lines leaves in the
+// register they all write; nullopt when the lines are anything else.
+inline std::optional<int64_t> 常量值(std::span<const std::string> 行们, int 寄) {
+  static const std::regex 式(R"((mov|movn|movk) (x\d+), #0x([0-9a-f]+)(, lsl #(\d+))?)");
+  uint64_t v = 0;
+  for (const std::string& l : 行们) {
+    std::smatch m;
+    if (!std::regex_match(l, m, 式) || m[2].str() != X(寄)) return std::nullopt;
+    uint64_t imm = std::stoull(m[3].str(), nullptr, 16);
+    int s = m[5].matched ? std::stoi(m[5].str()) : 0;
+    if (m[1] == "mov") v = imm;
+    else if (m[1] == "movn") v = ~(imm << s);
+    else v = (v & ~(0xffffull << s)) | imm << s;
+  }
+  return static_cast<int64_t>(v);
+}
+
+}  // namespace a64测试
