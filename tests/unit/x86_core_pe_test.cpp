@@ -15,6 +15,7 @@
 #include "backend/x86/runtime_routines.h"
 #include "frontend/lexer.h"
 #include "frontend/parser.h"
+#include "image/layout.h"
 #include "middle/builtin_names.h"
 #include "support/compile_error.h"
 #include "x86_core_util.h"
@@ -277,6 +278,20 @@ TEST(X86CorePE, StringWriterSequence) {
   for (const 待补项& f : e.待补)
     if (f.类 == 补类::global64 && f.偏 != 0x198 && f.偏 != 0x1E8) 句柄.push_back(f.偏);
   EXPECT_EQ(句柄, std::vector<int64_t>(4, 0xF0));
+}
+
+// The global area of a PE image lies behind its data: the encoder's base
+// is the one the image layout gives for the same lengths.
+TEST(X86CorePE, GlobalBaseFollowsTheLayout) {
+  x86编码器 e(PE);
+  生成运行时(e, true);
+  for (int i = 0; i < 3; ++i) {
+    映像::地址基 基{true, 0, e.码.缓长(), e.数据.缓长()};
+    EXPECT_EQ(e.全局基(), 基.全局基());
+    EXPECT_EQ(e.标准回填地址().全局基, 基.全局基());
+    e.码.补零到(e.码.缓长() + 0x3000);
+    e.加串(std::string(5000, 'x') + std::to_string(i));
+  }
 }
 
 // ---------------------------------------------------------------- run in this process

@@ -13,6 +13,7 @@ struct 编译参数 {
   bool 共享库 = false;
   bool 符号 = false;
   bool 调试信息 = false;
+  bool PE资源 = false;  // an icon or version information was asked for
 };
 
 // Compiles the file and writes the image, or throws 编译错误.
