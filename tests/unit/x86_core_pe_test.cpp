@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 
@@ -84,7 +85,7 @@ struct 行 {
 // The routines in their order with their sizes; rt分配 includes its
 // growth and out-of-memory code.
 std::vector<行> 布局(bool 输出值, bool 共享) {
-  std::vector<行> r = {{"rt写串", 361}, {"rt错误写串", 361}, {"rt空格", 15}, {"rt换行", 15},
+  std::vector<行> r = {{"rt写串", 445}, {"rt错误写串", 445}, {"rt空格", 15}, {"rt换行", 15},
                        {"rt布尔", 39},  {"rt整数", 160},     {"rt真值", 157}};
   if (输出值) r.push_back({"rt输出值", 168});
   // The shared form adds the chunk size of the first arena (6 bytes) and
@@ -154,28 +155,31 @@ TEST(X86CorePE, ExactBytes) {
   const std::string 写字节 = "48 B9 " + Z8 + " 48 8B 09 4C 89 F2 4D 89 F8 49 B9 " + Z8 + " 48 C7 44 24 20 00 00 00 00 " + 调;
   const std::string 写串 =
       "41 56 41 57 4C 8B 3A 4C 8D 72 10 " + 准备 + " 48 B9 " + Z8 + " 48 8B 09 48 BA " + Z8 + " " + 调 +
-      " 85 C0 48 89 DC 0F 84 00 00 00 00 4C 89 FF 48 83 C7 01 48 D1 E7 E8 00 00 00 00 " + 准备 +
+      " 85 C0 48 89 DC 0F 84 00 00 00 00 " + 准备 +
+      " B9 00 00 00 00 4C 89 FA 48 83 C2 01 48 D1 E2 41 B8 00 30 00 00 41 B9 04 00 00 00 " + 调 +
+      " 48 89 DC 48 85 C0 0F 84 00 00 00 00 48 89 C2 " + 准备 +
       " 48 89 54 24 48 B9 E9 FD 00 00 BA 00 00 00 00 4D 89 F0 4D 89 F9 48 8B 44 24 48 48 89 44 24 20 4C 89 F8 "
       "48 83 C0 01 48 89 44 24 28 " + 调 + " 85 C0 0F 84 00 00 00 00 89 C0 49 89 C0 48 B9 " + Z8 +
       " 48 8B 09 48 8B 54 24 48 49 B9 " + Z8 + " 48 C7 44 24 20 00 00 00 00 " + 调 + " 85 C0 0F 85 00 00 00 00 " +
-      写字节 + " 48 89 DC 41 5F 41 5E C3 " + 准备 + " " + 写字节 + " 48 89 DC 41 5F 41 5E C3";
-  EXPECT_EQ(段(e, 0, 361), 写串);
-  EXPECT_EQ(段(e, 位(e, "rt错误写串"), 361), 写串);
+      写字节 + " 48 8B 4C 24 48 BA 00 00 00 00 41 B8 00 80 00 00 " + 调 + " 48 89 DC 41 5F 41 5E C3 " + 准备 +
+      " " + 写字节 + " 48 89 DC 41 5F 41 5E C3";
+  EXPECT_EQ(段(e, 0, 445), 写串);
+  EXPECT_EQ(段(e, 位(e, "rt错误写串"), 445), 写串);
   EXPECT_EQ(段(e, 位(e, "rt空格"), 15), "48 BA " + Z8 + " E9 00 00 00 00");
   EXPECT_EQ(段(e, 位(e, "rt布尔"), 39),
             "48 85 FF 0F 84 00 00 00 00 48 BA " + Z8 + " E9 00 00 00 00 48 BA " + Z8 + " E9 00 00 00 00");
 
   // The writer's fixups: the handle word four times, the mode word, the
-  // written word three times; slots 13, 15, 35, 1, 1.
+  // written word three times; slots 13, 3, 15, 35, 1, 52, 1.
   std::vector<int64_t> 全局, 槽;
   for (const 待补项& f : e.待补) {
-    if (f.位 >= 361) break;
+    if (f.位 >= 445) break;
     if (f.类 == 补类::global64) 全局.push_back(f.偏);
     if (f.类 == 补类::iat64) 槽.push_back(f.槽);
   }
   EXPECT_EQ(全局, (std::vector<int64_t>{0xE8, 0x198, 0xE8, 0x1E8, 0xE8, 0x1E8, 0xE8, 0x1E8}));
-  EXPECT_EQ(槽, (std::vector<int64_t>{13, 15, 35, 1, 1}));
-  EXPECT_EQ(std::count_if(e.相对回填.begin(), e.相对回填.end(), [](const 相对项& r) { return r.位 < 361; }), 4);
+  EXPECT_EQ(槽, (std::vector<int64_t>{13, 3, 15, 35, 1, 52, 1}));
+  EXPECT_EQ(std::count_if(e.相对回填.begin(), e.相对回填.end(), [](const 相对项& r) { return r.位 < 445; }), 4);
 
   EXPECT_EQ(段(e, 位(e, "rt抛出"), 125),
             "48 83 EC 20 48 89 44 24 08 48 89 54 24 18 B8 01 00 00 00 48 89 04 24 48 89 44 24 10 "
@@ -260,7 +264,7 @@ TEST(X86CorePE, RuntimeFunctionsReachTheTrimmingHook) {
       记录编码器 e(PE);
       e.共享库 = 共享;
       生成运行时(e, 输出值);
-      std::set<std::string> 期 = {"rt分配"};
+      std::set<std::string> 期;
       for (const char* n : {"原生_安全点", "原生_取空闲", "原生_登记", "原生_异常值设", "原生_异常头取", "原生_捕获记"})
         期.insert(运行时标(n));
       if (!共享) 期.insert(运行时标("原生_未捕获打印"));
@@ -272,7 +276,7 @@ TEST(X86CorePE, RuntimeFunctionsReachTheTrimmingHook) {
 TEST(X86CorePE, StringWriterSequence) {
   x86编码器 e(PE);
   win写串(e, 0xF0);
-  EXPECT_EQ(e.码.缓长(), 361);
+  EXPECT_EQ(e.码.缓长(), 445);
   // The body reads its handle from the given word only.
   std::vector<int64_t> 句柄;
   for (const 待补项& f : e.待补)
@@ -308,7 +312,8 @@ struct 窗记录 {
   int 拒绝映射 = 0;          // VirtualAlloc refuses while set
   int 未对齐 = 0;            // calls that met a misaligned stack
   int 写文件数 = 0, 写台数 = 0, 转换数 = 0;
-  int64_t 上次映射长 = 0, 映射数 = 0;
+  int64_t 上次映射长 = 0, 映射数 = 0, 释放数 = 0;
+  std::map<int64_t, int64_t> 映射;  // address → length, until released
   std::u16string 台文;        // what WriteConsoleW received
   std::string 台后备;         // bytes WriteFile wrote to the console
 } 窗;
@@ -378,7 +383,19 @@ __attribute__((ms_abi)) int64_t 替VirtualAlloc(void* 要, uint64_t 长, uint32_
   窗.上次映射长 = static_cast<int64_t>(长);
   // Reserved, not committed: pages appear zeroed when first touched.
   void* p = mmap(nullptr, 长, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  return p == MAP_FAILED ? 0 : reinterpret_cast<int64_t>(p);
+  if (p == MAP_FAILED) return 0;
+  窗.映射[reinterpret_cast<int64_t>(p)] = static_cast<int64_t>(长);
+  return reinterpret_cast<int64_t>(p);
+}
+
+__attribute__((ms_abi)) int64_t 替VirtualFree(void* p, uint64_t 长, uint32_t 类) {
+  查对齐();
+  auto it = 窗.映射.find(reinterpret_cast<int64_t>(p));
+  if (长 != 0 || 类 != 0x8000 || it == 窗.映射.end()) return 0;
+  munmap(p, static_cast<size_t>(it->second));
+  窗.映射.erase(it);
+  ++窗.释放数;
+  return 1;
 }
 
 __attribute__((ms_abi)) void 替ExitProcess(uint32_t 码) { _exit(static_cast<int>(码)); }
@@ -396,6 +413,7 @@ class PE核心机 {
     槽[13] = reinterpret_cast<void*>(&替GetConsoleMode);
     槽[15] = reinterpret_cast<void*>(&替MultiByteToWideChar);
     槽[35] = reinterpret_cast<void*>(&替WriteConsoleW);
+    槽[52] = reinterpret_cast<void*>(&替VirtualFree);
     生成运行时(e, 需要输出值);
     发替身(e);
     const size_t 码长 = (static_cast<size_t>(e.码.缓长()) + 4095) & ~size_t(4095);
@@ -492,22 +510,33 @@ TEST(X86CorePERun, ConsoleGetsUTF16) {
   核对保留(出, 保留);
   EXPECT_EQ(窗.台文, u"真 😀\n");
   EXPECT_TRUE(窗.台后备.empty());
-  // The UTF-16 buffer came from rt分配: 2 × (9 + 1) bytes, rounded to 32.
-  EXPECT_EQ(m.全(T_登记数), 1);
-  EXPECT_EQ(m.全(T_登记表 + 8), 32);
+  // The UTF-16 block is the writer's own, 2 × (9 + 1) bytes, given back at
+  // once; the collector's allocator is not asked.
+  EXPECT_EQ(窗.上次映射长, 20);
+  EXPECT_EQ(窗.映射数, 1);
+  EXPECT_EQ(窗.释放数, 1);
+  EXPECT_EQ(m.全(T_登记数), 0);
+  EXPECT_EQ(m.全(全局_PE堆顶), 0);
   // A failing console write falls back to the bytes, once.
   窗.控制台失败 = 1;
   m.调("rt写串", 以({{rdx, s.址()}}));
   EXPECT_EQ(窗.台后备, "真 😀\n");
+  窗.控制台失败 = 0;
   // An empty text converts to nothing: the fallback writes no byte.
   窗.台后备.clear();
-  窗.控制台失败 = 0;
   const int 台 = 窗.写台数;
   串记录 空("");
   m.调("rt写串", 以({{rdx, 空.址()}}));
   EXPECT_EQ(窗.写台数, 台);
   EXPECT_TRUE(窗.台后备.empty());
-  EXPECT_EQ(m.全(T_登记表 + 16 * 2 + 8), 16);
+  EXPECT_EQ(窗.上次映射长, 2);
+  // Without a block the bytes go to the console as they are.
+  窗.拒绝映射 = 1;
+  m.调("rt写串", 以({{rdx, s.址()}}));
+  EXPECT_EQ(窗.台后备, "真 😀\n");
+  窗.拒绝映射 = 0;
+  EXPECT_EQ(窗.映射数, 窗.释放数);
+  EXPECT_TRUE(窗.映射.empty());
   // Standard error keeps its own decision: redirected while output is a console.
   EXPECT_EQ(截获(2, [&] { m.调("rt错误写串", 以({{rdx, s.址()}})); }), "真 😀\n");
   EXPECT_EQ(窗.未对齐, 0);

@@ -64,7 +64,8 @@ void win收尾(x86编码器& e);
 void win取句柄(x86编码器& e, int64_t 代码, int64_t 全局偏);
 // The body of a string writer (rt写串, rt错误写串) for the handle in the
 // global word at 句柄偏: rdx = flat string record; rbp, rsp, r14 and r15
-// come back unchanged.
+// come back unchanged.  It calls nothing but kernel32, so it may run under
+// the output lock.
 void win写串(x86编码器& e, int64_t 句柄偏);
 
 // The program entry routine rt程序入口: runs the main module's top level

@@ -78,11 +78,14 @@ void win取句柄(x86编码器& e, int64_t 代码, int64_t 全局偏) {
 
 // The body of rt写串 / rt错误写串: UTF-16 through WriteConsoleW on a console,
 // the UTF-8 bytes through WriteFile on any other handle and as the fallback.
-// r15 holds the byte count and r14 the first byte throughout; the console
-// path keeps its buffer at [rsp+0x48] of the call area.
+// r15 holds the byte count and r14 the first byte throughout.  The console
+// path converts into a block of its own from VirtualAlloc, kept at
+// [rsp+0x48] of the call area and given back after the write: print
+// statements call the writer under the output lock, where no collector
+// allocation may be made, and a collection could not keep r14 and r15.
 void win写串(x86编码器& e, int64_t 句柄偏) {
-  constexpr int64_t 槽_WriteFile = 1, 槽_GetConsoleMode = 13, 槽_MultiByteToWideChar = 15,
-                    槽_WriteConsoleW = 35;
+  constexpr int64_t 槽_WriteFile = 1, 槽_VirtualAlloc = 3, 槽_GetConsoleMode = 13, 槽_MultiByteToWideChar = 15,
+                    槽_WriteConsoleW = 35, 槽_VirtualFree = 52;
   constexpr int64_t 代码页_UTF8 = 65001;
   auto 发 = [&](std::initializer_list<uint8_t> b) { e.码.添数组({b.begin(), b.size()}); };
   auto 取句柄 = [&] {
@@ -116,11 +119,19 @@ void win写串(x86编码器& e, int64_t 句柄偏) {
   win收尾(e);
   e.指令_条件跳(条件_等, 非控);
 
-  // Console: a buffer of 2 × (n + 1) bytes, the conversion, the write.
-  发({0x4C, 0x89, 0xFF});        // mov rdi, r15
-  发({0x48, 0x83, 0xC7, 0x01});  // add rdi, 1
-  发({0x48, 0xD1, 0xE7});        // shl rdi, 1
-  e.指令_调用("rt分配");
+  // Console: a block of 2 × (n + 1) bytes; without one, the bytes as they are.
+  win准备(e);
+  e.指令_移(rcx, 0);
+  发({0x4C, 0x89, 0xFA});        // mov rdx, r15
+  发({0x48, 0x83, 0xC2, 0x01});  // add rdx, 1
+  发({0x48, 0xD1, 0xE2});        // shl rdx, 1
+  e.指令_移(r8, 0x3000);         // MEM_COMMIT | MEM_RESERVE
+  e.指令_移(r9, 4);              // PAGE_READWRITE
+  win调用(e, 槽_VirtualAlloc);
+  win收尾(e);
+  发({0x48, 0x85, 0xC0});        // test rax, rax
+  e.指令_条件跳(条件_等, 非控);
+  e.指令_寄存器(rdx, rax);
   win准备(e);
   发({0x48, 0x89, 0x54, 0x24, 0x48});  // mov [rsp+0x48], rdx
   e.指令_移(rcx, 代码页_UTF8);
@@ -148,6 +159,10 @@ void win写串(x86编码器& e, int64_t 句柄偏) {
   e.落标(回退);  // still inside the call area of the conversion
   写字节();
   e.落标(完成);
+  发({0x48, 0x8B, 0x4C, 0x24, 0x48});  // mov rcx, [rsp+0x48]: the block goes back
+  e.指令_移32(rdx, 0);
+  e.指令_移(r8, 0x8000);               // MEM_RELEASE
+  win调用(e, 槽_VirtualFree);
   win收尾(e);
   出();
 
