@@ -89,7 +89,7 @@ std::vector<行> 布局(bool 输出值, bool 共享) {
                        {"rt布尔", 39},  {"rt整数", 160},     {"rt真值", 157}};
   if (输出值) r.push_back({"rt输出值", 168});
   // The shared form adds the chunk size of the first arena (6 bytes) and
-  // the header room of a growth arena (4); the chunk-list pieces are the
+  // the header room of a growth arena (4); the chunk-list steps are the
   // hook's, empty here.
   for (行 x : std::initializer_list<行>{{"rt分配", 共享 ? 680 : 670}, {"rt错误值", 40}, {"rt类型错", 20},
                                         {"rt除零", 20},                 {"rt模零", 20},   {"rt溢出", 20},
@@ -228,7 +228,7 @@ TEST(X86CorePE, ExactBytes) {
     EXPECT_EQ(段(e, 错 + 40 + 20 * i + 15, 5), "E9 " + 十六(std::vector<uint8_t>{uint8_t(跳[i])}) + " 00 00 00");
 }
 
-// Where rt分配 hands over to the shared-library pieces, and what a
+// Where rt分配 hands over to the shared-library steps, and what a
 // shared library's rt抛出 ends with.
 TEST(X86CorePE, SharedLibraryHooks) {
   x86编码器 e(PE);
@@ -243,7 +243,7 @@ TEST(X86CorePE, SharedLibraryHooks) {
   EXPECT_EQ(段(e, h.次们[0].second - 6, 6), "41 BD 00 00 00 04");
   EXPECT_EQ(h.次们[1], (std::pair<std::string, int64_t>{"跳过堆头", h.次们[0].second + 13 + 3 + 7 + 3 + 13}));
   EXPECT_EQ(h.次们[1].second, 局部位(e, "PE堆有"));
-  // Growth: the header room, then the same two pieces.
+  // Growth: the header room, then the same two steps.
   const int64_t 大小 = 局部位(e, "PE堆扩大小");
   EXPECT_EQ(段(e, 大小, 4), "49 83 C5 20");
   EXPECT_EQ(h.次们[2].first, "登记映射");

@@ -45,7 +45,7 @@ void 生成运行时(x86编码器& e, bool 需要输出值);
 //   rt溢出 rt抛出
 // Text goes out through kernel32 (WriteConsoleW on a console, WriteFile
 // otherwise), arenas come from VirtualAlloc, and an uncaught error ends the
-// process with ExitProcess(1).  The shared-library pieces come from 挂钩.
+// process with ExitProcess(1).  The shared-library steps come from 挂钩.
 void 生成运行时PE(x86编码器& e, bool 需要输出值, x86运行时挂钩& 挂钩);
 
 // The allocation spin lock on global word 0x8050, inline.  The acquisition
