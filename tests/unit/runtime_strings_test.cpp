@@ -15,44 +15,6 @@
 
 using namespace 运行时程序;
 
-namespace {
-
-// 文: a raw result as a string value; 计: "bytes/code points" of a string;
-// 节: its bytes; 绳: a rope node over two strings whatever their size;
-// 字节: a string of raw bytes.
-const std::string 串工具 = R"(
-函数 文(p):
-    返回 原标签(p, 3)
-函数 计(s):
-    变量 f = 原生_串扁平(原载荷(s))
-    返回 "" + 原读64(f, 0) + "/" + 原读64(f, 8)
-函数 节(s):
-    返回 原标签(原生_串字节(s), 4)
-函数 绳(a, b):
-    变量 r = 原分配(32)
-    原写64(r, 0, 0x8000000000000000 | (原生_串字节数(原载荷(a)) + 原生_串字节数(原载荷(b))))
-    原写64(r, 8, 原读64(原载荷(a), 8) + 原读64(原载荷(b), 8))
-    原写64(r, 16, 原载荷(a))
-    原写64(r, 24, 原载荷(b))
-    返回 原标签(r, 3)
-函数 字节(arr):
-    返回 文(类_原生_字节串(arr, 0, 长度(arr)))
-)";
-
-// A tovik expression for a string of the bytes: a literal when the bytes are
-// printable, else 字节([…]).
-std::string 串式(const std::string& s) {
-  for (unsigned char c : s)
-    if (c < 32 && c != '\n' && c != '\t' && c != '\r') {
-      std::string r = "字节([";
-      for (size_t i = 0; i < s.size(); ++i) r += (i ? ", " : "") + std::to_string(static_cast<unsigned char>(s[i]));
-      return r + "])";
-    }
-  return 字面(s);
-}
-
-}  // namespace
-
 TEST(RuntimeStrings, SearchAndAffixes) {
   const std::string 前置 = 串工具 + "变量 r = 绳(\"xx中\", \"文y\")\n";
   核对表(前置,
