@@ -56,6 +56,12 @@ inline constexpr std::string_view 打印参数数 = "「打印」需要 1..64 �
 inline constexpr std::string_view 打印错误参数数 = "「打印错误」需要 1..64 个参数";
 inline constexpr std::string_view 长度参数数 = "「长度」需要 1 个参数";
 inline constexpr std::string_view 类型参数数 = "「类型」需要 1 个参数";
+inline constexpr std::string_view 取参数数 = "「取」需要 2 或 3 个参数";
+inline constexpr std::string_view 键值参数数 = "「键/值」需要 1 个参数";
+inline constexpr std::string_view 删除参数数 = "「删除」需要 2 个参数";
+inline constexpr std::string_view 包含参数数 = "「包含」需要 2 个参数";
+// The run-time error of a member read whose key is absent.
+inline std::string 成员不存在(std::string_view 名) { return std::string("字段或键不存在:").append(名); }
 inline constexpr std::string_view 读未定义变量 = "原生后端:内部错误(读未定义变量)";
 
 // Exceptions.

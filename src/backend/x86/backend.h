@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "backend/x86/encoder.h"
+#include "driver/backend.h"
 #include "frontend/ast.h"
 #include "middle/int_rules.h"
 #include "middle/key_hash.h"
@@ -92,6 +93,7 @@ class 原生x86后端 : public x86编码器 {
   bool 调试符号 = false;
   bool 调试信息 = false;
   std::string 库名;
+  std::optional<::静态检查选项> 静态检查选项;  // absent: lint off
   std::deque<函数记录> 函数存;  // functions the back end makes (initialisers, the top level)
   std::deque<绑定> 绑定存;
   std::vector<函数记录*> 待生成;
@@ -124,6 +126,7 @@ class 原生x86后端 : public x86编码器 {
   bool 需要输出值 = false;
   bool 需要调度 = false;
   整规则::整名表 整名;
+  常量键::键哈希缓存 键哈希表;
   bool 剖开 = false;
   double 剖前 = 0.0, 剖体 = 0.0, 剖尾 = 0.0;
   int64_t 剖函数数 = 0;
@@ -266,14 +269,26 @@ class 原生x86后端 : public x86编码器 {
   // is generated with ("类.方法").
   std::unordered_map<const 节点*, std::string> 跟踪显示名;
 
-  // ---- dictionary access
-  static std::optional<std::string_view> 常量串键(const 节点* n);
-  void 调字典取值(int64_t 容器, int64_t 键, std::optional<std::string_view> 常键);
-  void 调字典设(int64_t 容器, int64_t 键, int64_t 值, std::optional<std::string_view> 常键);
-  void 发缺键错(int64_t 键);
-  void 入参立即(int64_t 位, int64_t 值);
-  // compile-time hashes of the constant keys met so far
-  常量键::键哈希缓存 键哈希表;
+  // ---- dictionary reads and writes by key
+  // A constant key: the text of a string-literal key node, else none.
+  using 常量键值 = std::optional<std::string_view>;
+  static 常量键值 常量串键(const 节点* n);
+  static int64_t 常量键哈希(std::string_view 键);
+  void 入参立即(int64_t 偏, int64_t 值);
+  // Leaves in rdx the address of the value pair held for the key in slot
+  // 键槽 by the dictionary in slot 对象槽 or its prototype chain, else 0.
+  void 调字典取值(int64_t 对象槽, int64_t 键槽, 常量键值 常量键);
+  void 发缓存回写下标(标签 缺, int64_t 缓存槽, 标签 结);
+  void 调字典设(int64_t 字典槽, int64_t 键槽, int64_t 值槽, 常量键值 常量键);
+  // Raises "字典键不存在:" with the key held in the slot.
+  void 发缺键错(int64_t 键槽);
+
+  // ---- dictionary literals and builtins
+  void 生成字典(const 列表节点* n);
+  void 生成取值(const 调用节点* n);
+  void 生成键值(const 调用节点* n, bool 取键);
+  void 生成删除(const 调用节点* n);
+  void 生成包含(const 调用节点* n);
 
   // the node pool that synthesised nodes are allocated from
   节点池& 池();
