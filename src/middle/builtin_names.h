@@ -1,8 +1,7 @@
 // Builtin names shared by the back ends: the builtin table with argument
 // ranges, the English aliases, the set of names that a call dispatcher
-// compiles as builtins, the dispatcher's own alias table, and the builtins
-// that compile to one call of a runtime routine.  All are built once per
-// process.
+// compiles as builtins, and the builtins that compile to one call of a
+// runtime routine.  All are built once per process.
 #pragma once
 #include <optional>
 #include <string>
@@ -27,15 +26,14 @@ bool 是内置名(std::string_view 名);
 const std::vector<std::pair<std::string_view, std::string_view>>& 别名表();
 std::string_view 别名(std::string_view 名);
 
+// The 125 aliases of the x86-64 call dispatcher (a call without module
+// qualifier and receiver): x86别名(名) gives the builtin, or the empty text.
+std::string_view x86别名(std::string_view 名);
+const std::vector<std::pair<std::string_view, std::string_view>>& x86别名表();
+
 // The 199 names that a call dispatcher hands to its builtin generators.
 bool 是内置调用(std::string_view 名);
 const std::vector<std::string_view>& 内置调用名();
-
-// The call dispatcher's alias table: 125 English words and the four Chinese
-// type names, each mapped to a name of the builtin-call set, in table order.
-const std::vector<std::pair<std::string_view, std::string_view>>& 新内置别名表();
-// The builtin that 名 stands for in a plain call, or the empty text.
-std::string_view 内置别名(std::string_view 名);
 
 // A builtin compiled as one call of a runtime routine: its arguments are
 // evaluated left to right into the call's argument area; 标 is the tag the

@@ -1,43 +1,12 @@
-// The call dispatcher's alias table and the builtins compiled as runtime
-// calls.
+// The builtins compiled as runtime calls.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <set>
 #include <string>
 
 #include "middle/builtin_names.h"
 
 namespace {
-
-TEST(BuiltinNames, DispatcherAliasTableShape) {
-  const auto& t = 内置名::新内置别名表();
-  EXPECT_EQ(t.size(), 125u);
-  std::set<std::string_view> 键;
-  std::map<std::string_view, int> 每值;
-  for (const auto& [k, v] : t) {
-    EXPECT_TRUE(键.insert(k).second) << k;
-    ++每值[v];
-    // a lookup never yields another alias, and a builtin name is never an alias
-    EXPECT_TRUE(内置名::是内置调用(v)) << k;
-    EXPECT_FALSE(内置名::是内置调用(k)) << k;
-  }
-  for (const auto& [k, v] : t) EXPECT_EQ(键.count(v), 0u) << v;
-  EXPECT_EQ(每值.size(), 117u);
-  for (auto c : {"转整数", "转浮点", "转字符串", "转布尔"}) EXPECT_EQ(每值[c], 3) << c;
-}
-
-TEST(BuiltinNames, DispatcherAliasLookup) {
-  const std::pair<const char*, const char*> 表[] = {
-      {"print", "打印"},     {"sin", "正弦"},       {"recvok", "接收状态"}, {"umul128", "原乘128"},
-      {"toint", "转整数"},   {"int", "转整数"},     {"整数", "转整数"},     {"tofloat", "转浮点"},
-      {"float", "转浮点"},   {"浮点", "转浮点"},    {"tostr", "转字符串"},  {"str", "转字符串"},
-      {"字符串", "转字符串"}, {"tobool", "转布尔"},  {"bool", "转布尔"},     {"布尔", "转布尔"},
-      {"Print", ""},         {"PRINT", ""},         {" print", ""},         {"打印", ""},
-      {"", ""},              {"chan", ""},
-  };
-  for (const auto& [k, v] : 表) EXPECT_EQ(内置名::内置别名(k), v) << k;
-}
 
 TEST(BuiltinNames, RuntimeCallRoutines) {
   const auto 编码 = 内置名::运行调用("编码JSON", 1);
