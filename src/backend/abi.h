@@ -20,6 +20,8 @@ inline constexpr int64_t 全局_主结果载 = 0x128;
 inline constexpr int64_t 全局_主协程 = 0x130;      // the main coroutine's record
 inline constexpr int64_t 全局_累计分配字节 = 0x160; // running total of rounded allocation sizes
 inline constexpr int64_t 全局_表基 = 0x168;        // the collector's allocation table, 0 until made
+inline constexpr int64_t 全局_PE堆顶 = 0x1D8;      // PE: bump cursor of the current arena; 0 before the first
+inline constexpr int64_t 全局_PE堆末 = 0x1E0;      // PE: end of the current arena
 inline constexpr int64_t 全局_分配锁 = 0x8050;     // allocation lock: 0 free, 1 held
 inline constexpr int64_t 全局_主线程栈 = 0x8058;   // stack pointer of the main thread
 inline constexpr int64_t 全局_GC请求 = 0x8060;     // non-zero while a stop-the-world collection is requested
@@ -106,6 +108,7 @@ inline constexpr int64_t 全局_后备捕获区 = 0x6000; // capture area while 
 inline constexpr int64_t 全局_工作者数 = 0x8020;
 inline constexpr int64_t 全局_工作者表 = 0x8028;
 inline constexpr int64_t 全局_调度已启动 = 0x8048;
+inline constexpr int64_t 全局_强制单工作者 = 0x8088; // read when the scheduler counts its workers
 inline constexpr int64_t 全局_后备错误字节 = 0x80F8; // standard-error byte while no worker is known
 inline constexpr int64_t 全局_打印锁 = 0x8F00;
 

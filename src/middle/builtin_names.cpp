@@ -86,6 +86,36 @@ const std::vector<std::pair<std::string_view, std::string_view>> 别名序 = {
     {"terminalraw", "终端原始模式"}, {"readkey", "读键"}, {"displaywidth", "显示宽度"}, {"chr", "字符"},
 };
 
+// The aliases the x86-64 call dispatcher resolves: the builtins and
+// primitives it generates, and the bare type names of the conversions.
+const std::vector<std::pair<std::string_view, std::string_view>> x86别名序 = {
+    {"breakpoint", "调试断点"}, {"umul128", "原乘128"}, {"umulhi", "原乘高64"}, {"umullo", "原乘低64"},
+    {"ushr64", "原无符号右移"}, {"ucmp64", "原无符号比"}, {"udiv64", "原无符号除"}, {"umod64", "原无符号余"}, {"print", "打印"},
+    {"now", "当前时间"}, {"fmttime", "格式化时间"}, {"listdir", "列目录"}, {"sleep", "休息"}, {"cocount", "协程数"},
+    {"heapuse", "堆用量"}, {"heapstats", "堆统计"}, {"heapcompact", "堆整理"}, {"heapcollect", "堆回收"},
+    {"ensurearchive", "确保归档"}, {"sin", "正弦"}, {"cos", "余弦"}, {"tan", "正切"}, {"log", "对数"}, {"exp", "指数"},
+    {"pow", "幂"}, {"eprint", "打印错误"}, {"len", "长度"}, {"substr", "子串"}, {"find", "查找"}, {"replace", "替换"},
+    {"toint", "转整数"}, {"tofloat", "转浮点"}, {"tostr", "转字符串"}, {"tobool", "转布尔"}, {"整数", "转整数"},
+    {"int", "转整数"}, {"浮点", "转浮点"}, {"float", "转浮点"}, {"字符串", "转字符串"}, {"str", "转字符串"}, {"布尔", "转布尔"},
+    {"bool", "转布尔"}, {"readln", "读入"}, {"readfile", "读文件"}, {"writefile", "写文件"}, {"writebytes", "写字节"},
+    {"push", "追加"}, {"pop", "弹出"}, {"get", "取"}, {"del", "删除"}, {"contains", "包含"}, {"keys", "键"},
+    {"values", "值"}, {"sqrt", "平方根"}, {"abs", "绝对值"}, {"floor", "向下取整"}, {"ceil", "向上取整"}, {"round", "四舍五入"},
+    {"rand", "随机数"}, {"split", "分割"}, {"join", "连接"}, {"upper", "转大写"}, {"lower", "转小写"}, {"trim", "去空白"},
+    {"startswith", "开头是"}, {"endswith", "结尾是"}, {"repeat", "重复"}, {"args", "参数"}, {"getenv", "环境变量"},
+    {"raise", "抛出"}, {"raiseobj", "抛出对象"}, {"exists", "文件存在"}, {"filesize", "文件大小"}, {"remove", "删除文件"},
+    {"mkdir", "建目录"}, {"appendfile", "追加文件"}, {"jsondec", "解码JSON"}, {"jsonenc", "编码JSON"}, {"map", "映射"},
+    {"filter", "过滤"}, {"reduce", "归约"}, {"sort", "排序"}, {"shell", "执行"}, {"inherit", "继承"}, {"is", "是"},
+    {"regexmatch", "正则匹配"}, {"regexfullmatch", "正则全匹配"}, {"regexfind", "正则查找"}, {"regexfindall", "正则全部"},
+    {"regexgroups", "正则分组"}, {"regexreplace", "正则替换"}, {"regexsplit", "正则分割"}, {"regexescape", "正则转义"},
+    {"bytes", "字节数组"}, {"bytestr", "字节串"}, {"concat", "拼串"}, {"execcap", "执行捕获"}, {"isterm", "是终端"},
+    {"ignoreint", "忽略中断"}, {"exepath", "程序路径"}, {"inputeof", "输入结束"}, {"output", "输出"}, {"realpath", "真实路径"},
+    {"type", "类型"}, {"terminalraw", "终端原始模式"}, {"readkey", "读键"}, {"displaywidth", "显示宽度"}, {"chr", "字符"},
+    {"httpget", "取网页"}, {"httpreq", "网页请求"}, {"tcpconn", "连接到"}, {"tcpsend", "套接字发送"}, {"tcprecv", "套接字接收"},
+    {"tcpclose", "关闭套接字"}, {"listen", "监听"}, {"accept", "接受连接"}, {"resolvehost", "域名解析"},
+    {"udpbind", "UDP绑定"}, {"udpsendto", "UDP发送到"}, {"udprecvfrom", "UDP接收自"}, {"socktimeout", "套接字设超时"},
+    {"sockname", "本端地址"}, {"peername", "对端地址"}, {"sockhalfclose", "关闭写端"}, {"recvok", "接收状态"},
+};
+
 const std::vector<std::string_view> 调用名序 = {
     // handled by the call dispatcher itself
     "打印", "调试断点", "断点", "当前时间", "格式化时间", "长度", "取", "包含", "键", "值", "删除", "类型",
@@ -110,6 +140,92 @@ const std::vector<std::string_view> 调用名序 = {
     "原网写", "原网读", "原切换", "原协程入口", "原错址", "通道", "发送", "接收", "接收状态", "关闭", "协程数",
     "启动优先级", "协程优先级", "堆用量", "堆统计", "堆整理", "堆回收", "确保归档", "编译C", "原乘128",
     "原乘高64", "原乘低64", "原加", "原减", "原乘", "原无符号右移", "原无符号比", "原无符号除", "原无符号余",
+};
+
+
+struct 运行调用行 {
+  std::string_view 名;
+  std::string_view 例程;
+  int 参数数;
+  int 标;
+};
+
+// Builtins that are one call of their runtime routine, in branch order.
+const 运行调用行 运行调用序[] = {
+    {"向下取整", "原生_向下取整", 1, 1},
+    {"向上取整", "原生_向上取整", 1, 1},
+    {"四舍五入", "原生_四舍五入", 1, 1},
+    {"随机数", "原生_随机数", 1, 1},
+    {"正弦", "原生_正弦", 1, 0},
+    {"余弦", "原生_余弦", 1, 0},
+    {"正切", "原生_正切", 1, 0},
+    {"对数", "原生_对数", 1, 0},
+    {"指数", "原生_指数", 1, 0},
+    {"幂", "原生_幂", 2, 0},
+    {"映射", "原生_映射", 2, 0},
+    {"过滤", "原生_过滤", 2, 0},
+    {"归约", "原生_归约", 3, 0},
+    {"正则转义", "原生_正则转义", 1, 3},
+    {"写字节", "原生_写字节", 2, 0},
+    {"读文件", "原生_读文件", 1, 3},
+    {"列目录", "原生_列目录", 1, 0},
+    {"写文件", "原生_写文件", 2, 0},
+    {"追加文件", "原生_追加文件", 2, 0},
+    {"文件存在", "原生_文件存在", 1, 0},
+    {"文件大小", "原生_文件大小", 1, 0},
+    {"文件时间", "原生_文件时间", 1, 4},
+    {"删除文件", "原生_删除文件", 1, 0},
+    {"建目录", "原生_建目录", 1, 0},
+    {"原文件信息", "原生_文件信息", 1, 4},
+    {"原建目录独占", "原生_建目录独占", 1, 2},
+    {"原设置权限", "原生_设置权限", 2, 2},
+    {"原取有效用户", "原生_取有效用户", 0, 0},
+    {"原重命名", "原生_重命名", 2, 2},
+    {"原删除目录", "原生_删除目录", 1, 2},
+    {"原同步", "原生_同步", 1, 2},
+    {"原安全随机32", "原生_安全随机32", 0, 3},
+    {"套接字发送", "原生_套接字发送", 2, 0},
+    {"套接字接收最多", "原生_套接字接收最多", 2, 0},
+    {"关闭套接字", "原生_关闭套接字", 1, 0},
+    {"接受连接", "原生_接受连接", 1, 0},
+    {"域名解析", "原生_域名解析", 1, 0},
+    {"UDP发送到", "原生_UDP发送到", 4, 0},
+    {"套接字设超时", "原生_套接字设超时", 2, 0},
+    {"本端地址", "原生_套接字本端", 1, 0},
+    {"对端地址", "原生_套接字对端", 1, 0},
+    {"关闭写端", "原生_套接字关闭写端", 1, 0},
+    {"取网页", "原生_取网页", 1, 0},
+    {"编码JSON", "原生_JSON编码", 1, 3},
+    {"解码JSON", "原生_解码JSON", 1, 0},
+    {"查找", "原生_查找", 2, 0},
+    {"替换", "原生_替换", 3, 3},
+    {"分割", "原生_分割", 2, 4},
+    {"连接", "原生_连接", 2, 3},
+    {"去空白", "原生_去空白", 1, 3},
+    {"转大写", "原生_转大写", 1, 3},
+    {"转小写", "原生_转小写", 1, 3},
+    {"开头是", "原生_开头是", 2, 0},
+    {"结尾是", "原生_结尾是", 2, 0},
+    {"重复", "原生_重复", 2, 3},
+    {"字节串", "原生_字节串", 3, 3},
+    {"拼串", "原生_拼串", 1, 3},
+    {"参数", "原生_参数", 0, 4},
+    {"程序路径", "原生_程序路径", 0, 3},
+    {"真实路径", "原生_真实路径", 1, 3},
+    {"是终端", "原生_是终端", 0, 2},
+    {"输出", "原生_输出", 1, 2},
+    {"读入", "原生_读入", 0, 3},
+    {"输入结束", "原生_输入结束", 0, 2},
+    {"忽略中断", "原生_忽略中断", 1, 2},
+    {"终端原始模式", "原生_终端原始模式", 1, 2},
+    {"读键", "原生_读键", 0, 1},
+    {"显示宽度", "原生_显示宽度", 1, 1},
+    {"字符", "原生_字符", 1, 3},
+    {"执行", "原生_执行", 1, 5},
+    {"执行捕获", "原生_执行捕获", 2, 5},
+    {"休息", "原生_休息", 1, 0},
+    {"启动优先级", "原生_启动优先级", 1, 0},
+    {"协程优先级", "原生_协程优先级", 1, 0},
 };
 
 }  // namespace
@@ -142,5 +258,29 @@ bool 是内置调用(std::string_view 名) {
 }
 
 const std::vector<std::string_view>& 内置调用名() { return 调用名序; }
+
+std::string_view x86别名(std::string_view 名) {
+  static const std::unordered_map<std::string_view, std::string_view> m(x86别名序.begin(), x86别名序.end());
+  auto it = m.find(名);
+  return it == m.end() ? std::string_view() : it->second;
+}
+
+std::optional<运行调用项> 运行调用(std::string_view 名, size_t 参数数) {
+  static const std::unordered_map<std::string_view, const 运行调用行*> m = [] {
+    std::unordered_map<std::string_view, const 运行调用行*> r;
+    for (const auto& e : 运行调用序) r.emplace(e.名, &e);
+    return r;
+  }();
+  if (名 == "排序") {
+    if (参数数 == 1) return 运行调用项{"原生_排序", 1, 1, 0};
+    return 运行调用项{"原生_排序比", 2, 2, 0};
+  }
+  auto it = m.find(名);
+  if (it == m.end()) return std::nullopt;
+  const 运行调用行& e = *it->second;
+  return 运行调用项{e.例程, e.参数数, e.参数数, e.标};
+}
+
+const std::vector<std::pair<std::string_view, std::string_view>>& x86别名表() { return x86别名序; }
 
 }  // namespace 内置名

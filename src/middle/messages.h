@@ -56,6 +56,7 @@ inline constexpr std::string_view 打印参数数 = "「打印」需要 1..64 �
 inline constexpr std::string_view 打印错误参数数 = "「打印错误」需要 1..64 个参数";
 inline constexpr std::string_view 长度参数数 = "「长度」需要 1 个参数";
 inline constexpr std::string_view 类型参数数 = "「类型」需要 1 个参数";
+inline constexpr std::string_view 环境变量参数数 = "「环境变量」需要 1..2 个参数";
 inline constexpr std::string_view 取参数数 = "「取」需要 2 或 3 个参数";
 inline constexpr std::string_view 键值参数数 = "「键/值」需要 1 个参数";
 inline constexpr std::string_view 删除参数数 = "「删除」需要 2 个参数";
@@ -82,4 +83,11 @@ inline std::string 参数过多(int64_t 行, std::string_view f, size_t 需, siz
          " 个参数(给了 " + std::to_string(给) + ")";
 }
 
+}  // namespace 生成消息
+
+// Windows import-slot calls.
+namespace 生成消息 {
+inline constexpr std::string_view Win参数数 = "原Win 需要 1 个导入号 + 最多 10 个参数";
+inline constexpr std::string_view Win导入号非字面 = "原Win 的导入号必须是整数字面量";
+inline constexpr std::string_view Win导入号越界 = "原Win 导入号超出范围(0..63)";
 }  // namespace 生成消息

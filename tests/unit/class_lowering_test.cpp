@@ -163,8 +163,9 @@ TEST_F(ClassLowering, ParserArtefactsAreRemoved) {
   载入模块& 主 = 载入("类 甲:\n    函数 初始化(a):\n        本.v = a\n    函数 看():\n        返回 1\n函数 f():\n    返回 2\n");
   EXPECT_FALSE(主.函数表.含("__构造_甲"));
   for (const 函数记录* f : 主.函数) EXPECT_TRUE(f->类工厂.empty()) << f->名;
-  for (const 节点* s : 主.语句)
+  for (const 节点* s : 主.语句) {
     if (s->种 == 节点种::IDXASSIGN) EXPECT_FALSE(s->as<索引赋值节点>()->类初始化);
+  }
   ASSERT_EQ(主.语句.size(), 1u);  // the method 看 only
   V 名;
   for (const auto& [k, v] : 主.函数表) 名.push_back(k);

@@ -167,8 +167,14 @@ void 原生x86后端::生成其余内置调用(const 调用节点* n, std::strin
   if (名 == "子串") return 生成子串(n);
   if (名 == "转布尔") return 生成转布尔(n);
   if (名 == "是") return 生成是结构(n);
+  if (名 == "转字符串") return 生成转字符串(n);
+  if (名 == "转浮点") return 生成转浮点(n);
+  if (名 == "转整数") return 生成转整数(n);
+  if (名 == "字节数组") return 生成字节数组(n);
+  if (生成库内置(n, 名)) return;
   bool 已 = false;
-  生成原语(n, 名, 已);
+  生成Win原语(n, 名, 已);
+  if (!已) 生成原语(n, 名, 已);
   if (!已) 生成普通调用(n, 名);
 }
 
@@ -255,6 +261,11 @@ void 原生x86后端::生成原语(const 调用节点* n, std::string_view 名, 
     }
     指令_移32(rax, 1);
     return;
+  }
+  if ((名 == "原线程取" || 名 == "原线程存") && 是PE() && !共享库) {
+    // A Windows executable keeps the thread word in a TLS slot.
+    if (名 == "原线程取") return 生成运行调用(n, "原生_线程取PE", 0, 0, 名);
+    return 生成运行调用(n, "原生_线程存PE", 1, 1, 名);
   }
   if (名 == "原线程取" && !(是PE() && !共享库)) {
     需(0);

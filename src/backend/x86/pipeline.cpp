@@ -99,6 +99,10 @@ void 原生x86后端::生成程序() {
     发4(0x08C24C8D);
     指令_寄存器(rdx, rcx);
     指令_存全局(0x38, rdx);
+  } else {
+    win取句柄(*this, -10, 生成abi::全局_标准输入);
+    win取句柄(*this, -11, 生成abi::全局_标准输出);
+    win取句柄(*this, -12, 生成abi::全局_标准错误);
   }
   // The struct templates, their parent links and the interface templates of
   // the program's modules, then the same three passes for the runtime.
