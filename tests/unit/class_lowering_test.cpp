@@ -164,7 +164,9 @@ TEST_F(ClassLowering, ParserArtefactsAreRemoved) {
   EXPECT_FALSE(主.函数表.含("__构造_甲"));
   for (const 函数记录* f : 主.函数) EXPECT_TRUE(f->类工厂.empty()) << f->名;
   for (const 节点* s : 主.语句) {
-    if (s->种 == 节点种::IDXASSIGN) EXPECT_FALSE(s->as<索引赋值节点>()->类初始化);
+    if (s->种 == 节点种::IDXASSIGN) {
+      EXPECT_FALSE(s->as<索引赋值节点>()->类初始化);
+    }
   }
   ASSERT_EQ(主.语句.size(), 1u);  // the method 看 only
   V 名;
