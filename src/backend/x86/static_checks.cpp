@@ -8,19 +8,7 @@ namespace x86 {
 
 namespace {
 
-类型检查::函数声明 声明自(const 函数记录* f) {
-  类型检查::函数声明 d;
-  d.名 = f->名;
-  if (f->显示名) d.显示名 = *f->显示名;
-  d.模块 = f->模块;
-  d.参数数 = f->参数.size();
-  d.变参 = f->变参;
-  d.变参元素类型 = f->变参元素类型;
-  d.返回类型 = f->返回类型;
-  d.类型文 = &f->参数类型;
-  d.身份 = f;
-  return d;
-}
+using 类型检查::声明自;
 
 // Restores the current module on every path.
 struct 当前模块守 {
