@@ -28,4 +28,10 @@ std::string_view 别名(std::string_view 名);
 bool 是内置调用(std::string_view 名);
 const std::vector<std::string_view>& 内置调用名();
 
+// The AArch64 back end keeps tables of its own: 118 aliases (the English
+// names and the four short type names 整数, 浮点, 字符串, 布尔 of the
+// conversions) and the 198 names that its builtin dispatcher compiles.
+std::string_view a64别名(std::string_view 名);
+bool a64是内置调用(std::string_view 名);
+
 }  // namespace 内置名

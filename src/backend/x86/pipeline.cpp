@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "backend/abi.h"
+#include "backend/feature_scan.h"
 #include "backend/x86/backend.h"
 #include "backend/x86/runtime_routines.h"
 
@@ -188,15 +189,7 @@ void 原生x86后端::释放表() {
 // Whether a print of a value other than string literals appears: the core
 // value printer is emitted only then.
 void 原生x86后端::扫描输出值(const 节点* n) {
-  if (!n || 需要输出值) return;
-  if (n->种 == 节点种::CALL) {
-    auto* c = n->as<调用节点>();
-    if ((c->名 == "打印" || c->名 == "print") && !c->接收 && !(c->模块 && !c->模块->empty()))
-      for (节点* a : c->参数)
-        if (a->种 != 节点种::STR) 需要输出值 = true;
-  }
-  if (n->种 >= 种_直调) return;
-  遍历子节点(n, [&](const 节点* c) { 扫描输出值(c); });
+  if (!需要输出值) 需要输出值 = 特征::打印非字面(n);
 }
 
 }  // namespace x86
