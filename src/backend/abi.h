@@ -99,6 +99,7 @@ namespace 生成abi {
 inline constexpr int64_t 全局_协程创建数 = 0x70;
 inline constexpr int64_t 全局_协程链头 = 0x188;   // list of all coroutine records
 inline constexpr int64_t 全局_控制台模式字 = 0x198; // GetConsoleMode's output word
+inline constexpr int64_t 全局_随机种子 = 0x1D0;   // state of the pseudo-random generator, 0 until seeded
 inline constexpr int64_t 全局_已写字 = 0x1E8;     // WriteConsoleW's count word
 inline constexpr int64_t 全局_终端设置 = 0x250;   // 60 bytes: TCGETS buffer and raw-mode copy
 inline constexpr int64_t 全局_后备捕获区 = 0x6000; // capture area while no coroutine is current
@@ -140,6 +141,7 @@ inline constexpr int64_t 运行时全局槽[] = {
     全局_调度锁,   全局_停稳数,     全局_停世发起者, 全局_工作代际,   全局_停稳计数代,
     全局_分配锁,   全局_GC请求,     全局_复用块大小, 全局_停世代,     全局_等待函数,
     全局_全唤醒函数, 全局_单唤醒函数, 全局_等待模块, 全局_停世操作,   全局_栈批,
+    全局_随机种子,
     全局_根区长,  // end of the collector's scan of the global area
 };
 

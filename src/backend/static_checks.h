@@ -89,25 +89,29 @@ class 后端检查环境 final : public 类型检查::检查环境 {
 
   // A type name as module 模块 sees it.
   类型检查::结构引用 找类型结构体(std::string_view 名, std::string_view 模块, int64_t 行) override {
-    载入模块* 旧 = 后_.当前模块;
-    if (载入模块* const* m = 后_.模块表.找(模块)) 后_.当前模块 = *m;
-    const 结构体记录* s = nullptr;
-    try {
-      s = 后_.载入器.找类型结构体(名, static_cast<int>(行));
-    } catch (...) {
-      后_.当前模块 = 旧;
-      throw;
-    }
-    后_.当前模块 = 旧;
+    当前模块守 守(后_, 模块);
+    const 结构体记录* s = 后_.载入器.找类型结构体(名, static_cast<int>(行));
     if (!s) return {};
     return {s, s->模块};
   }
 
-  // Annotations name interfaces once the interface generators check
-  // interface values; until then no annotation names one.
-  类型检查::接口引用 找类型接口(std::string_view, std::string_view, int64_t) override { return {}; }
+  类型检查::接口引用 找类型接口(std::string_view 名, std::string_view 模块, int64_t 行) override {
+    当前模块守 守(后_, 模块);
+    const 接口记录* i = 后_.载入器.找类型接口(名, static_cast<int>(行));
+    if (!i) return {};
+    return {i, i->模块};
+  }
 
  private:
+  // Makes module 模块 the current one and restores the previous on every path.
+  struct 当前模块守 {
+    B& 后;
+    载入模块* 旧;
+    当前模块守(B& b, std::string_view 模块) : 后(b), 旧(b.当前模块) {
+      if (载入模块* const* m = b.模块表.找(模块)) b.当前模块 = *m;
+    }
+    ~当前模块守() { 后.当前模块 = 旧; }
+  };
   B& 后_;
 };
 

@@ -47,11 +47,32 @@ inline std::string 参数个数不符(std::string_view n) { return 括("「", n,
 inline std::string 需要参数(std::string_view n, int k) {
   return std::string(n).append(" 需要 ").append(std::to_string(k)).append(" 个参数");
 }
+// "「名」需要 k 个参数"
+inline std::string 需要个参数(std::string_view n, int k) {
+  return 括("「", n, "」需要 ").append(std::to_string(k)).append(" 个参数");
+}
+inline constexpr std::string_view 追加参数数 = "「追加」至少需要 2 个参数";
+inline constexpr std::string_view 类方法目标未解析 = "类方法挂载目标未解析";
+inline constexpr std::string_view 类方法跨模块 = "只有 @公共 类 才能从其他模块添加 @类函数/@类方法";
+// Raised by generated code (a constant string of the data area).
+inline constexpr std::string_view 空数组弹出 = "空数组弹出";
 inline constexpr std::string_view 打印参数数 = "「打印」需要 1..64 个参数";
 inline constexpr std::string_view 打印错误参数数 = "「打印错误」需要 1..64 个参数";
 inline constexpr std::string_view 长度参数数 = "「长度」需要 1 个参数";
 inline constexpr std::string_view 类型参数数 = "「类型」需要 1 个参数";
+inline constexpr std::string_view 取参数数 = "「取」需要 2 或 3 个参数";
+inline constexpr std::string_view 键值参数数 = "「键/值」需要 1 个参数";
+inline constexpr std::string_view 删除参数数 = "「删除」需要 2 个参数";
+inline constexpr std::string_view 包含参数数 = "「包含」需要 2 个参数";
+// The run-time error of a member read whose key is absent.
+inline std::string 成员不存在(std::string_view 名) { return std::string("字段或键不存在:").append(名); }
 inline constexpr std::string_view 读未定义变量 = "原生后端:内部错误(读未定义变量)";
+
+// Exceptions.
+inline std::string 需要一个参数(std::string_view n) { return 括("「", n, "」需要 1 个参数"); }
+inline constexpr std::string_view 尝试结构无效 = "原生后端内部错误:尝试语句须恰有 捕捉 或 最终 之一";
+// The run-time error of a struct annotation, raised as a string constant.
+inline std::string 要求结构体(std::string_view n) { return 括("类型标注不符:要求结构体「", n, "」"); }
 
 // Argument binding (thrown as they stand, with their own line prefix).
 inline std::string 缺少参数(int64_t 行, std::string_view f, std::string_view p) {

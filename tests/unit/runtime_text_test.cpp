@@ -135,12 +135,13 @@ const std::map<std::string, 函数用量>& 用量() {
 const std::set<std::string> 原语 = {
     "原分配", "原读64", "原写64", "原读8", "原写8", "原拷贝", "原错误", "原载荷", "原标签",
     "原全局基", "原帧指针", "原栈指针", "原线程取", "原线程存", "原设线程基", "原无符号右移",
-    "原无符号除", "原Win", "原Win调用1", "原Win调用4", "原Win线程参数", "原Win栈顶", "原系统", "原写",
+    "原无符号除", "原无符号余", "原Win", "原Win调用1", "原Win调用4", "原Win线程参数", "原Win栈顶", "原系统", "原写",
     "原是Windows", "原是ARM64", "原是共享库", "原需调度", "原库中止", "原比较交换64", "原原子交换64",
-    "原原子加64", "原原子读64", "原原子写64", "原暂停", "原切换", "类型"};
+    "原原子加64", "原原子读64", "原原子写64", "原暂停", "原切换", "原加", "原乘", "类型"};
 // Functions the text does not have yet: the scheduler's queues, wake-ups and
-// hub loop.
-const std::set<std::string> 后续提供 = {"原生_调度循环", "原生_入队", "原生_唤醒一个", "原生_唤醒全部"};
+// hub loop, the monotonic clock and the secure random source.
+const std::set<std::string> 后续提供 = {"原生_调度循环", "原生_入队",     "原生_唤醒一个",
+                                        "原生_唤醒全部", "原生_现在毫秒", "原生_安全随机32"};
 
 struct 调用 {
   std::string 名;  // "原生运行时.X" for a qualified call
@@ -148,10 +149,12 @@ struct 调用 {
   bool 守护;  // inside 「如果 原需调度():」
 };
 
-// The calls each function of the text makes, in order.
+// The calls each function of the text makes, in order; a call of one of the
+// function's parameters (a function value) is not a call by name.
 std::map<std::string, std::vector<调用>> 按函数调用(const 词元表& 词) {
   std::map<std::string, std::vector<调用>> 图;
   std::vector<调用>* 当前 = nullptr;
+  std::set<std::string_view> 参名;
   int 深 = 0;
   bool 类函数 = false, 待守护 = false;
   std::vector<int> 守护深;  // block depths opened by a scheduler-only branch
@@ -170,12 +173,17 @@ std::map<std::string, std::vector<调用>> 按函数调用(const 词元表& 词)
     if (深 == 0 && t.种 == 词种::KW_FUNC && 词[i + 1].种 == 词种::IDENT) {
       当前 = &图[(类函数 ? "原生运行时." : "") + std::string(词[i + 1].值)];
       类函数 = false;
+      参名.clear();
+      for (size_t j = i + 3; j < 词.size() && 词[j].种 != 词种::RP; ++j)
+        if (词[j].种 == 词种::IDENT && (词[j - 1].种 == 词种::LP || 词[j - 1].种 == 词种::COMMA))
+          参名.insert(词[j].值);
       ++i;
       continue;
     }
     if (!当前) continue;
     if ((t.种 == 词种::KW_IF || t.种 == 词种::KW_ELIF) && 是词(词[i + 1], "原需调度")) 待守护 = true;
     if (t.种 != 词种::IDENT || 词[i + 1].种 != 词种::LP || 词[i - 1].种 == 词种::AT) continue;
+    if (词[i - 1].种 != 词种::DOT && 参名.count(t.值)) continue;
     bool 限定 = 词[i - 1].种 == 词种::DOT && 是词(词[i - 2], "原生运行时");
     当前->push_back({(限定 ? "原生运行时." : "") + std::string(t.值), t.行, !守护深.empty()});
   }

@@ -15,6 +15,7 @@
 #include "backend/x86/encoder.h"
 #include "frontend/ast.h"
 #include "middle/int_rules.h"
+#include "middle/key_hash.h"
 #include "middle/type_check.h"
 #include "modules/loader.h"
 
@@ -110,10 +111,20 @@ class 原生x86后端 : public x86编码器 {
     size_t 尝试层数;
   };
   std::vector<循环项> 循环栈;
+  // A try statement whose body is being generated: where its handler record
+  // lies, its finally block, and how many scopes and loops enclosed it.
+  struct 尝试项 {
+    int64_t 槽;
+    const 节点* 最终;
+    size_t 作用域层数;
+    size_t 循环层数;
+  };
+  std::vector<尝试项> 尝试栈;
   bool 需要HTTPS = false;
   bool 需要输出值 = false;
   bool 需要调度 = false;
   整规则::整名表 整名;
+  常量键::键哈希缓存 键哈希表;
   bool 剖开 = false;
   double 剖前 = 0.0, 剖体 = 0.0, 剖尾 = 0.0;
   int64_t 剖函数数 = 0;
@@ -191,6 +202,18 @@ class 原生x86后端 : public x86编码器 {
   void 检查标注(int64_t 期望标, std::string_view 名);
   void 检查类型值(std::string_view 名, int64_t 行);
 
+  // ---- exceptions: handler chain, try statements, struct and interface checks
+  void 运行异常头取();
+  void 运行异常头设();
+  void 运行异常值设();
+  void 运行异常取标();
+  void 运行异常取载();
+  void 生成跟踪快照(int64_t 偏, bool 恢复);
+  void 生成尝试(const 尝试节点* n);
+  void 生成抛出(const 调用节点* n, std::string_view 名);
+  void 检查结构值(int64_t 偏, std::string_view 名);
+  void 检查接口值(int64_t 偏, std::string_view 名);
+
   // ---- generation-time static checks
   类型检查::检查环境& 检查环境();
   void 静态检查值(std::string_view 类型名, const 节点* 值, int64_t 行, std::string_view 名);
@@ -223,6 +246,47 @@ class 原生x86后端 : public x86编码器 {
   void 生成类型(const 调用节点* n);
   void 生成函数值(函数记录* f);
   void 生成原语(const 调用节点* n, std::string_view 名, bool& 已生成);
+
+  // ---- arrays, indexing, slices; element and member assignment; loops
+  void 生成数组(const 列表节点* n);
+  void 生成追加(const 调用节点* n);
+  void 生成弹出(const 调用节点* n);
+  void 生成切片(const 切片节点* n);
+  void 生成索引(const 索引节点* n);
+  void 生成子串(const 调用节点* n);
+  void 生成转布尔(const 调用节点* n);
+  void 发数组元素快路(int64_t 容器, int64_t 下标, 标签 慢);
+  void 生成索引赋值(const 索引赋值节点* n);
+  void 生成成员赋值(const 索引赋值节点* n, const 成员节点* 目标);
+  void 发复合值(词种 二元, const 索引赋值节点* n, int64_t 值槽);
+  void 生成遍历(const 遍历节点* n);
+  void 生成区间(const 循环节点* n);
+  const 结构体记录* 接收类(const 节点* n);
+  void 生成结构值(const 结构体记录* s);
+  // Display names that the function literal of a class-method installation
+  // is generated with ("类.方法").
+  std::unordered_map<const 节点*, std::string> 跟踪显示名;
+
+  // ---- dictionary reads and writes by key
+  // A constant key: the text of a string-literal key node, else none.
+  using 常量键值 = std::optional<std::string_view>;
+  static 常量键值 常量串键(const 节点* n);
+  static int64_t 常量键哈希(std::string_view 键);
+  void 入参立即(int64_t 偏, int64_t 值);
+  // Leaves in rdx the address of the value pair held for the key in slot
+  // 键槽 by the dictionary in slot 对象槽 or its prototype chain, else 0.
+  void 调字典取值(int64_t 对象槽, int64_t 键槽, 常量键值 常量键);
+  void 发缓存回写下标(标签 缺, int64_t 缓存槽, 标签 结);
+  void 调字典设(int64_t 字典槽, int64_t 键槽, int64_t 值槽, 常量键值 常量键);
+  // Raises "字典键不存在:" with the key held in the slot.
+  void 发缺键错(int64_t 键槽);
+
+  // ---- dictionary literals and builtins
+  void 生成字典(const 列表节点* n);
+  void 生成取值(const 调用节点* n);
+  void 生成键值(const 调用节点* n, bool 取键);
+  void 生成删除(const 调用节点* n);
+  void 生成包含(const 调用节点* n);
 
   // the node pool that synthesised nodes are allocated from
   节点池& 池();

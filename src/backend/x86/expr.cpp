@@ -123,7 +123,18 @@ void 原生x86后端::生成值(const 节点* n) {
     case 节点种::BIN:
       return 生成二元(n->as<二元节点>());
     case 节点种::MEMBER:
+      类型检查::检查表达式(检查环境(), n);
       return 生成成员(n->as<成员节点>());
+    case 节点种::DICT:
+      return 生成字典(n->as<列表节点>());
+    case 节点种::ARRAY:
+      return 生成数组(n->as<列表节点>());
+    case 节点种::INDEX:
+      类型检查::检查表达式(检查环境(), n);
+      return 生成索引(n->as<索引节点>());
+    case 节点种::SLICE:
+      类型检查::检查表达式(检查环境(), n);
+      return 生成切片(n->as<切片节点>());
     case 节点种::CALL: {
       auto* c = n->as<调用节点>();
       int64_t 旧 = 调用跟踪行;
@@ -135,17 +146,16 @@ void 原生x86后端::生成值(const 节点* n) {
     }
     default:
       if (n->种 == 种_槽值) return 槽取值(n->as<槽值节点>()->槽);
-      if (n->种 == 节点种::INDEX || n->种 == 节点种::SLICE || n->种 == 节点种::MEMBER) 类型检查::检查表达式(检查环境(), n);
       if (n->种 == 节点种::DCALL) 静态检查调用(n);
-      // Templates, members, lambdas, indirect calls, arrays, indexing,
-      // slices and dictionaries have no generator in this back end yet.
+      // Templates, lambdas, indirect calls and dictionaries have no
+      // generator in this back end yet.
       报错(n->行, 生成消息::不支持表达式(种文本(n)));
   }
 }
 
 // A member read.  A module's struct or function named through the module is
-// resolved here; reads of dictionary members come with the dictionary
-// generators.
+// resolved at compile time; anything else reads the key from a dictionary
+// (an instance or a template too) through the inline-cached read.
 void 原生x86后端::生成成员(const 成员节点* n) {
   const 节点* o = n->init;
   if (o && o->种 == 节点种::IDENT) {
@@ -158,7 +168,28 @@ void 原生x86后端::生成成员(const 成员节点* n) {
       if (n->atmod) 报错(n->行, 生成消息::模块未引入(q));
     }
   }
-  报错(n->行, 生成消息::不支持表达式("MEMBER"));
+  裁剪记录方法(n->名);
+  if (const 结构体记录* c = 接收类(o)) 载入器.成员可见性检查(c, n->名, n->行);
+  生成值(o);
+  const int64_t A = 分配槽(), B = 分配槽();
+  指令_比32(rax, 5);
+  指令_条件跳(条件_不等, "rt类型错");
+  槽存值(A);
+  指令_移32(rax, 3);
+  指令_绝对(rdx, 加串(n->名));
+  槽存值(B);
+  调字典取值(A, B, std::string_view(n->名));
+  标签 缺 = 新标号("成员缺"), 结 = 新标号("成员结");
+  发3(0xD28548);  // test rdx, rdx
+  指令_条件跳(条件_等, 缺);
+  发3(0x028B48);    // mov rax, [rdx]
+  发4(0x08528B48);  // mov rdx, [rdx+8]
+  指令_跳(结);
+  落标(缺);
+  指令_移32(rax, 3);
+  指令_绝对(rdx, 加串(生成消息::成员不存在(n->名)));
+  指令_调用("rt错误值");
+  落标(结);
 }
 
 }  // namespace x86

@@ -46,6 +46,7 @@ void 原生x86后端::生成函数(函数记录* f) {
   // integer inference fills 整名 here once it exists
   整名.clear();
   循环栈.clear();
+  尝试栈.clear();
 
   // ---- prologue
   返回标 = 新标号("返回");

@@ -1,5 +1,6 @@
 // Statements: the dispatcher, declarations, assignments, if, while, return,
-// loop exits and blocks, safepoint polls and type-annotation checks.
+// loop exits and blocks, safepoint polls and type-annotation checks; try
+// statements and unwinding are in exceptions.cpp.
 #include "backend/abi.h"
 #include "backend/x86/backend.h"
 #include "backend/x86/condition_codes.h"
@@ -32,9 +33,13 @@ void 原生x86后端::生成语句(const 节点* n) {
       std::string 类型 = v->类型 ? std::string(*v->类型) : std::string();
       静态检查值(类型, v->init, v->行, v->名);
       int64_t 标 = 内置类型标(类型);
+      const 结构体记录* 构 = nullptr;
+      const 接口记录* 接 = nullptr;
       if (标 < 0) {
-        if (!找结构体(类型)) 报错(v->行, 生成消息::未知类型名(类型));
-        标 = 0;  // struct and interface values are checked once structs are generated
+        标 = 0;
+        构 = 载入器.找类型结构体(类型, v->行);
+        if (!构) 接 = 载入器.找类型接口(类型, v->行);
+        if (!构 && !接) 报错(v->行, 生成消息::未知类型名(类型));
       }
       if (!全) {
         绑定** 已 = 作用域.back().找(v->名);
@@ -42,6 +47,8 @@ void 原生x86后端::生成语句(const 节点* n) {
       }
       生成值(v->init);
       if (标 > 0) 检查标注(标, 类型);
+      else if (构) 检查结构值(构->模板偏, 构->名);
+      else if (接) 检查接口值(接->模板偏, 接->名);
       绑定* b = 全 ? 全 : 新绑定();
       if (!全) {
         b->类 = 绑定类::槽;
@@ -51,8 +58,10 @@ void 原生x86后端::生成语句(const 节点* n) {
       b->常量 = v->常量;
       b->标注 = 标;
       b->标注名 = 类型;
-      b->结构 = -1;
-      b->接口 = -1;
+      b->结构 = 构 ? 构->模板偏 : -1;
+      b->结构名 = 构 ? std::string(构->名) : std::string();
+      b->接口 = 接 ? 接->模板偏 : -1;
+      b->接口名 = 接 ? std::string(接->名) : std::string();
       静态记绑定(b, v->init);
       定义名(v->名, b);
       生成写名(b);
@@ -79,6 +88,8 @@ void 原生x86后端::生成语句(const 节点* n) {
       }
       if (!b->参数标注.empty()) 检查类型值(b->参数标注, a->行);
       if (b->标注 > 0) 检查标注(b->标注, b->标注名);
+      else if (b->结构 >= 0) 检查结构值(b->结构, b->结构名);
+      else if (b->接口 >= 0) 检查接口值(b->接口, b->接口名);
       生成写名(b);
       return;
     }
@@ -89,9 +100,29 @@ void 原生x86后端::生成语句(const 节点* n) {
       return 生成如果(n->as<如果节点>());
     case 节点种::WHILE:
       return 生成当(n->as<当节点>());
+    case 节点种::IDXASSIGN:
+      return 生成索引赋值(n->as<索引赋值节点>());
+    case 节点种::FOREACH:
+      return 生成遍历(n->as<遍历节点>());
+    case 节点种::FOR:
+      return 生成区间(n->as<循环节点>());
     case 节点种::RETURN: {
       auto* r = n->as<返回节点>();
-      // try blocks are not generated yet, so no try level encloses a return
+      if (r->value && !尝试栈.empty()) {
+        // The value is computed and saved before any finally block runs.
+        const int64_t S = 分配槽();
+        静态检查值(当前返回类型, r->value, r->行, "返回值");
+        生成值(r->value);
+        槽存值(S);
+        生成退栈到(0);
+        槽取值(S);
+        if (!当前返回类型.empty()) {
+          写跟踪行(r->行);  // finally code may have stored its own lines
+          检查类型值(当前返回类型, r->行);
+        }
+        指令_跳(返回标);
+        return;
+      }
       生成退栈到(0);
       if (r->value) {
         静态检查值(当前返回类型, r->value, r->行, "返回值");
@@ -108,11 +139,13 @@ void 原生x86后端::生成语句(const 节点* n) {
     case 节点种::BREAK:
     case 节点种::CONTINUE: {
       if (循环栈.empty()) 报错(n->行, 生成消息::不在循环内);
-      const 循环项& e = 循环栈.back();
+      const 循环项 e = 循环栈.back();  // unwinding cuts the loop stack for a while
       生成退栈到(e.尝试层数);
       指令_跳(n->种 == 节点种::BREAK ? e.跳出 : e.继续);
       return;
     }
+    case 节点种::TRY:
+      return 生成尝试(n->as<尝试节点>());
     case 节点种::BLOCK:
       作用域入();
       生成语句们(n->as<块节点>()->body);
@@ -151,7 +184,7 @@ void 原生x86后端::生成当(const 当节点* n) {
   标签 结 = 新标号("当结");
   落标(头);
   生成条件跳(n->cond, 结, false);
-  循环栈.push_back({结, 头, 0});
+  循环栈.push_back({结, 头, 尝试栈.size()});
   作用域入();
   生成语句们(n->then->as<块节点>()->body);
   作用域出();
@@ -173,9 +206,6 @@ void 原生x86后端::生成安全点() {
   指令_调用(运行时标("原生_安全点"));
   落标(跳);
 }
-
-// Try levels are not generated yet: nothing to leave.
-void 原生x86后端::生成退栈到(size_t) {}
 
 void 原生x86后端::检查标注(int64_t 期望标, std::string_view 名) {
   标签 L = 新标号("标注结");
@@ -201,8 +231,9 @@ void 原生x86后端::检查类型值(std::string_view 名, int64_t 行) {
   int64_t 标 = 内置类型标(名);
   if (标 > 0) return 检查标注(标, 名);
   if (标 == 0) return;
-  if (!找结构体(名)) 报错(行, 生成消息::未知类型名(名));
-  // struct and interface checks come with the struct generators
+  if (const 结构体记录* s = 载入器.找类型结构体(名, static_cast<int>(行))) return 检查结构值(s->模板偏, s->名);
+  if (const 接口记录* i = 载入器.找类型接口(名, static_cast<int>(行))) return 检查接口值(i->模板偏, i->名);
+  报错(行, 生成消息::未知类型名(名));
 }
 
 }  // namespace x86
