@@ -179,6 +179,7 @@ class 原生a64后端 : public a64编码器 {
   void 生成加法();
   void 生成相等(词种 op);
   void 生成成员(const 成员节点* n);
+  void 生成数组(const 列表节点* n);
   void 生成函数值(函数记录* f);
 
   // ---- statements
@@ -216,6 +217,7 @@ class 原生a64后端 : public a64编码器 {
   void 生成打印错误(const 调用节点* n);
   void 生成长度(const 调用节点* n);
   void 生成类型(const 调用节点* n);
+  void 生成转布尔(const 调用节点* n);
   void 生成原系统(const 调用节点* n);
   bool 生成原语(const 调用节点* n, std::string_view 名);
 

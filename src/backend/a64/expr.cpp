@@ -129,6 +129,8 @@ void 原生a64后端::生成值(const 节点* n) {
       return 生成成员(n->as<成员节点>());
     case 节点种::BIN:
       return 生成二元(n->as<二元节点>());
+    case 节点种::ARRAY:
+      return 生成数组(n->as<列表节点>());
     case 节点种::CALL: {
       auto* c = n->as<调用节点>();
       const int64_t 旧 = 调用跟踪行;
@@ -143,7 +145,7 @@ void 原生a64后端::生成值(const 节点* n) {
       静态检查调用(n);
       报错(n->行, 生成消息::a64不支持表达式(种文本(n)));
     default:
-      // Templates, lambdas, arrays, indexing, slices and dictionaries have no
+      // Templates, lambdas, indexing, slices and dictionaries have no
       // generator in this back end yet.
       报错(n->行, 生成消息::a64不支持表达式(种文本(n)));
   }
@@ -165,6 +167,38 @@ void 原生a64后端::生成成员(const 成员节点* n) {
     }
   }
   报错(n->行, 生成消息::a64不支持表达式("MEMBER"));
+}
+
+// An array literal, unrolled: a new array sized for the elements, then one
+// append per element in source order.
+void 原生a64后端::生成数组(const 列表节点* n) {
+  const int64_t A = 分配槽(), E = 分配槽();
+  减栈(16);
+  移64(9, 1);
+  入栈槽(0, 9);
+  移64(1, static_cast<int64_t>(n->参数.size()));
+  入栈槽(8, 1);
+  调用(运行时标("原生_数组新建"));
+  加栈(16);
+  移64(0, 4);
+  槽存值(A);
+  for (节点* x : n->参数) {
+    生成值(x);
+    槽存值(E);
+    减栈(48);
+    入参整数(0, A);
+    移64(9, 1);
+    入栈槽(16, 9);
+    出槽(1, E);
+    入栈槽(24, 1);
+    移64(9, 1);
+    入栈槽(32, 9);
+    出槽(1, E + 8);
+    入栈槽(40, 1);
+    调用(运行时标("原生_数组追加"));
+    加栈(48);
+  }
+  槽取值(A);
 }
 
 // Function values (closures and named functions as values) come with the
