@@ -193,6 +193,8 @@ class 原生a64后端 : public a64编码器 {
   void 生成退栈到(size_t 深度);
   void 检查标注(int64_t 期望标, std::string_view 名);
   void 检查类型值(std::string_view 名, int64_t 行);
+  void 检查结构值(int64_t 模板偏, std::string_view 名);
+  void 检查接口值(int64_t 模板偏, std::string_view 名);
 
   // ---- generation-time static checks
   类型检查::检查环境& 检查环境();

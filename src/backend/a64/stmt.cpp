@@ -31,9 +31,13 @@ void 原生a64后端::生成语句(const 节点* n) {
       const std::string 类型 = v->类型 ? std::string(*v->类型) : std::string();
       静态检查值(类型, v->init, v->行, v->名);
       int64_t 标 = 内置类型标(类型);
+      const 结构体记录* 构 = nullptr;
+      const 接口记录* 接 = nullptr;
       if (标 < 0) {
-        if (!载入器.找类型结构体(类型, v->行)) 报错(v->行, 生成消息::未知类型名(类型));
-        标 = 0;  // struct values are checked once structs are generated
+        标 = 0;
+        构 = 载入器.找类型结构体(类型, v->行);
+        if (!构) 接 = 载入器.找类型接口(类型, v->行);
+        if (!构 && !接) 报错(v->行, 生成消息::未知类型名(类型));
       }
       if (!全) {
         绑定** 已 = 作用域.back().找(v->名);
@@ -41,6 +45,8 @@ void 原生a64后端::生成语句(const 节点* n) {
       }
       生成值(v->init);
       if (标 > 0) 检查标注(标, 类型);
+      else if (构) 检查结构值(构->模板偏, 构->名);
+      else if (接) 检查接口值(接->模板偏, 接->名);
       绑定* b = 全 ? 全 : 新绑定();
       if (!全) {
         b->类 = 绑定类::槽;
@@ -50,10 +56,10 @@ void 原生a64后端::生成语句(const 节点* n) {
       b->常量 = v->常量;
       b->标注 = 标;
       b->标注名 = 类型;
-      b->结构 = -1;
-      b->结构名.clear();
-      b->接口 = -1;
-      b->接口名.clear();
+      b->结构 = 构 ? 构->模板偏 : -1;
+      b->结构名 = 构 ? std::string(构->名) : std::string();
+      b->接口 = 接 ? 接->模板偏 : -1;
+      b->接口名 = 接 ? std::string(接->名) : std::string();
       静态记绑定(b, v->init);
       定义名(v->名, b);
       生成写名(b);
@@ -80,6 +86,8 @@ void 原生a64后端::生成语句(const 节点* n) {
       }
       if (!b->参数标注.empty()) 检查类型值(b->参数标注, a->行);
       if (b->标注 > 0) 检查标注(b->标注, b->标注名);
+      else if (b->结构 >= 0) 检查结构值(b->结构, b->结构名);
+      else if (b->接口 >= 0) 检查接口值(b->接口, b->接口名);
       生成写名(b);
       return;
     }
@@ -204,8 +212,55 @@ void 原生a64后端::检查类型值(std::string_view 名, int64_t 行) {
   const int64_t 标 = 内置类型标(名);
   if (标 > 0) return 检查标注(标, 名);
   if (标 == 0) return;
-  if (!载入器.找类型结构体(名, static_cast<int>(行))) 报错(行, 生成消息::未知类型名(名));
-  // struct and interface checks come with the struct generators
+  if (const 结构体记录* s = 载入器.找类型结构体(名, static_cast<int>(行))) return 检查结构值(s->模板偏, s->名);
+  if (const 接口记录* i = 载入器.找类型接口(名, static_cast<int>(行))) return 检查接口值(i->模板偏, i->名);
+  报错(行, 生成消息::未知类型名(名));
+}
+
+// A struct value: the template held in the struct's global word must lie on
+// the value's prototype chain.
+void 原生a64后端::检查结构值(int64_t 模板偏, std::string_view 名) {
+  标签 错 = 新标号("标构错");
+  标签 结 = 新标号("标构结");
+  标签 父链 = 新标号("标构父链");
+  比较立即(0, 生成abi::标_字典);
+  条件跳(NE, 错);
+  出内存(2, 1, 生成abi::字典_原型指针);
+  取全局(3, 模板偏);
+  落标(父链);
+  测试(2);
+  条件跳(EQ, 错);
+  比较(2, 3);
+  条件跳(EQ, 结);
+  出内存(2, 2, 生成abi::字典_原型指针);
+  跳(父链);
+  落标(错);
+  移64(0, 生成abi::标_串);
+  移数据绝对(1, 加串("类型标注不符:要求结构体「" + std::string(名) + "」"));
+  调用("rt错误值");
+  落标(结);
+}
+
+// An interface value: the runtime's structural check against the interface
+// template gives the value back or throws.
+void 原生a64后端::检查接口值(int64_t 模板偏, std::string_view 名) {
+  const int64_t s = 分配槽();
+  槽存值(s);
+  减栈(48);
+  出槽(0, s);
+  入栈槽(0, 0);
+  出槽(1, s + 8);
+  入栈槽(8, 1);
+  移64(9, 生成abi::标_字典);
+  入栈槽(16, 9);
+  取全局(1, 模板偏);
+  入栈槽(24, 1);
+  移64(9, 生成abi::标_串);
+  入栈槽(32, 9);
+  移数据绝对(1, 加串(名));
+  入栈槽(40, 1);
+  调用(运行时标("原生_接口检查"));
+  加栈(48);
 }
 
 }  // namespace a64
