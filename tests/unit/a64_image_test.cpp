@@ -41,7 +41,9 @@ struct 程序头 {
 }
 
 std::string 读elf(const 字节组& 像) {
-  const std::string 文件 = ::testing::TempDir() + "a64_image.elf";
+  // One file per test: the tests of this suite may run at the same time.
+  const std::string 文件 = ::testing::TempDir() + "a64_image_" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".elf";
   std::ofstream(文件, std::ios::binary).write(reinterpret_cast<const char*>(像.data()), static_cast<std::streamsize>(像.size()));
   std::string r;
   if (FILE* p = popen(("readelf -h -l -d " + 文件 + " 2>&1").c_str(), "r")) {
