@@ -178,4 +178,49 @@ void 生成初始化(B& b, 节点种 直调种) {
   }
 }
 
+// The roots of the queue, after the preparation: every function and the
+// initialiser of each unfiltered imported module; the top level "#顶层",
+// which calls the module initialisers in dependency order, runs the main
+// file's statements and returns the entry function's result; the main
+// module's functions; the TLS module's functions unless it is trimmable.
+template <class B, class 直调T>
+void 排程序种子(B& b, 节点种 直调种, 载入模块* 主, 载入模块& TLS) {
+  auto& 池 = b.池();
+  for (载入模块* m : b.模块序) {
+    if (m->入口 || b.是过滤模块[m->名]) continue;
+    for (函数记录* f : m->函数) b.裁剪排任务(f);
+    if (!m->语句.empty()) {
+      函数记录& 初 = b.新函数("#模块初始化", *m);
+      初.体 = 池.列自(m->语句);
+      b.裁剪排任务(&初);
+    }
+  }
+  const 函数记录* 入口函数 = b.共享库 ? nullptr : 骨架::找入口主(*主);
+  std::vector<节点*> 顶体;
+  for (载入模块* m : 主->初始化顺序) {
+    if (m->入口 || m->语句.empty()) continue;
+    auto* d = 池.template 新<直调T>(直调种, 1);
+    d->模块 = 池.存(m->名);
+    d->名 = 池.存("#模块初始化");
+    顶体.push_back(d);
+  }
+  for (节点* s : b.程序->语句) 顶体.push_back(s);
+  if (入口函数) {
+    auto* c = 池.template 新<调用节点>(节点种::CALL, 1);
+    c->名 = 池.存(入口函数->名);
+    auto* r = 池.template 新<返回节点>(节点种::RETURN, 1);
+    r->value = c;
+    顶体.push_back(r);
+  }
+  函数记录& 顶 = b.新函数("#顶层", *主);
+  顶.体 = 池.列自(顶体);
+  b.裁剪排任务(&顶);
+  for (函数记录* f : 主->函数) b.裁剪排任务(f);
+  if (TLS.语句.empty() && TLS.结构体.empty() && TLS.接口.empty()) {
+    b.是过滤模块[TLS.名] = true;
+  } else {
+    for (函数记录* f : TLS.函数) b.裁剪排任务(f);
+  }
+}
+
 }  // namespace 裁剪
