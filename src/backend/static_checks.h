@@ -18,7 +18,7 @@
 #include "middle/type_check.h"
 #include "modules/loader.h"
 
-namespace 静态检查 {
+namespace 生成检查 {
 
 inline 类型检查::函数声明 声明自(const 函数记录* f) {
   类型检查::函数声明 d;
@@ -172,4 +172,4 @@ void 检查赋值(类型检查::检查环境& e, const 绑定T* b, const 赋值�
   类型检查::检查(e, 标注, &等价, n->行, n->名);
 }
 
-}  // namespace 静态检查
+}  // namespace 生成检查

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "backend/a64/encoder.h"
+#include "driver/backend.h"
 #include "frontend/ast.h"
 #include "middle/int_rules.h"
 #include "middle/type_check.h"
@@ -90,6 +92,7 @@ class 原生a64后端 : public a64编码器 {
   bool 调试符号 = false;
   bool 调试信息 = false;
   std::string 库名;
+  std::optional<::静态检查选项> 静态检查选项;  // absent: lint off
   std::deque<函数记录> 函数存;  // functions the back end makes (initialisers, the top level)
   std::deque<绑定> 绑定存;
   std::vector<函数记录*> 待生成;

@@ -6,6 +6,8 @@
 #include "backend/abi.h"
 #include "backend/trimming.h"
 #include "backend/feature_scan.h"
+#include "frontend/field_check.h"
+#include "frontend/lint.h"
 
 namespace a64 {
 
@@ -21,7 +23,9 @@ std::string 环境(const char* 名) {
 void 原生a64后端::生成程序() {
   载入器.载入运行时();
   载入模块* 主 = &载入器.载入模块树();
-  // the lint, the field check and constant folding of the declarations run here once they exist
+  静态检查::检查(模块序, 静态检查选项);
+  字段检查::检查(模块序);
+  // constant folding of the declarations runs here once it exists
   预分配全局();
   裁剪准备();
   // export collection for shared libraries runs here once the bridge exists
