@@ -108,6 +108,7 @@ inline constexpr int64_t 全局_后备捕获区 = 0x6000; // capture area while 
 inline constexpr int64_t 全局_工作者数 = 0x8020;
 inline constexpr int64_t 全局_工作者表 = 0x8028;
 inline constexpr int64_t 全局_调度已启动 = 0x8048;
+inline constexpr int64_t 全局_强制单工作者 = 0x8088; // read when the scheduler counts its workers
 inline constexpr int64_t 全局_后备错误字节 = 0x80F8; // standard-error byte while no worker is known
 inline constexpr int64_t 全局_打印锁 = 0x8F00;
 

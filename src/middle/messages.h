@@ -60,6 +60,7 @@ inline constexpr std::string_view 打印参数数 = "「打印」需要 1..64 �
 inline constexpr std::string_view 打印错误参数数 = "「打印错误」需要 1..64 个参数";
 inline constexpr std::string_view 长度参数数 = "「长度」需要 1 个参数";
 inline constexpr std::string_view 类型参数数 = "「类型」需要 1 个参数";
+inline constexpr std::string_view 环境变量参数数 = "「环境变量」需要 1..2 个参数";
 inline constexpr std::string_view 取参数数 = "「取」需要 2 或 3 个参数";
 inline constexpr std::string_view 键值参数数 = "「键/值」需要 1 个参数";
 inline constexpr std::string_view 删除参数数 = "「删除」需要 2 个参数";
