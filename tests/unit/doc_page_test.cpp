@@ -22,7 +22,7 @@ std::string 写(const std::vector<网页::节点>& 节点们) {
 const std::string 夹具 = TOVIK_SOURCE_DIR "/tests/unit/doc_fixture/";
 }  // namespace
 
-TEST(文档片段, EachPieceRendersOnlyWhatItHas) {
+TEST(文档片段, EachFragmentRendersOnlyWhatItHas) {
   文档记录 d;
   EXPECT_TRUE(文档内容节点(d).empty());
   d.有返回 = true;
