@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -190,9 +191,15 @@ TEST(文档页面, ScriptWorksInHeadlessChromium) {
                        "t.click();\n"
                        "document.getElementById('目录开关').click();\n"
                        "</script>\n"));
-  const 执行结果 x = 执行捕获("timeout", {"60", 浏览器, "--headless", "--no-sandbox", "--disable-gpu",
-                                         "--user-data-dir=" + r.目录 / "浏览器", "--enable-logging=stderr",
-                                         "--v=0", "--dump-dom", "file://" + 页});
+  std::vector<std::string> 参数{"60", 浏览器, "--headless", "--disable-gpu", "--disable-quic",
+                                 "--no-first-run", "--disable-background-networking",
+                                 "--disable-component-update", "--disable-sync"};
+  // Chromium refuses to start as root with its sandbox on.
+  if (::geteuid() == 0) 参数.push_back("--no-sandbox");
+  for (std::string a : {"--user-data-dir=" + r.目录 / "浏览器", std::string("--enable-logging=stderr"),
+                        std::string("--v=0"), std::string("--dump-dom"), "file://" + 页})
+    参数.push_back(a);
+  const 执行结果 x = 执行捕获("timeout", 参数);
   ASSERT_EQ(x.退出码, 0) << x.输出;
   const std::string& 输出 = x.输出;  // the log and the DOM together
   EXPECT_EQ(输出.find("Uncaught"), std::string::npos) << 输出;
