@@ -14,6 +14,10 @@ inline std::string 括(std::string_view 前, std::string_view 名, std::string_v
 inline std::string 不支持表达式(std::string_view 种) { return 括("原生后端暂不支持表达式「", 种, "」"); }
 inline std::string 不支持语句(std::string_view 种) { return 括("原生后端暂不支持语句「", 种, "」"); }
 inline std::string 不支持运算符(std::string_view op) { return 括("原生后端暂不支持运算符「", op, "」"); }
+// The AArch64 back end names itself in these three.
+inline std::string a64不支持表达式(std::string_view 种) { return 括("原生后端(a64)暂不支持表达式「", 种, "」"); }
+inline std::string a64不支持语句(std::string_view 种) { return 括("原生后端(a64)暂不支持语句「", 种, "」"); }
+inline std::string a64不支持运算符(std::string_view op) { return 括("原生后端(a64)暂不支持运算符「", op, "」"); }
 inline std::string 不支持复合赋值(std::string_view op) { return 括("原生后端不支持复合赋值「", op, "」"); }
 inline std::string 未定义名(std::string_view n) { return 括("未定义的变量/结构体/函数「", n, "」"); }
 inline std::string 未定义变量(std::string_view n) { return 括("未定义的变量「", n, "」"); }
@@ -70,18 +74,6 @@ inline std::string 需要一个参数(std::string_view n) { return 括("「", n,
 inline constexpr std::string_view 尝试结构无效 = "原生后端内部错误:尝试语句须恰有 捕捉 或 最终 之一";
 // The run-time error of a struct annotation, raised as a string constant.
 inline std::string 要求结构体(std::string_view n) { return 括("类型标注不符:要求结构体「", n, "」"); }
-
-// Argument binding (thrown as they stand, with their own line prefix).
-inline std::string 缺少参数(int64_t 行, std::string_view f, std::string_view p) {
-  return "第 " + std::to_string(行) + " 行:函数「" + std::string(f) + "」缺少参数「" + std::string(p) + "」";
-}
-inline std::string 内置不支持展开(int64_t 行, std::string_view n) {
-  return "第 " + std::to_string(行) + " 行:内置「" + std::string(n) + "」不支持展开参数";
-}
-inline std::string 参数过多(int64_t 行, std::string_view f, size_t 需, size_t 给) {
-  return "第 " + std::to_string(行) + " 行:函数「" + std::string(f) + "」需要 " + std::to_string(需) +
-         " 个参数(给了 " + std::to_string(给) + ")";
-}
 
 }  // namespace 生成消息
 
