@@ -346,6 +346,12 @@ class 原生x86后端 : public x86编码器 {
   void 生成间调(const 间接调用节点* n);
   void 生成方法调用(const 调用节点* n, std::string_view 变量, std::string_view 方法);
   void 生成方法调用值(const 调用节点* n, const 节点* 接收, std::string_view 方法);
+  std::vector<节点*> 发查函暂存(int64_t F, 标签 缺, 标签 非函, 标签 动, std::span<节点* const> 实参);
+  std::vector<节点*> 发变参展开检查(int64_t F, 标签 动, std::span<节点* const> 实参);
+  void 发形参数比(int64_t F, int64_t 数, int 条件, 标签 到);
+  void 发值直调(int64_t F, const std::vector<节点*>& 暂, int64_t 收槽);
+  void 发缺名块(std::string_view 名);
+  void 发非函数块();
 
   // ---- parameter metadata, argument arrays, calls through the binder
   void 生成参数元数据(const 函数记录& f, int64_t 槽);
