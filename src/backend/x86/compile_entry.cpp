@@ -6,6 +6,7 @@
 #include "backend/x86/compile_entry.h"
 #include "frontend/lexer.h"
 #include "frontend/parser.h"
+#include "image/debug_info.h"
 #include "image/output.h"
 #include "image/x86_image.h"
 #include "modules/reader.h"
@@ -40,7 +41,10 @@ void 编译(const 编译参数& 请求) {
   映像::x86映像选项 选项;
   if (是PE) 选项.PE节.重定位 = 映像::重定位节;
   选项.剖记 = [](std::string_view 名, double 起) { return x86::原生x86后端::剖记(名, 起); };
-  const 映像::字节组 像 = 映像::组装(后端, 选项);
+  映像::字节组 像 = 映像::组装(后端, 选项);
+  // The symbol table and debug information go behind the finished image.
+  const ELF调试::调试输入 调试入{后端.调试记, 后端.标, 后端.码.缓长(), 后端.数据.缓长(), 后端.头长, 后端.共享库};
+  像 = ELF调试::附加(调试入, std::move(像));
   t = x86::原生x86后端::剖记("组装", t);
   映像::写文件(请求.输出路径, 像);
   x86::原生x86后端::剖记("写文件", t);

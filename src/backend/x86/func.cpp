@@ -2,16 +2,9 @@
 // frame zeroing, the frame record, parameters and the epilogue.
 #include <sys/time.h>
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <optional>
-
 #include "backend/abi.h"
 #include "backend/x86/backend.h"
 #include "backend/x86/condition_codes.h"
-#include "support/compile_error.h"
-#include "support/files.h"
 
 namespace x86 {
 
@@ -21,42 +14,9 @@ double 现在() {
   gettimeofday(&tv, nullptr);
   return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) / 1e6;
 }
-std::string 斜杠(std::string p) {
-  for (char& c : p)
-    if (c == '\\') c = '/';
-  return p;
-}
-
-// The canonical absolute path, or nothing with errno set.
-std::optional<std::string> 真实路径(const std::string& p) {
-  char buf[PATH_MAX];
-  if (!::realpath(p.c_str(), buf)) return std::nullopt;
-  return std::string(buf);
-}
 }  // namespace
 
-std::string 原生x86后端::模块源路径(载入模块* m) {
-  if (m->规范源路径) return *m->规范源路径;
-  std::string p = m->调试路径.value_or(m->路径);
-  if (p.empty()) {
-    p = "#内嵌/" + m->名 + ".tk";
-  } else if (p[0] != '#') {
-    // A path that cannot be resolved keeps its own form with "/" separators.
-    p = 斜杠(std::move(p));
-    if (auto r = 真实路径(p)) p = *r;
-    if (const char* 根 = std::getenv("TKC_SOURCE_ROOT"); 根 && *根) {
-      // An unresolvable root ends the compile with the resolution's error.
-      std::string r = 斜杠(根);
-      auto 实 = 真实路径(r);
-      if (!实) throw 编译错误("无法解析路径「" + std::string(根) + "」(" + 错误原因(errno) + ")");
-      r = *实;
-      if (r.back() != '/') r += '/';
-      if (p.starts_with(r)) p = "./" + p.substr(r.size());
-    }
-  }
-  m->规范源路径 = p;
-  return p;
-}
+std::string 原生x86后端::模块源路径(载入模块* m) { return ELF调试::源路径(*m); }
 
 std::string 原生x86后端::帧说明(载入模块* m, std::string_view 显示名, int 行) {
   std::string s;
@@ -82,7 +42,7 @@ void 原生x86后端::生成函数(函数记录* f) {
   调用跟踪行 = 0;
   已写跟踪行 = 0;
   // folding of the body's literal trees runs here once constant folding exists
-  // debug records open here once symbol output exists
+  if (调试符号 || 调试信息) ELF调试::开函数(调试记, f->名, f->模块, f->行, *当前模块);
   // the runtime's hand-coded GC scan and hot paths take over their functions here once they exist
   const 结构体记录* 旧类 = 当前类;
   当前类 = nullptr;
@@ -101,7 +61,9 @@ void 原生x86后端::生成函数(函数记录* f) {
   返回标 = 新标号("返回");
   落标(函数标签(f->模块, f->名));
   发字节(0x55);     // push rbp
+  if (调试信息) ELF调试::记展开(调试记, ELF调试::帧行::x86压帧);
   发3(0xE58948);   // mov rbp, rsp
+  if (调试信息) ELF调试::记展开(调试记, ELF调试::帧行::x86立帧);
   发3(0xEC8148);   // sub rsp, imm32
   const int64_t 帧位 = 码.缓长();
   发4(0);
@@ -203,8 +165,11 @@ void 原生x86后端::生成函数(函数记录* f) {
   指令_移32(rdx, 0);
   if (!当前返回类型.empty()) 检查类型值(当前返回类型, f->行);
   落标(返回标);
+  if (调试信息) ELF调试::记尾声(调试记);
   发字节(0xC9);  // leave
+  if (调试信息) ELF调试::记展开(调试记, ELF调试::帧行::x86离帧);
   发字节(0xC3);  // ret
+  if (调试符号 || 调试信息) ELF调试::完函数(调试记);
   码.补32(帧位, 16 * 槽);
   码.补32(清位, 2 * 槽);
 
