@@ -1,12 +1,8 @@
 #include "image/debug_record.h"
 
-#include <cerrno>
 #include <string>
 
-#include "modules/loader.h"
-#include "support/compile_error.h"
-#include "support/files.h"
-#include "support/fs.h"
+#include "middle/frame_text.h"
 
 namespace ELF调试 {
 
@@ -16,7 +12,7 @@ void 开函数(记录器& 记, std::string_view 名, std::string_view 模块, in
   r.模块 = 模块;
   r.行 = 行 == 0 ? 1 : 行;
   r.起 = 记.码长();
-  if (记.调试信息) r.路径 = 源路径(当前模块);
+  if (记.调试信息) r.路径 = 帧文本::模块源路径(当前模块);
   记.当前调试函数 = &r;
 }
 
@@ -59,38 +55,6 @@ void 记展开(记录器& 记, std::span<const uint8_t> 指令) {
 
 void 记尾声(记录器& 记) {
   if (记.调试信息 && 记.当前调试函数) 记.当前调试函数->尾 = 记.码长();
-}
-
-namespace {
-std::string 斜杠(std::string p) {
-  for (char& c : p)
-    if (c == '\\') c = '/';
-  return p;
-}
-}  // namespace
-
-std::string 源路径(载入模块& m) {
-  if (m.规范源路径) return *m.规范源路径;
-  std::string p = m.调试路径.value_or(m.路径);
-  if (p.empty()) {
-    p = "#内嵌/" + m.名 + ".tk";
-  } else if (p[0] != '#') {
-    // A path that cannot be resolved keeps its own form with "/" separators.
-    if (auto 实 = 真实路径(p)) p = *实;
-    else p = 斜杠(std::move(p));
-    if (auto 根 = 环境值("TKC_SOURCE_ROOT"); !根.empty()) {
-      p = 斜杠(std::move(p));
-      errno = 0;
-      auto 实 = 真实路径(根);
-      // An unresolvable root ends the compile with the resolution's error.
-      if (!实) throw 编译错误("无法解析路径「" + 根 + "」(" + 错误原因(errno) + ")");
-      std::string r = 斜杠(*实);
-      if (r.back() != '/') r += '/';
-      if (p.starts_with(r)) p = "./" + p.substr(r.size());
-    }
-  }
-  m.规范源路径 = p;
-  return p;
 }
 
 }  // namespace ELF调试

@@ -113,10 +113,4 @@ inline constexpr uint8_t a64退栈[] = {0x0D, 0x1F};                            
 inline constexpr uint8_t a64离帧[] = {0x0C, 0x1F, 0x00, 0xDD, 0xDE};            // ldp x29, x30, [sp], #16
 }  // namespace 帧行
 
-// The module's source path as call-stack traces and debug information name
-// it, computed once and kept in the module record: "#…" names of embedded
-// texts unchanged, an empty path as "#内嵌/<名>.tk", else the canonical path,
-// and "./…" below TKC_SOURCE_ROOT.  An unresolvable root ends the compile.
-std::string 源路径(载入模块& m);
-
 }  // namespace ELF调试

@@ -6,6 +6,7 @@
 
 #include "image/debug_encode.h"
 #include "image/debug_record.h"
+#include "middle/frame_text.h"
 #include "modules/loader.h"
 #include "support/compile_error.h"
 
@@ -233,7 +234,7 @@ TEST(DebugRecord, SourcePathOfTheRuntimeAndOfEmptyPaths) {
     m.名 = "演示";
     m.路径 = e.路径;
     m.调试路径 = e.调试路径;
-    EXPECT_EQ(源路径(m), e.期望) << e.路径;
+    EXPECT_EQ(帧文本::模块源路径(m), e.期望) << e.路径;
     EXPECT_EQ(m.规范源路径, e.期望);
   }
 }

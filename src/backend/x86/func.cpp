@@ -5,6 +5,7 @@
 #include "backend/abi.h"
 #include "backend/x86/backend.h"
 #include "backend/x86/condition_codes.h"
+#include "middle/frame_text.h"
 
 namespace x86 {
 
@@ -16,20 +17,10 @@ double 现在() {
 }
 }  // namespace
 
-std::string 原生x86后端::模块源路径(载入模块* m) { return ELF调试::源路径(*m); }
+std::string 原生x86后端::模块源路径(载入模块* m) { return 帧文本::模块源路径(*m); }
 
 std::string 原生x86后端::帧说明(载入模块* m, std::string_view 显示名, int 行) {
-  std::string s;
-  if (显示名 == "#顶层") {
-    s = "顶层";
-  } else if (显示名 == "#模块初始化" || 显示名 == "#运行时初始化" || 显示名.starts_with("#初始化项")) {
-    s = "模块初始化";
-  } else {
-    s = std::string(显示名.starts_with("#") ? 显示名.substr(1) : 显示名);
-    s += "(定义于第 " + std::to_string(行) + " 行)";
-  }
-  s += " [" + 模块源路径(m) + ":";
-  return s;
+  return 帧文本::帧说明(*m, 显示名, 行);
 }
 
 void 原生x86后端::生成函数(函数记录* f) {
