@@ -7,6 +7,7 @@
 #include "frontend/lexer.h"
 #include "frontend/parser.h"
 #include "image/debug_info.h"
+#include "image/debug_texts.h"
 #include "image/output.h"
 #include "image/x86_image.h"
 #include "modules/reader.h"
@@ -17,7 +18,7 @@ namespace x86 {
 
 void 编译(const 编译参数& 请求) {
   const bool 是PE = 请求.三元组 == x86编码器::PE目标;
-  if ((请求.符号 || 请求.调试信息) && 是PE) throw 编译错误("--sym/--debug-info 仅支持 Linux ELF64 目标");
+  if ((请求.符号 || 请求.调试信息) && 是PE) throw 编译错误(std::string(ELF调试::文案::仅限ELF));
   std::string 源 = 读文件(请求.源路径);
   模块记录 m = 语法器::解析(词法器::词法(源), 源);
   骨架::填充(m, 请求.源路径, 源);
