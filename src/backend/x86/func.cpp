@@ -85,7 +85,9 @@ void 原生x86后端::生成函数(函数记录* f) {
   // debug records open here once symbol output exists
   // the runtime's hand-coded GC scan and hot paths take over their functions here once they exist
   const 结构体记录* 旧类 = 当前类;
-  当前类 = nullptr;
+  auto 闭包 = 闭包表.find(f);
+  当前类 = 闭包 == 闭包表.end() ? nullptr : 闭包->second->类;
+  装箱名 = 捕获分析::按址捕获名(f->体);
   槽 = 4;
   作用域.clear();
   auto g = 模块全局.find(std::string(f->模块));
@@ -170,7 +172,8 @@ void 原生x86后端::生成函数(函数记录* f) {
     指令_入槽(生成abi::帧_当前行, rdx);
   }
 
-  // ---- parameters
+  // ---- captures of a closure body, then the parameters
+  生成捕获入口(f);
   for (size_t i = 0; i < f->参数.size(); ++i) {
     绑定* b = 新绑定();
     b->类 = 绑定类::参;
@@ -184,6 +187,7 @@ void 原生x86后端::生成函数(函数记录* f) {
     生成读名(查名(f->参数[i]));
     检查类型值(f->参数类型[i], f->行);
   }
+  装箱参数(f);
   if (剖开) {
     double t = 现在();
     剖前 += t - 段起;
