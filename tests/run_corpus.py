@@ -18,6 +18,7 @@ and "{area}" by the area directory.  Cases run with the area directory as the
 working directory, so compile errors name the source as "NAME.tk".
 """
 import argparse
+import fcntl
 import os
 import shutil
 import subprocess
@@ -30,6 +31,7 @@ TARGETS = {
     "aarch64-linux-gnu": {"suffix": "", "runner": ["qemu-aarch64-static"]},
 }
 TIMEOUT = 120
+WINE_PREFIX = os.path.join(tempfile.gettempdir(), "tovik-wineprefix")
 
 
 def read(path, default=None, mode="rb"):
@@ -69,7 +71,7 @@ class Runner:
         env["TKC_CACHE_DIR"] = os.path.join(scratch, ".cache")
         if target == "x86_64-windows-gnu":
             env["WINEDEBUG"] = "-all"
-            env.setdefault("WINEPREFIX", os.path.join(tempfile.gettempdir(), "tovik-wineprefix"))
+            env.setdefault("WINEPREFIX", WINE_PREFIX)
         for kv in lines(base + ".env") or []:
             k, _, v = kv.partition("=")
             env[k] = subst([v], scratch, area)[0]
@@ -143,6 +145,18 @@ class Runner:
                 self.program_case(area, base)
 
 
+def prepare_wine(wine):
+    """Creates the wine prefix once, before any case runs: wine reports the
+    creation on standard error, which would spoil the first case."""
+    prefix = os.environ.get("WINEPREFIX", WINE_PREFIX)
+    env = dict(os.environ, WINEDEBUG="-all", WINEPREFIX=prefix)
+    with open(prefix.rstrip("/") + ".lock", "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)  # parallel runners share the prefix
+        if not os.path.exists(os.path.join(prefix, "system.reg")):
+            subprocess.run([wine, "wineboot", "--init"], env=env, stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=600)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--tovik", required=True)
@@ -162,6 +176,8 @@ def main():
             if found is None:
                 sys.exit("runner %s for %s is not installed" % (runner[0], t))
             runner[0] = found
+            if t == "x86_64-windows-gnu":
+                prepare_wine(found)
     r = Runner(os.path.abspath(a.tovik), targets)
     for area in a.areas:
         r.area(os.path.abspath(area))

@@ -4,8 +4,10 @@
 
 #include "driver/messages.h"
 #include "driver/neighbours.h"
+#include "frontend/lint.h"
 #include "support/compile_error.h"
 #include "support/console.h"
+#include "support/terminal.h"
 
 namespace 原生驱动 {
 
@@ -13,6 +15,10 @@ void 控制台::写出(std::string_view t) { 写标准输出(t); }
 void 控制台::写错(std::string_view t) { 写标准错误(t); }
 bool 控制台::是终端() { return ::是终端(); }
 std::string 控制台::读入() { return ::读入(); }
+bool 控制台::输入结束() { return ::输入结束(); }
+bool 控制台::原始模式(bool 开) { return 终端原始模式(开); }
+int 控制台::读键() { return ::读键(); }
+void 控制台::忽略中断(bool 忽略) { ::忽略中断(忽略); }
 
 void 控制台::打印(std::string_view t) {
   std::string s(t);
@@ -127,7 +133,7 @@ std::optional<int> 读命令行(const std::vector<std::string>& a, 环境& 环�
         值 = a[i + 1];
         i += 2;
       }
-      const std::string 错 = 验证忽略(值);
+      const std::string 错 = 静态检查::验证忽略(值);
       if (!错.empty()) {
         环境.端.打印错误(消息::忽略无效(错));
         return 2;

@@ -1,6 +1,6 @@
 // The compiler driver: start-up, command line, compile request, output
 // naming, usage text, version-information option, error rendering, the
-// private session directory and the debug run.
+// private session directory, the debug run and the interactive session.
 #pragma once
 #include <optional>
 #include <stdexcept>
@@ -23,6 +23,12 @@ class 控制台 {
   virtual void 写错(std::string_view 文本);  // standard error, as is
   virtual bool 是终端();
   virtual std::string 读入();  // one line of standard input
+  virtual bool 输入结束();     // true once 读入 met the end of the input
+  // The terminal: raw mode on or off (false when it cannot be switched on),
+  // one key (support/terminal.h), and whether Ctrl-C interrupts.
+  virtual bool 原始模式(bool 开);
+  virtual int 读键();
+  virtual void 忽略中断(bool 忽略);
 
   // The text and one line feed.
   void 打印(std::string_view 文本);
@@ -149,8 +155,16 @@ std::string 调试命令(std::string_view 宿主, std::string_view 路径, bool 
 int 调试运行(const std::string& 源路径, const 目标记录& 目标, bool 符号, bool 调试信息,
              const std::optional<静态检查选项>& 检查, 环境& 环境);
 
-// ---- modes not in this build yet ----
+// ---- interactive session ----
+// Compiles the source into the executable for the target; the empty string
+// on success, else the rendered compile error.  The directory is not used.
+std::string 编译会话(const std::string& 目录, const std::string& 源路径,
+                     const std::string& 输出路径, const 目标记录& 目标, 环境& 环境);
+// The read-evaluate-print loop; returns the exit code (1: no session
+// directory).
 int 跑会话(const 目标记录& 目标, 环境& 环境);
+
+// ---- modes not in this build yet ----
 // The documentation ("文档") and package ("安装") sub-commands; 参数 is the
 // whole argument list, sub-command word first.
 int 文档子命令(const std::vector<std::string>& 参数, 环境& 环境);

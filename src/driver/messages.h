@@ -40,9 +40,6 @@ inline constexpr std::string_view 运行时错误 = "运行时错误:";
 inline std::string 子命令不可用(std::string_view 名, std::string_view 词) {
   return std::string(名) + ": 子命令「" + std::string(词) + "」在此构建中不可用\n";
 }
-inline std::string 交互不可用(std::string_view 名) {
-  return std::string(名) + ": 交互式会话在此构建中不可用\n";
-}
 
 // Debug run.
 inline std::string 调试仅宿主(std::string_view 名) {
@@ -73,3 +70,31 @@ inline std::string 版本未知键(std::string_view 键) {
   return "未知键「" + std::string(键) + "」(可用:产品名/说明/公司/版权/版本)";
 }
 }  // namespace 原生驱动::消息
+
+// Interactive session.  ESC-coloured texts are built in repl.cpp.
+namespace 原生驱动::会话消息 {
+inline constexpr std::string_view 欢迎标题 = "tovik 交互会话";
+inline constexpr std::string_view 欢迎编辑说明 = "(:帮助 看命令,:退出 或 Ctrl-D 结束;方向键编辑/历史,Tab 缩进)";
+inline constexpr std::string_view 欢迎简 = "tovik 交互会话(:帮助 看命令,:退出 或 Ctrl-D 结束)";
+inline constexpr std::string_view 提示 = ">>> ";
+inline constexpr std::string_view 续行提示 = "...  ";
+inline constexpr std::string_view 已放弃 = "(已放弃未完成的输入)";
+inline constexpr std::string_view 已清空 = "(会话已清空)";
+inline std::string 未知命令(std::string_view 行) {
+  return "未知命令「" + std::string(行) + "」——:帮助 查看可用命令";
+}
+inline constexpr std::string_view 无法解析的输入 = "无法解析的输入";
+inline std::string 退出码结束(int 码) { return "会话程序以退出码 " + std::to_string(码) + " 结束"; }
+inline constexpr std::string_view 重跑全部 = "(会话重跑:本轮输出与上轮不再构成前缀,显示全部)";
+inline std::string 无法写入(std::string_view 路径, std::string_view 原因) {
+  return "无法写入文件「" + std::string(路径) + "」(" + std::string(原因) + ")";
+}
+
+// Fragments of the lexer's and parser's messages that tell unparsable and
+// unfinished input apart.
+inline constexpr std::string_view 片_无法解析的语句 = "无法解析的语句";
+inline constexpr std::string_view 片_无法解析 = "无法解析";
+inline constexpr std::string_view 片_非调用语句 = "表达式语句只能是函数调用";
+inline constexpr std::string_view 片_文件结束 = "文件结束";
+inline constexpr std::string_view 片_未闭合 = "未闭合";
+}  // namespace 原生驱动::会话消息

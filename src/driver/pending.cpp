@@ -5,11 +5,6 @@
 
 namespace 原生驱动 {
 
-int 跑会话(const 目标记录&, 环境& 环境) {
-  环境.端.打印错误(消息::交互不可用(环境.程序名));
-  return 2;
-}
-
 int 文档子命令(const std::vector<std::string>& 参数, 环境& 环境) {
   环境.端.打印错误(消息::子命令不可用(环境.程序名, 参数.front()));
   return 2;

@@ -46,6 +46,10 @@ struct PE节来源 {
 // the DLL name.
 字节缓冲 PE导入区(int64_t 只读RVA, std::span<const std::string_view> 名 = kernel32导入);
 
+// The base relocation section for the 64-bit absolute fields at these code
+// offsets, the code section lying at RVA 代码RVA.
+字节组 重定位节(std::span<const int64_t> 位置, int64_t 代码RVA);
+
 // The whole image.  `输入.码` is already fixed up; `重定位位置` are the code
 // offsets of its 64-bit absolute fields.
 字节组 组装PE(const 映像输入& 输入, std::span<const int64_t> 重定位位置, const PE节来源& 节, double 起始 = 0,

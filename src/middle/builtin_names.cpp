@@ -86,6 +86,36 @@ const std::vector<std::pair<std::string_view, std::string_view>> 别名序 = {
     {"terminalraw", "终端原始模式"}, {"readkey", "读键"}, {"displaywidth", "显示宽度"}, {"chr", "字符"},
 };
 
+// The aliases the x86-64 call dispatcher resolves: the builtins and
+// primitives it generates, and the bare type names of the conversions.
+const std::vector<std::pair<std::string_view, std::string_view>> x86别名序 = {
+    {"breakpoint", "调试断点"}, {"umul128", "原乘128"}, {"umulhi", "原乘高64"}, {"umullo", "原乘低64"},
+    {"ushr64", "原无符号右移"}, {"ucmp64", "原无符号比"}, {"udiv64", "原无符号除"}, {"umod64", "原无符号余"}, {"print", "打印"},
+    {"now", "当前时间"}, {"fmttime", "格式化时间"}, {"listdir", "列目录"}, {"sleep", "休息"}, {"cocount", "协程数"},
+    {"heapuse", "堆用量"}, {"heapstats", "堆统计"}, {"heapcompact", "堆整理"}, {"heapcollect", "堆回收"},
+    {"ensurearchive", "确保归档"}, {"sin", "正弦"}, {"cos", "余弦"}, {"tan", "正切"}, {"log", "对数"}, {"exp", "指数"},
+    {"pow", "幂"}, {"eprint", "打印错误"}, {"len", "长度"}, {"substr", "子串"}, {"find", "查找"}, {"replace", "替换"},
+    {"toint", "转整数"}, {"tofloat", "转浮点"}, {"tostr", "转字符串"}, {"tobool", "转布尔"}, {"整数", "转整数"},
+    {"int", "转整数"}, {"浮点", "转浮点"}, {"float", "转浮点"}, {"字符串", "转字符串"}, {"str", "转字符串"}, {"布尔", "转布尔"},
+    {"bool", "转布尔"}, {"readln", "读入"}, {"readfile", "读文件"}, {"writefile", "写文件"}, {"writebytes", "写字节"},
+    {"push", "追加"}, {"pop", "弹出"}, {"get", "取"}, {"del", "删除"}, {"contains", "包含"}, {"keys", "键"},
+    {"values", "值"}, {"sqrt", "平方根"}, {"abs", "绝对值"}, {"floor", "向下取整"}, {"ceil", "向上取整"}, {"round", "四舍五入"},
+    {"rand", "随机数"}, {"split", "分割"}, {"join", "连接"}, {"upper", "转大写"}, {"lower", "转小写"}, {"trim", "去空白"},
+    {"startswith", "开头是"}, {"endswith", "结尾是"}, {"repeat", "重复"}, {"args", "参数"}, {"getenv", "环境变量"},
+    {"raise", "抛出"}, {"raiseobj", "抛出对象"}, {"exists", "文件存在"}, {"filesize", "文件大小"}, {"remove", "删除文件"},
+    {"mkdir", "建目录"}, {"appendfile", "追加文件"}, {"jsondec", "解码JSON"}, {"jsonenc", "编码JSON"}, {"map", "映射"},
+    {"filter", "过滤"}, {"reduce", "归约"}, {"sort", "排序"}, {"shell", "执行"}, {"inherit", "继承"}, {"is", "是"},
+    {"regexmatch", "正则匹配"}, {"regexfullmatch", "正则全匹配"}, {"regexfind", "正则查找"}, {"regexfindall", "正则全部"},
+    {"regexgroups", "正则分组"}, {"regexreplace", "正则替换"}, {"regexsplit", "正则分割"}, {"regexescape", "正则转义"},
+    {"bytes", "字节数组"}, {"bytestr", "字节串"}, {"concat", "拼串"}, {"execcap", "执行捕获"}, {"isterm", "是终端"},
+    {"ignoreint", "忽略中断"}, {"exepath", "程序路径"}, {"inputeof", "输入结束"}, {"output", "输出"}, {"realpath", "真实路径"},
+    {"type", "类型"}, {"terminalraw", "终端原始模式"}, {"readkey", "读键"}, {"displaywidth", "显示宽度"}, {"chr", "字符"},
+    {"httpget", "取网页"}, {"httpreq", "网页请求"}, {"tcpconn", "连接到"}, {"tcpsend", "套接字发送"}, {"tcprecv", "套接字接收"},
+    {"tcpclose", "关闭套接字"}, {"listen", "监听"}, {"accept", "接受连接"}, {"resolvehost", "域名解析"},
+    {"udpbind", "UDP绑定"}, {"udpsendto", "UDP发送到"}, {"udprecvfrom", "UDP接收自"}, {"socktimeout", "套接字设超时"},
+    {"sockname", "本端地址"}, {"peername", "对端地址"}, {"sockhalfclose", "关闭写端"}, {"recvok", "接收状态"},
+};
+
 const std::vector<std::string_view> 调用名序 = {
     // handled by the call dispatcher itself
     "打印", "调试断点", "断点", "当前时间", "格式化时间", "长度", "取", "包含", "键", "值", "删除", "类型",
@@ -142,5 +172,13 @@ bool 是内置调用(std::string_view 名) {
 }
 
 const std::vector<std::string_view>& 内置调用名() { return 调用名序; }
+
+std::string_view x86别名(std::string_view 名) {
+  static const std::unordered_map<std::string_view, std::string_view> m(x86别名序.begin(), x86别名序.end());
+  auto it = m.find(名);
+  return it == m.end() ? std::string_view() : it->second;
+}
+
+const std::vector<std::pair<std::string_view, std::string_view>>& x86别名表() { return x86别名序; }
 
 }  // namespace 内置名

@@ -24,6 +24,11 @@ bool 是内置名(std::string_view 名);
 const std::vector<std::pair<std::string_view, std::string_view>>& 别名表();
 std::string_view 别名(std::string_view 名);
 
+// The 125 aliases of the x86-64 call dispatcher (a call without module
+// qualifier and receiver): x86别名(名) gives the builtin, or the empty text.
+std::string_view x86别名(std::string_view 名);
+const std::vector<std::pair<std::string_view, std::string_view>>& x86别名表();
+
 // The 199 names that a call dispatcher hands to its builtin generators.
 bool 是内置调用(std::string_view 名);
 const std::vector<std::string_view>& 内置调用名();

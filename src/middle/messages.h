@@ -84,3 +84,10 @@ inline std::string 参数过多(int64_t 行, std::string_view f, size_t 需, siz
 }
 
 }  // namespace 生成消息
+
+// Windows import-slot calls.
+namespace 生成消息 {
+inline constexpr std::string_view Win参数数 = "原Win 需要 1 个导入号 + 最多 10 个参数";
+inline constexpr std::string_view Win导入号非字面 = "原Win 的导入号必须是整数字面量";
+inline constexpr std::string_view Win导入号越界 = "原Win 导入号超出范围(0..63)";
+}  // namespace 生成消息

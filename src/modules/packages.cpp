@@ -1,3 +1,4 @@
+#include "driver/install_layout.h"
 #include "modules/paths.h"
 #include "modules/resolve.h"
 
@@ -31,7 +32,7 @@ std::vector<std::string> _包模块候选(std::string_view 导入方路径, std:
                                 拼接路径(d, "../" + 平),    拼接路径(d, "../" + 源),
                                 拼接路径(d, "../../" + 平), 拼接路径(d, "../../" + 源),
                                 平,                         源};
-  const std::string 根 = 安装根();
+  const std::string 根 = 安装布局::根();
   if (!根.empty()) {
     r.push_back(根 + "/" + 平);
     r.push_back(根 + "/" + 源);

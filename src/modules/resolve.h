@@ -22,17 +22,11 @@ std::string _标准库源(std::string_view 模块名);
 // or empty.  The text must use "/" only.
 std::vector<std::string> _包引用(std::string_view 文本);
 // Candidate files of a package module, from the importing file's directory
-// up two levels, the working directory and the install root.
+// up two levels, the working directory and the install root
+// (安装布局::根).
 std::vector<std::string> _包模块候选(std::string_view 导入方路径, std::string_view 包名,
                                     std::string_view 模块文件);
 std::vector<std::string> _包候选(std::string_view 导入方路径, std::string_view 包名);
-
-// The install root: the program's directory or the one above it, whichever
-// first holds a tovik-install.json naming product "tovik", schema 1; "" when
-// neither does.
-std::string 安装根();
-// Whether a manifest text is one JSON object with product "tovik", schema 1.
-bool 安装清单合格(std::string_view 文本);
 
 struct 引入解析 {
   std::string 路径;   // the candidate read from (the relative candidate when embedded or not found)

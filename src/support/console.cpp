@@ -10,6 +10,8 @@
 #include <cstdio>
 
 namespace {
+bool 已到结束 = false;
+
 void 写全(std::FILE* f, std::string_view s) {
   std::fwrite(s.data(), 1, s.size(), f);
   std::fflush(f);
@@ -37,10 +39,15 @@ std::string 读入() {
 #else
     const ssize_t r = ::read(0, &c, 1);
 #endif
-    if (r <= 0) break;
+    if (r <= 0) {
+      已到结束 = true;
+      break;
+    }
     行.push_back(c);
     if (c == '\n') break;
   }
   while (!行.empty() && (行.back() == '\n' || 行.back() == '\r')) 行.pop_back();
   return 行;
 }
+
+bool 输入结束() { return 已到结束; }

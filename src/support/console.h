@@ -13,5 +13,9 @@ void 写标准错误(std::string_view 文本);
 bool 是终端();
 
 // One line of standard input without its trailing line feeds and carriage
-// returns; empty at the end of input.
+// returns; what was read so far (possibly empty) when the input ends.
 std::string 读入();
+
+// True once 读入 has met the end of standard input (or a read error); the
+// mark is never cleared.
+bool 输入结束();

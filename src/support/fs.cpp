@@ -54,6 +54,13 @@ bool 写文件(const std::string& 路径, std::string_view 内容) {
   return 写满并关闭(fd, 内容);
 }
 
+bool 追加文件(const std::string& 路径, std::string_view 内容) {
+  if (含零(路径)) return false;
+  const int fd = ::open(路径.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  return 写满并关闭(fd, 内容);
+}
+
 bool 删除文件(const std::string& 路径) { return !含零(路径) && ::unlink(路径.c_str()) == 0; }
 
 bool 重命名(const std::string& 旧, const std::string& 新) {

@@ -33,6 +33,11 @@ bool 写满并关闭(int fd, std::string_view 内容);
 // False when the file cannot be opened or the write stops early.
 bool 写文件(const std::string& 路径, std::string_view 内容);
 
+// Appends the content at the end of the file, creating it when missing
+// (bits 0644 before the umask).  False when it cannot be opened or the write
+// stops early.
+bool 追加文件(const std::string& 路径, std::string_view 内容);
+
 bool 删除文件(const std::string& 路径);
 bool 重命名(const std::string& 旧, const std::string& 新);
 bool 设置权限(const std::string& 路径, int 模式);

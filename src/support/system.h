@@ -1,7 +1,8 @@
 // Operating-system services the compiler needs besides files and the console:
-// the secure random source and running a command through the shell.
+// the secure random source and running commands and programs.
 #pragma once
 #include <string>
+#include <vector>
 
 // 32 bytes from the system's secure random source; empty when it is
 // unavailable or gives fewer.
@@ -18,3 +19,11 @@ struct 执行结果 {
 // shell ends it with 127.  Throws std::runtime_error with "无法执行…" when the
 // command holds a zero byte or the child cannot be started.
 执行结果 执行(const std::string& 命令);
+
+// Starts the program directly, without a shell, with the arguments (a name
+// without "/" is searched along PATH) and waits for it.  Standard input is
+// the caller's; standard output and standard error go into one pipe, so
+// 输出 holds both in the order written.  A failed exec ends the child with
+// 127.  Throws std::runtime_error: "无法执行:程序路径含 NUL 字符",
+// "无法执行:参数含 NUL 字符", or "无法执行" when the child cannot be started.
+执行结果 执行捕获(const std::string& 程序, const std::vector<std::string>& 参数);

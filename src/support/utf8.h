@@ -16,6 +16,9 @@ int 字符宽(char32_t 码点);
 // sequence counts 1 and decoding resumes at the next byte.
 long long 显示宽度(std::string_view 文本);
 
+// Appends the UTF-8 form of the code point (1 to 4 bytes; no range check).
+void 追加UTF8(std::string& 出, char32_t 码点);
+
 // Number of code points of a text.
 std::size_t 码点数(std::string_view 文本);
 

@@ -156,7 +156,6 @@ TEST_F(驱动, ModesThatNeverReachTheBackEnd) {
     std::vector<std::string> 参数;
     std::string 错;
   } 例[] = {
-      {{"--repl", "a.tk"}, "tovik: 交互式会话在此构建中不可用\n\n"},
       {{"-i", "--lint-ignore", "unreachable"}, "--lint 选项不能与 --交互 同用,请检查源文件\n\n"},
       {{"-i", "--debug-info"}, "--sym/--debug-info 不能与 --交互 同用\n\n"},
       {{"-i", "--shared"}, "--共享库 不能与 --交互 同用\n\n"},

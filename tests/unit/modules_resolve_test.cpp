@@ -2,6 +2,7 @@
 // standard-library roots, the embedded texts and the package directories.
 #include <gtest/gtest.h>
 
+#include "driver/install_layout.h"
 #include "modules/paths.h"
 #include "modules/resolve.h"
 #include "modules/stdlib_index.h"
@@ -183,19 +184,10 @@ TEST(PackageReferences, SplitAndCandidates) {
       "D:/项目/源/../包/图表/绘制.tk",    "D:/项目/源/../包/图表/src/绘制.tk",
       "D:/项目/源/../../包/图表/绘制.tk", "D:/项目/源/../../包/图表/src/绘制.tk",
       "包/图表/绘制.tk",                  "包/图表/src/绘制.tk"};
-  if (安装根().empty()) {
+  if (安装布局::根().empty()) {
     EXPECT_EQ(候选, 期望);
   }
   EXPECT_EQ(_包候选("主.tk", "图表")[0], "包/图表/图表.tk");
   EXPECT_EQ(_包候选("主.tk", "图表")[6], "包/图表/图表.tk");
 }
 
-TEST(PackageReferences, InstallManifest) {
-  EXPECT_TRUE(安装清单合格(R"({"product": "tovik", "schema": 1, "files": ["a", {"b": null}]})"));
-  EXPECT_TRUE(安装清单合格(R"({"product":"tovi\u006b","schema":1.0})"));
-  for (const char* t : {R"({"product": "tovik", "schema": 2})", R"({"product": "Tovik", "schema": 1})",
-                        R"({"product": "tovik"})", R"({"product": "tovik", "schema": "1"})",
-                        R"([{"product": "tovik", "schema": 1}])", R"({"product": "tovik", "schema": 1} x)",
-                        R"({"product": "tovik", "schema": 1,})", ""})
-    EXPECT_FALSE(安装清单合格(t)) << t;
-}

@@ -365,6 +365,21 @@ TEST(RuntimeText, FunctionsUseTheHeaderLayouts) {
   }
 }
 
+// A module-level function named like a class function only forwards to it,
+// and the text operations that builtins reach by label have such entries.
+TEST(RuntimeText, EntriesForwardToTheirClassFunctions) {
+  for (const auto& [名, 调用们] : 调用图()) {
+    if (名.starts_with("原生运行时.") || !调用图().count("原生运行时." + 名)) continue;
+    ASSERT_EQ(调用们.size(), 1u) << 名;
+    EXPECT_EQ(调用们[0].名, "原生运行时." + 名);
+  }
+  for (const char* 名 : {"原生_JSON编码", "原生_解码JSON", "原生_查找",   "原生_替换",   "原生_分割",
+                         "原生_连接",     "原生_去空白",   "原生_转大写", "原生_转小写", "原生_开头是",
+                         "原生_结尾是",   "原生_重复",     "原生_字节串", "原生_拼串",   "原生_显示宽度",
+                         "原生_字符"})
+    EXPECT_TRUE(调用图().count(名) && 调用图().count("原生运行时." + std::string(名))) << 名;
+}
+
 // Every call names a function of the text, a raw primitive or builtin of the
 // language, or a runtime function that a later part of the text provides.
 TEST(RuntimeText, CallsNameKnownFunctions) {

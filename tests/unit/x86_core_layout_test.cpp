@@ -67,7 +67,6 @@ struct 挂钩记录 : x86运行时挂钩 {
     int64_t 参;
   };
   std::vector<次> 次们;
-  void 生成运行时PE(x86编码器& e, bool 输出值) override { 次们.push_back({"PE", e.码.缓长(), 输出值}); }
   void 库登记映射(x86编码器& e, int r) override { 次们.push_back({"登记映射", e.码.缓长(), r}); }
   void 库跳过堆头(x86编码器& e, int64_t g) override { 次们.push_back({"跳过堆头", e.码.缓长(), g}); }
   void 库未捕获(x86编码器& e) override { 次们.push_back({"未捕获", e.码.缓长(), 0}); }
@@ -213,16 +212,7 @@ TEST(X86CoreLayout, RuntimeFunctionsReachTheTrimmingHook) {
   }
 }
 
-TEST(X86CoreLayout, HooksForWindowsAndSharedLibraries) {
-  {
-    x86编码器 e("x86_64-windows-gnu");
-    挂钩记录 h;
-    生成运行时(e, true, h);
-    ASSERT_EQ(h.次们.size(), 1u);
-    EXPECT_EQ(h.次们[0].名, "PE");
-    EXPECT_EQ(h.次们[0].参, 1);
-    EXPECT_EQ(e.码.缓长(), 0);
-  }
+TEST(X86CoreLayout, HooksForSharedLibraries) {
   {
     x86编码器 e;
     挂钩记录 h;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "backend/x86/encoder.h"
+#include "driver/backend.h"
 #include "frontend/ast.h"
 #include "middle/captures.h"
 #include "middle/int_rules.h"
@@ -94,6 +95,7 @@ class 原生x86后端 : public x86编码器 {
   bool 调试符号 = false;
   bool 调试信息 = false;
   std::string 库名;
+  std::optional<::静态检查选项> 静态检查选项;  // absent: lint off
   std::deque<函数记录> 函数存;  // functions the back end makes (initialisers, the top level)
   std::deque<绑定> 绑定存;
   std::vector<函数记录*> 待生成;
@@ -248,6 +250,19 @@ class 原生x86后端 : public x86编码器 {
   void 生成类型(const 调用节点* n);
   void 生成函数值(函数记录* f);
   void 生成原语(const 调用节点* n, std::string_view 名, bool& 已生成);
+  // Windows: import-slot calls, function-address calls and the Windows
+  // forms of the raw primitives.
+  void 生成Win原语(const 调用节点* n, std::string_view 名, bool& 已生成);
+  // Arguments 1..N of the call, each checked as an integer and kept in a
+  // fresh frame slot; the slots in argument order.
+  std::vector<int64_t> PE求参(const 调用节点* n, size_t N);
+  // Text at the payload of slot s converted for a wide Win32 call (UTF-8 to
+  // UTF-16) or back: rax:rdx = the integer address of a fresh block, or 0.
+  void PE宽串(int64_t s);
+  void PE宽到窄(int64_t s);
+  void 发宽窄转换(int64_t s, bool 宽);
+  // rcx = the Win32 handle for the descriptor at the payload of slot s.
+  void PE标准句柄(int64_t s);
 
   // ---- arrays, indexing, slices; element and member assignment; loops
   void 生成数组(const 列表节点* n);

@@ -15,8 +15,10 @@ int64_t x86编码器::数据绝对基(int64_t 码长) const {
 
 int64_t x86编码器::PE数据RVA(int64_t 码长) { return 生成abi::对齐4k(生成abi::PE代码RVA + 码长); }
 
-// PE code never uses this value: it reaches the global area through global64 fixups.
-int64_t x86编码器::全局基() const { return 是PE_ ? 0x140400000 : 生成abi::ELF全局基; }
+// A PE image puts the global area behind its data, so its address follows
+// from the final code and data lengths; generated code reaches it through
+// global64 fixups and never needs the number while it is generated.
+int64_t x86编码器::全局基() const { return 是PE_ ? 标准回填地址().全局基 : 生成abi::ELF全局基; }
 
 回填地址 x86编码器::标准回填地址() const {
   int64_t n = 码.缓长();

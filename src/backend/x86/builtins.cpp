@@ -166,7 +166,8 @@ void 原生x86后端::生成其余内置调用(const 调用节点* n, std::strin
   if (名 == "子串") return 生成子串(n);
   if (名 == "转布尔") return 生成转布尔(n);
   bool 已 = false;
-  生成原语(n, 名, 已);
+  生成Win原语(n, 名, 已);
+  if (!已) 生成原语(n, 名, 已);
   if (!已) 生成普通调用(n, 名);
 }
 
@@ -253,6 +254,11 @@ void 原生x86后端::生成原语(const 调用节点* n, std::string_view 名, 
     }
     指令_移32(rax, 1);
     return;
+  }
+  if ((名 == "原线程取" || 名 == "原线程存") && 是PE() && !共享库) {
+    // A Windows executable keeps the thread word in a TLS slot.
+    if (名 == "原线程取") return 生成运行调用(n, "原生_线程取PE", 0, 0, 名);
+    return 生成运行调用(n, "原生_线程存PE", 1, 1, 名);
   }
   if (名 == "原线程取" && !(是PE() && !共享库)) {
     需(0);

@@ -18,8 +18,6 @@ void 编译(const 编译参数& 请求) {
   const bool 是PE = 请求.三元组 == x86编码器::PE目标;
   if ((请求.符号 || 请求.调试信息) && 是PE) throw 编译错误("--sym/--debug-info 仅支持 Linux ELF64 目标");
   std::string 源 = 读文件(请求.源路径);
-  if (是PE)  // the Windows core routines and image resources are not built yet
-    throw 编译错误("原生后端:目标「" + 请求.三元组 + "」的后端尚未构建,无法生成程序");
   模块记录 m = 语法器::解析(词法器::词法(源), 源);
   骨架::填充(m, 请求.源路径, 源);
   骨架::检查C混写(m, 请求.源路径);
@@ -29,13 +27,18 @@ void 编译(const 编译参数& 请求) {
   后端.调试符号 = 请求.符号 || 请求.调试信息;
   后端.调试信息 = 请求.调试信息;
   后端.共享库 = 请求.共享库;
+  后端.静态检查选项 = 请求.检查;
   auto 斜 = 请求.输出路径.find_last_of('/');
   后端.库名 = 斜 == std::string::npos ? 请求.输出路径 : 请求.输出路径.substr(斜 + 1);
   if (后端.共享库) throw 编译错误("原生后端:共享库输出的桥接例程尚未构建,无法生成共享库");
+  // The resource section (icon, version information, manifest) is not
+  // written yet: a PE image carries none, so asking for one is refused.
+  if (是PE && 请求.PE资源) throw 编译错误("原生后端:PE 资源节(图标、版本信息)的写入尚未构建,无法生成带资源的程序");
   double t = x86::原生x86后端::时钟();
   后端.生成程序();
   t = x86::原生x86后端::剖记("生成程序合计", t);
   映像::x86映像选项 选项;
+  if (是PE) 选项.PE节.重定位 = 映像::重定位节;
   选项.剖记 = [](std::string_view 名, double 起) { return x86::原生x86后端::剖记(名, 起); };
   const 映像::字节组 像 = 映像::组装(后端, 选项);
   t = x86::原生x86后端::剖记("组装", t);

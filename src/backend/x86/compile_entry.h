@@ -1,7 +1,10 @@
 // The options of one x86-64 compile, as the compile entry reads them from
 // the driver's request.
 #pragma once
+#include <optional>
 #include <string>
+
+#include "driver/backend.h"
 
 namespace x86 {
 
@@ -13,6 +16,8 @@ struct 编译参数 {
   bool 共享库 = false;
   bool 符号 = false;
   bool 调试信息 = false;
+  std::optional<静态检查选项> 检查 = std::nullopt;  // absent: lint off
+  bool PE资源 = false;  // an icon or version information was asked for
 };
 
 // Compiles the file and writes the image, or throws 编译错误.

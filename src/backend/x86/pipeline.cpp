@@ -8,6 +8,8 @@
 #include "backend/abi.h"
 #include "backend/x86/backend.h"
 #include "backend/x86/runtime_routines.h"
+#include "frontend/field_check.h"
+#include "frontend/lint.h"
 
 namespace x86 {
 
@@ -56,9 +58,9 @@ void 原生x86后端::生成程序() {
   t = 剖记("载入运行时", t);
   载入模块* 主 = &载入器.载入模块树();
   t = 剖记("载入模块树", t);
-  // the lint runs here once it exists (static-check options)
+  静态检查::检查(模块序, 静态检查选项);
   t = 剖记("静态检查", t);
-  // the field check runs here once it exists
+  字段检查::检查(模块序);
   t = 剖记("字段分析", t);
   // constant folding of module declarations runs here once it exists
   t = 剖记("声明字面量折叠", t);
@@ -97,6 +99,10 @@ void 原生x86后端::生成程序() {
     发4(0x08C24C8D);
     指令_寄存器(rdx, rcx);
     指令_存全局(0x38, rdx);
+  } else {
+    win取句柄(*this, -10, 生成abi::全局_标准输入);
+    win取句柄(*this, -11, 生成abi::全局_标准输出);
+    win取句柄(*this, -12, 生成abi::全局_标准错误);
   }
   // struct and interface templates are built here once structs are generated
   载入模块* rt = *模块表.找("#原生运行时");

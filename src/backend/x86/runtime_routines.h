@@ -17,9 +17,6 @@ class x86运行时挂钩 {
  public:
   virtual ~x86运行时挂钩() = default;
 
-  // The Windows routine set, emitted in place of the Linux one for a PE target.
-  virtual void 生成运行时PE(x86编码器&, bool 需要输出值) {}
-
   // Shared-library output only (called only while 共享库 is set):
   // links the fresh heap chunk in rax, of the length in register 长度寄存器,
   // into the heap chunk chain and writes its chunk header;
@@ -31,8 +28,8 @@ class x86运行时挂钩 {
 };
 
 // The core routine set of the target, emitted once per compile after the
-// start code and before the first function body.  A PE target hands over to
-// 挂钩.生成运行时PE; a Linux target gets the set below in this order:
+// start code and before the first function body.  A PE target gets the set
+// of 生成运行时PE; a Linux target gets the set below in this order:
 //   rt写串 rt错误写串 rt空格 rt换行 [rt输出值] rt布尔 rt整数 rt真值
 //   rt打开 rt关闭 rt读 rt写 rt定位 rt删除 rt建目录 rt分配 rt换行错误 rt抛出
 //   (heap growth and out of memory of rt分配) rt错误值 rt除零 rt模零 rt溢出
@@ -41,6 +38,15 @@ class x86运行时挂钩 {
 // while the set is emitted, so no statement line is stored into a routine.
 void 生成运行时(x86编码器& e, bool 需要输出值, x86运行时挂钩& 挂钩);
 void 生成运行时(x86编码器& e, bool 需要输出值);
+
+// The Windows routine set, in this order:
+//   rt写串 rt错误写串 rt空格 rt换行 rt布尔 rt整数 rt真值 [rt输出值] rt分配
+//   (its growth and out-of-memory code) rt错误值 rt类型错 rt除零 rt模零
+//   rt溢出 rt抛出
+// Text goes out through kernel32 (WriteConsoleW on a console, WriteFile
+// otherwise), arenas come from VirtualAlloc, and an uncaught error ends the
+// process with ExitProcess(1).  The shared-library steps come from 挂钩.
+void 生成运行时PE(x86编码器& e, bool 需要输出值, x86运行时挂钩& 挂钩);
 
 // The allocation spin lock on global word 0x8050, inline.  The acquisition
 // gives the lock back and calls 原生_安全点 while a collection is requested;
@@ -56,6 +62,11 @@ void win准备(x86编码器& e);
 void win调用(x86编码器& e, int64_t 槽);
 void win收尾(x86编码器& e);
 void win取句柄(x86编码器& e, int64_t 代码, int64_t 全局偏);
+// The body of a string writer (rt写串, rt错误写串) for the handle in the
+// global word at 句柄偏: rdx = flat string record; rbp, rsp, r14 and r15
+// come back unchanged.  It calls nothing but kernel32, so it may run under
+// the output lock.
+void win写串(x86编码器& e, int64_t 句柄偏);
 
 // The program entry routine rt程序入口: runs the main module's top level
 // (label 入口标签) as the main coroutine under the scheduler (需要调度) or

@@ -1,19 +1,28 @@
-// The install root: the directory of an installed compiler, recognised by its
-// manifest tovik-install.json.
+// The install layout: the executable's path, the directory part of a path and
+// the install root found from the install manifest.
+#include "driver/install_layout.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 
-#include "modules/paths.h"
-#include "modules/resolve.h"
 #include "support/files.h"
 #include "support/fs.h"
+#include "support/utf8.h"
 
-namespace 骨架 {
+namespace 安装布局 {
 
 namespace {
 
 // Just enough JSON to read a manifest: the whole text must be one valid JSON
-// value; the members "product" and "schema" of a top-level object are kept.
+// value (nesting at most 128 deep, integers within 64 bits); the members
+// "product" and "schema" of a top-level object are kept, the last one when a
+// name repeats.
 class 清单读取 {
  public:
   explicit 清单读取(std::string_view s) : s_(s) {}
@@ -33,23 +42,6 @@ class 清单读取 {
     if (s_.substr(i_, w.size()) != w) return false;
     i_ += w.size();
     return true;
-  }
-  static void 写UTF8(std::string& o, uint32_t c) {
-    if (c < 0x80) {
-      o += static_cast<char>(c);
-    } else if (c < 0x800) {
-      o += static_cast<char>(0xC0 | (c >> 6));
-      o += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      o += static_cast<char>(0xE0 | (c >> 12));
-      o += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      o += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      o += static_cast<char>(0xF0 | (c >> 18));
-      o += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      o += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      o += static_cast<char>(0x80 | (c & 0x3F));
-    }
   }
   bool 十六(uint32_t& v) {
     if (i_ + 4 > s_.size()) return false;
@@ -99,7 +91,7 @@ class 清单读取 {
             if (!十六(lo) || lo < 0xDC00 || lo >= 0xE000) return false;
             v = 0x10000 + ((v - 0xD800) << 10) + (lo - 0xDC00);
           }
-          写UTF8(o, v);
+          追加UTF8(o, v);
           break;
         }
         default: return false;
@@ -116,25 +108,38 @@ class 清单读取 {
       return i_ > a;
     };
     if (!位()) return false;
+    bool 整 = true;
     if (i_ < s_.size() && s_[i_] == '.') {
+      整 = false;
       ++i_;
       if (!位()) return false;
     }
     if (i_ < s_.size() && (s_[i_] == 'e' || s_[i_] == 'E')) {
+      整 = false;
       ++i_;
       if (i_ < s_.size() && (s_[i_] == '+' || s_[i_] == '-')) ++i_;
       if (!位()) return false;
     }
-    if (出) *出 = std::stod(std::string(s_.substr(起, i_ - 起)));
+    const std::string_view 文 = s_.substr(起, i_ - 起);
+    if (整) {
+      int64_t v;
+      const auto r = std::from_chars(文.data(), 文.data() + 文.size(), v);
+      if (r.ec != std::errc()) return false;
+      if (出) *出 = static_cast<double>(v);
+      return true;
+    }
+    if (出) *出 = std::strtod(std::string(文).c_str(), nullptr);
     return true;
   }
+  static constexpr int 最深 = 128;
+
   bool 值(int 深) {
-    if (深 > 256) return false;
     空白();
     if (i_ >= s_.size()) return false;
     char c = s_[i_];
     if (c == '{') return 对象(nullptr, nullptr, 深);
     if (c == '[') {
+      if (深 > 最深) return false;
       ++i_;
       空白();
       if (i_ < s_.size() && s_[i_] == ']') {
@@ -161,8 +166,9 @@ class 清单读取 {
     if (c == 'n') return 字面("null");
     return 数(nullptr);
   }
-  bool 对象(std::optional<std::string>* 产品, std::optional<double>* 模式, int 深 = 0) {
-    if (i_ >= s_.size() || s_[i_] != '{') return false;
+  // 深: how many arrays and objects this one is nested in, itself included.
+  bool 对象(std::optional<std::string>* 产品, std::optional<double>* 模式, int 深 = 1) {
+    if (深 > 最深 || i_ >= s_.size() || s_[i_] != '{') return false;
     ++i_;
     空白();
     if (i_ < s_.size() && s_[i_] == '}') {
@@ -211,33 +217,60 @@ class 清单读取 {
   size_t i_ = 0;
 };
 
-bool 合格(const std::string& 目录) {
-  try {
-    return 安装清单合格(读文件(目录 + "tovik-install.json"));
-  } catch (...) {
-    return false;
-  }
-}
-
 }  // namespace
 
-bool 安装清单合格(std::string_view 文本) {
+std::string 实际程序路径() {
+  char 缓[32768];
+  const ssize_t n = ::readlink("/proc/self/exe", 缓, sizeof 缓);
+  if (n > 0 && n < static_cast<ssize_t>(sizeof 缓)) return std::string(缓, static_cast<std::size_t>(n));
+  return 程序路径();
+}
+
+std::string 父目录(std::string_view 路径) {
+  std::string q(路径);
+  for (char& c : q)
+    if (c == '\\') c = '/';
+  const std::size_t i = q.rfind('/');
+  if (i == std::string::npos) return {};
+  q.resize(i + 1);
+  return q;
+}
+
+bool 清单合格(std::string_view 文本) {
   std::optional<std::string> 产品;
   std::optional<double> 模式;
   if (!清单读取(文本).读(产品, 模式)) return false;
   return 产品 && *产品 == "tovik" && 模式 && *模式 == 1.0;
 }
 
-std::string 安装根() {
-  const std::string d(路径目录(程序路径()));
+std::string 根自(std::string_view 程序) {
+  const std::string d = 父目录(程序);
   if (d.empty()) return {};
-  for (const std::string& 目录 : {d, d + "../"}) {
-    if (!合格(目录)) continue;
-    std::optional<std::string> 实 = 真实路径(目录);
-    if (!实) continue;
-    return 正斜杠(*实);
+  for (const std::string& c : {d, d + "../"}) {
+    const std::string 清单 = c + "tovik-install.json";
+    if (!文件存在(清单)) continue;
+    try {
+      if (!清单合格(读文件(清单))) continue;
+    } catch (...) {
+      continue;
+    }
+    if (std::optional<std::string> 实 = 真实路径(c)) {
+      for (char& ch : *实)
+        if (ch == '\\') ch = '/';
+      return *实;
+    }
   }
   return {};
 }
 
-}  // namespace 骨架
+std::string 根() { return 根自(实际程序路径()); }
+
+std::string 默认包根() {
+  std::string r = 根();
+  if (!r.empty()) return r;
+  errno = 0;
+  if (std::optional<std::string> 实 = 真实路径(".")) return *实;
+  throw std::runtime_error("无法解析路径「.」(" + 错误原因(errno) + ")");
+}
+
+}  // namespace 安装布局

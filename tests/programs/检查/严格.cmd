@@ -1,0 +1,4 @@
+--lint-error
+源/警告.tk
+-o
+{dir}/警告
