@@ -333,6 +333,7 @@ class 原生x86后端 : public x86编码器 {
   void 发装箱(int64_t 槽);
   void 装箱参数(const 函数记录* f);
   bool 隐式本(const 函数记录* f) const;
+  bool 有捕获(const 函数记录* f) const;
   std::string 函数签名文本(const 函数记录* f);
   void 生成间调(const 间接调用节点* n);
 

@@ -15,6 +15,11 @@ bool 原生x86后端::隐式本(const 函数记录* f) const {
   return it != 闭包表.end() && it->second->隐式本;
 }
 
+bool 原生x86后端::有捕获(const 函数记录* f) const {
+  auto it = 闭包表.find(f);
+  return it != 闭包表.end() && !it->second->捕获.empty();
+}
+
 std::string 原生x86后端::函数签名文本(const 函数记录* f) { return 签名::函数文本(检查环境(), *f); }
 
 // The seven header words of a function record in the slot S; rdx holds the
