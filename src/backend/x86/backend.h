@@ -64,6 +64,9 @@ struct 绑定 {
   bool 有静型 = false;
   类型检查::类型 静型;
   const 节点* 静态节点 = nullptr;  // a module-level constant's initial value
+  // a local or parameter kept in a heap cell (类 is 引用): lambdas capture
+  // it as they would the variable itself, by value unless they assign it
+  bool 装箱 = false;
 };
 // Names of one scope in declaration order (suggestions list them so).
 using 作用域表 = 有序表<绑定*>;
