@@ -108,6 +108,7 @@ inline constexpr int64_t 全局_后备捕获区 = 0x6000; // capture area while 
 inline constexpr int64_t 全局_工作者数 = 0x8020;
 inline constexpr int64_t 全局_工作者表 = 0x8028;
 inline constexpr int64_t 全局_调度已启动 = 0x8048;
+inline constexpr int64_t 全局_强制单工作者 = 0x8088; // read when the scheduler counts its workers
 inline constexpr int64_t 全局_后备错误字节 = 0x80F8; // standard-error byte while no worker is known
 inline constexpr int64_t 全局_打印锁 = 0x8F00;
 
@@ -128,6 +129,10 @@ inline constexpr int64_t 全局_单唤醒函数 = 0x80C0; // WakeByAddressSingle
 inline constexpr int64_t 全局_等待模块 = 0x80C8;  // kernelbase.dll, 0 until resolved
 inline constexpr int64_t 全局_停世操作 = 0x8120;  // 0 collect, 1 only compact the table
 inline constexpr int64_t 全局_栈批 = 0x8130;      // Linux stack batch with free slots
+
+// AArch64, dynamically linked programs only: the thread block's address,
+// which their set-thread-base primitive writes in place of TPIDR_EL0
+inline constexpr int64_t 全局_动态线程基 = 0x80F8;
 
 // every global slot the runtime text addresses
 inline constexpr int64_t 运行时全局槽[] = {

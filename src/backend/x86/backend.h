@@ -267,6 +267,21 @@ class 原生x86后端 : public x86编码器 {
   // rcx = the Win32 handle for the descriptor at the payload of slot s.
   void PE标准句柄(int64_t s);
 
+  // Library builtins that are runtime calls or short inline code; false
+  // when 名 is none of them or its runtime routine does not exist.
+  bool 生成库内置(const 调用节点* n, std::string_view 名);
+  bool 有运行时函数(std::string_view 名);
+
+  // ---- templates and conversions
+  void 生成模板(const 模板节点* n);
+  void 生成模板片(const 节点* 片);
+  void 生成转字符串(const 调用节点* n);
+  void 发整数转字符串();
+  void 发转字符串();
+  void 生成字节数组(const 调用节点* n);
+  void 生成转浮点(const 调用节点* n);
+  void 生成转整数(const 调用节点* n);
+
   // ---- arrays, indexing, slices; element and member assignment; loops
   void 生成数组(const 列表节点* n);
   void 生成追加(const 调用节点* n);

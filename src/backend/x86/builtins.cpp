@@ -165,6 +165,11 @@ void 原生x86后端::生成其余内置调用(const 调用节点* n, std::strin
   if (名 == "弹出") return 生成弹出(n);
   if (名 == "子串") return 生成子串(n);
   if (名 == "转布尔") return 生成转布尔(n);
+  if (名 == "转字符串") return 生成转字符串(n);
+  if (名 == "转浮点") return 生成转浮点(n);
+  if (名 == "转整数") return 生成转整数(n);
+  if (名 == "字节数组") return 生成字节数组(n);
+  if (生成库内置(n, 名)) return;
   bool 已 = false;
   生成Win原语(n, 名, 已);
   if (!已) 生成原语(n, 名, 已);

@@ -2,6 +2,7 @@
 // binding, plain and qualified calls, and runtime-call emission.
 #include "backend/x86/backend.h"
 #include "middle/builtin_names.h"
+#include "middle/call_binding.h"
 #include "middle/messages.h"
 #include "middle/name_hints.h"
 #include "modules/messages.h"
@@ -53,25 +54,7 @@ void 原生x86后端::发函数调用(函数记录* f, const 列<节点*>& 参�
     槽存值(S);
     return 生成动态绑定调用(S, std::span<节点* const>(参数.begin(), 参数.size()), 0, 0, 行);
   }
-  std::vector<const 节点*> 绑;
-  const size_t 固定 = f->变参 ? f->参数.size() - 1 : f->参数.size();
-  if (!f->变参 && 参数.size() == f->参数.size()) {
-    for (节点* a : 参数) 绑.push_back(a);
-  } else {
-    for (size_t i = 0; i < 固定; ++i) {
-      if (i < 参数.size()) 绑.push_back(参数[i]);
-      else if (i < f->参数默认.size() && f->参数默认[i]) 绑.push_back(f->参数默认[i]);
-      else throw 编译错误(生成消息::缺少参数(行, 名, f->参数[i]));
-    }
-    if (f->变参) {
-      auto* arr = 池().新<列表节点>(节点种::ARRAY, static_cast<int32_t>(行));
-      if (参数.size() > 固定) arr->参数 = 池().列自(参数.begin() + 固定, 参数.size() - 固定);
-      绑.push_back(arr);
-    } else if (参数.size() > 固定) {
-      throw 编译错误(生成消息::参数过多(行, 名, f->参数.size(), 参数.size()));
-    }
-  }
-  发已绑调用(f, 绑);
+  发已绑调用(f, 实参绑定::绑定(池(), *f, 参数, 行, 名));
 }
 
 void 原生x86后端::发已绑调用(函数记录* f, std::span<const 节点* const> 参数) {

@@ -135,6 +135,8 @@ void 原生x86后端::生成值(const 节点* n) {
     case 节点种::SLICE:
       类型检查::检查表达式(检查环境(), n);
       return 生成切片(n->as<切片节点>());
+    case 节点种::TPL:
+      return 生成模板(n->as<模板节点>());
     case 节点种::CALL: {
       auto* c = n->as<调用节点>();
       int64_t 旧 = 调用跟踪行;
@@ -156,7 +158,6 @@ void 原生x86后端::生成值(const 节点* n) {
     }
     default:
       if (n->种 == 种_槽值) return 槽取值(n->as<槽值节点>()->槽);
-      // Templates have no generator in this back end yet.
       报错(n->行, 生成消息::不支持表达式(种文本(n)));
   }
 }

@@ -4,25 +4,12 @@
 #include "backend/abi.h"
 #include "backend/x86/backend.h"
 #include "backend/x86/condition_codes.h"
+#include "middle/annotation_tags.h"
 #include "middle/messages.h"
 
 namespace x86 {
 
-namespace {
-
-// The tag a builtin type name demands; 0 for "任意" and the empty name, -1
-// for a name that is no builtin type.
-int64_t 内置类型标(std::string_view 名) {
-  static const std::pair<std::string_view, int64_t> 表[] = {
-      {"整数", 1}, {"布尔", 2}, {"字符串", 3}, {"数组", 4}, {"字典", 5}, {"浮点", 6},
-      {"函数", 7}, {"指针", 8}, {"通道", 9}, {"空值", 10}, {"套接字", 1}};
-  if (名.empty() || 名 == "任意") return 0;
-  for (auto [n, t] : 表)
-    if (n == 名) return t;
-  return -1;
-}
-
-}  // namespace
+using 标注标::内置类型标;
 
 void 原生x86后端::生成语句们(std::span<节点* const> 语句) {
   for (节点* s : 语句) 生成语句(s);
