@@ -64,6 +64,11 @@ void 原生x86后端::生成语句(const 节点* n) {
       b->接口名 = 接 ? std::string(接->名) : std::string();
       静态记绑定(b, v->init);
       定义名(v->名, b);
+      if (!全 && 需装箱(v->名)) {
+        b->类 = 绑定类::引用;
+        b->装箱 = true;
+        return 发装箱(偏);
+      }
       生成写名(b);
       return;
     }
