@@ -52,8 +52,13 @@ int64_t 标志(const 函数记录& f) {
   }
   if (f.延迟默认) {
     // A lazy entry that is no internal call (the false literal of a field
-    // inherited from a plain struct) is a default in its own right.
-    if (默认->种 != 节点种::内部调用) return 默认;
+    // inherited from a plain struct) becomes a function of no parameters
+    // returning it, so that the binder's call of the entry yields the value.
+    if (默认->种 != 节点种::内部调用) {
+      auto* l = 新节点<箭头节点>(池, 节点种::LAMBDA, 默认->行);
+      l->init = 默认;
+      return l;
+    }
     const auto* c = 默认->as<内部调用节点>();
     auto* v = 新节点<内部函数值节点>(池, 节点种::内部函数值, c->行);
     v->模块 = c->模块;

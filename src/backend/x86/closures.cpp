@@ -1,121 +1,91 @@
-// Function values: closures of anonymous functions and the values of named
-// functions; calls through function values: indirect calls, static calls on
-// a class and method calls on an object, with their run-time choice between
-// a direct call and the argument binder, and their failure blocks.
-#include <unordered_set>
-
+// Closures and function values: the capture list and queued body of an
+// anonymous function, the closure record it evaluates to, the function
+// value of a named function, the capture copies at a closure body's entry,
+// heap cells for variables that a closure shares, and calls through values.
 #include "backend/x86/backend.h"
 #include "backend/x86/condition_codes.h"
+#include "middle/messages.h"
 #include "middle/arg_binding.h"
-#include "middle/class_messages.h"
+#include "middle/signature.h"
 
 namespace x86 {
 
-namespace {
+bool 原生x86后端::隐式本(const 函数记录* f) const { return f->隐式本; }
 
-// Names used in a subtree: identifiers, assignment targets and unqualified
-// callees (the qualifier of a qualified one); nested lambdas are not entered.
-void 收集标识符(const 节点* n, std::vector<std::string_view>& 名, std::unordered_set<std::string_view>& 见) {
-  if (!n) return;
-  auto 加 = [&](std::string_view s) {
-    if (见.insert(s).second) 名.push_back(s);
-  };
-  switch (n->种) {
-    case 节点种::IDENT:
-      return 加(n->as<字面节点>()->值);
-    case 节点种::LAMBDA:
-      return;
-    case 节点种::ASSIGN:
-      加(n->as<赋值节点>()->名);
-      break;
-    case 节点种::CALL: {
-      auto* c = n->as<调用节点>();
-      加(c->模块 && !c->模块->empty() ? *c->模块 : c->名);
-      break;
-    }
-    default:
-      break;
-  }
-  if (n->种 >= 种_直调) return;
-  遍历子节点(n, [&](const 节点* c) { 收集标识符(c, 名, 见); });
+bool 原生x86后端::有捕获(const 函数记录* f) const {
+  auto it = 闭包表.find(f);
+  return it != 闭包表.end() && !it->second->捕获.empty();
 }
 
-// Names assigned in a subtree, nested lambdas included.
-void 收集赋值(const 节点* n, std::unordered_set<std::string_view>& 名) {
-  if (!n) return;
-  if (n->种 == 节点种::ASSIGN) 名.insert(n->as<赋值节点>()->名);
-  if (n->种 == 节点种::IDXASSIGN) {
-    const 节点* c = n->as<索引赋值节点>()->cond;
-    if (c && c->种 == 节点种::IDENT) 名.insert(c->as<字面节点>()->值);
-  }
-  if (n->种 >= 种_直调) return;
-  遍历子节点(n, [&](const 节点* c) { 收集赋值(c, 名); });
+std::string 原生x86后端::函数签名文本(const 函数记录* f) { return 签名::函数文本(检查环境(), *f); }
+
+// The seven header words of a function record in the slot S; rdx holds the
+// record's address when this starts.
+void 原生x86后端::发函数头(const 函数记录* f, int64_t S, std::string_view 显示名, int64_t 捕获数) {
+  指令_代码绝对(rcx, 函数标签(f->模块, f->名));
+  发3(0x0A8948);  // mov [rdx], rcx
+  发4(0x0842C748);  // mov qword ptr [rdx+8], imm32
+  发4(static_cast<int64_t>(f->参数.size()));
+  发4(0x1042C748);  // mov qword ptr [rdx+16], imm32
+  发4(捕获数);
+  指令_出槽(rdx, S + 8);
+  指令_绝对(rcx, 加串(显示名));
+  指令_存基偏(rdx, 24, rcx);
+  生成参数元数据(f, S);
+  指令_出槽(rdx, S + 8);
+  指令_绝对(rcx, 加串(函数签名文本(f)));
+  指令_存基偏(rdx, 48, rcx);
 }
-
-}  // namespace
-
-// ---------------------------------------------------------------- function values
 
 void 原生x86后端::生成lambda(const 箭头节点* n) {
-  if (n->参数.size() > 64) 报错(n->行, 类消息::匿名参数过多);
-  std::vector<std::string_view> 用;
-  std::unordered_set<std::string_view> 见, 赋;
-  收集标识符(n->init, 用, 见);
-  收集赋值(n->init, 赋);
-  std::vector<捕获项> 捕获;
+  if (n->参数.size() > 64) 报错(n->行, 生成消息::函数参数过多);
+  捕获分析::名单 用, 赋;
+  捕获分析::收集标识符(n->init, 用);
+  捕获分析::收集赋值(n->init, 赋);
+  闭包体& c = 闭包存.emplace_back();
   for (std::string_view 名 : 用) {
     绑定* b = 查名(名);
     if (!b) continue;
-    if (b->类 == 绑定类::引用 || b->类 == 绑定类::全局) 捕获.push_back({std::string(名), b, true});
-    else 捕获.push_back({std::string(名), b, 赋.count(名) > 0});
+    const bool 址 = ((b->类 == 绑定类::引用 || b->类 == 绑定类::全局) && !b->装箱) || 捕获分析::含(赋, 名);
+    c.捕获.push_back({名, b, 址});
   }
   ++匿名号;
-  函数记录& d = 函数存.emplace_back();
-  d.名 = 池().存(标前缀 + "#lambda" + std::to_string(匿名号));
+  函数记录& f = c.记;
+  f.名 = 池().存(标前缀 + "#lambda" + std::to_string(匿名号));
   auto 显 = 跟踪显示名.find(n);
-  d.显示名 = 池().存(显 != 跟踪显示名.end() ? std::string_view(显->second) : std::string_view("匿名"));
-  d.行 = n->行;
-  d.参数 = n->参数;
-  d.参数类型 = n->参数类型;
-  d.变参 = n->变参;
-  d.变参元素类型 = n->变参元素类型;
-  d.隐式本 = n->隐式本.value_or(false);
-  d.返回类型 = n->返回类型.value_or(文本{});
+  f.显示名 = 显 == 跟踪显示名.end() ? 文本("匿名") : 池().存(显->second);
+  f.行 = n->行;
+  f.参数 = n->参数;
+  f.参数类型 = n->参数类型;
+  f.变参 = n->变参;
+  f.变参元素类型 = n->变参元素类型;
+  f.返回类型 = n->返回类型.value_or(文本{});
   if (n->init->种 == 节点种::BLOCK) {
-    d.体 = n->init->as<块节点>()->body;
+    f.体 = n->init->as<块节点>()->body;
   } else {
     auto* r = 池().新<返回节点>(节点种::RETURN, n->行);
     r->value = n->init;
-    d.体 = 池().列自<节点*>({r});
+    f.体 = 池().列自({static_cast<节点*>(r)});
   }
-  d.模块 = 池().存(当前模块->名);
-  d.类sd = 当前类;
-  const size_t k = 捕获.size();
-  捕获表[&d] = std::move(捕获);
-  待生成.push_back(&d);
+  f.模块 = 当前模块->名;
+  c.隐式本 = n->隐式本.value_or(false);
+  c.类 = 当前类;
+  f.隐式本 = c.隐式本;
+  f.类sd = 当前类;
+  闭包表[&f] = &c;
+  待生成.push_back(&f);
 
+  // the closure record: header words, then one pair per capture
+  const int64_t k = static_cast<int64_t>(c.捕获.size());
   const int64_t S = 分配槽();
-  指令_移(rdi, static_cast<int64_t>(56 + 16 * k));
+  指令_移(rdi, 56 + 16 * k);
   指令_调用("rt分配");
   槽存值(S);
-  指令_代码绝对(rcx, 函数标签(d.模块, d.名));
-  发3(0x0A8948);  // mov [rdx], rcx
-  发4(0x0842C748);  // mov qword [rdx+8], imm32
-  发4(static_cast<int64_t>(n->参数.size()));
-  发4(0x1042C748);  // mov qword [rdx+16], imm32
-  发4(static_cast<int64_t>(k));
-  指令_出槽(rdx, S + 8);
-  指令_绝对(rcx, 加串(类消息::匿名显示名(n->行)));
-  指令_存基偏(rdx, 24, rcx);
-  生成参数元数据(d, S);
-  指令_出槽(rdx, S + 8);
-  指令_绝对(rcx, 加串(函数签名文本(d)));
-  指令_存基偏(rdx, 48, rcx);
-  const std::vector<捕获项>& 列 = 捕获表[&d];
-  for (size_t i = 0; i < k; ++i) {
-    const 捕获项& c = 列[i];
-    const 绑定* b = c.项;
-    if (c.址) {
+  发函数头(&f, S, "匿名(第 " + std::to_string(n->行) + " 行)", k);
+  for (int64_t i = 0; i < k; ++i) {
+    const 捕获项& e = c.捕获[static_cast<size_t>(i)];
+    const 绑定* b = e.项;
+    if (e.址) {
       switch (b->类) {
         case 绑定类::引用: 指令_出槽(rdx, b->偏 + 8); break;
         case 绑定类::全局: 指令_移全局基(rdx, b->偏); break;
@@ -128,217 +98,133 @@ void 原生x86后端::生成lambda(const 箭头节点* n) {
     }
     指令_出槽(rcx, S + 8);
     发3(0x818948);  // mov [rcx+disp32], rax
-    发4(static_cast<int64_t>(56 + 16 * i));
+    发4(56 + 16 * i);
     发3(0x918948);  // mov [rcx+disp32], rdx
-    发4(static_cast<int64_t>(64 + 16 * i));
+    发4(64 + 16 * i);
   }
   槽取值(S);
   指令_移32(rax, 7);
 }
 
 void 原生x86后端::生成函数值(const 函数记录* f) {
-  const int64_t s = 分配槽();
+  const int64_t S = 分配槽();
   指令_移(rdi, 56);
   指令_调用("rt分配");
-  槽存值(s);
-  指令_代码绝对(rcx, 函数标签(f->模块, f->名));
-  发3(0x0A8948);    // mov [rdx], rcx
-  发4(0x0842C748);  // mov qword [rdx+8], imm32
-  发4(static_cast<int64_t>(f->参数.size()));
-  发4(0x1042C748);  // mov qword [rdx+16], 0
-  发4(0);
-  指令_出槽(rdx, s + 8);
-  指令_绝对(rcx, 加串(f->显示名.value_or(f->名)));
-  指令_存基偏(rdx, 24, rcx);
-  生成参数元数据(*f, s);
-  指令_出槽(rdx, s + 8);
-  指令_绝对(rcx, 加串(函数签名文本(*f)));
-  指令_存基偏(rdx, 48, rcx);
-  槽取值(s);
+  槽存值(S);
+  发函数头(f, S, f->显示名.value_or(f->名), 0);
+  槽取值(S);
   指令_移32(rax, 7);
 }
 
-// ---------------------------------------------------------------- calls through values
+// At a closure body's entry r11 holds its record: each captured pair is
+// copied into a slot of its own and the name bound there, by address or as
+// a private copy, with the creating binding's annotation facts.
+void 原生x86后端::生成捕获入口(const 函数记录* f) {
+  auto it = 闭包表.find(f);
+  if (it == 闭包表.end()) return;
+  const auto& L = it->second->捕获;
+  for (size_t i = 0; i < L.size(); ++i) {
+    const 捕获项& c = L[i];
+    const int64_t d = 56 + 16 * static_cast<int64_t>(i);
+    发3(0x838B49);  // mov rax, [r11+disp32]
+    发4(d);
+    发3(0x938B49);  // mov rdx, [r11+disp32]
+    发4(d + 8);
+    const int64_t s = 分配槽();
+    槽存值(s);
+    绑定* b = 新绑定();
+    b->类 = c.址 ? 绑定类::引用 : 绑定类::槽;
+    b->偏 = s;
+    b->常量 = c.项->常量;
+    b->标注 = 0;
+    b->行 = f->行;
+    b->参数标注 = !c.项->参数标注.empty() ? c.项->参数标注 : c.项->标注名;
+    b->逃逸类型 = c.项->逃逸类型;
+    b->静态节点 = c.项->静态节点;
+    b->有静型 = c.项->有静型;
+    b->静型 = c.项->静型;
+    定义名(c.名, b);
+  }
+}
 
-// After a lookup (rdx = the found value pair's address or 0): no entry goes
-// to 缺, a value that is no function to 非函; the function value is kept in
-// slot F, the arguments are staged, and a variadic callee or a spread goes
-// to 动.  The staged arguments are returned.
-std::vector<节点*> 原生x86后端::发查函暂存(int64_t F, 标签 缺, 标签 非函, 标签 动, std::span<节点* const> 实参) {
-  发3(0xD28548);  // test rdx, rdx
-  指令_条件跳(条件_等, 缺);
-  发3(0x028B48);    // mov rax, [rdx]
-  发4(0x08528B48);  // mov rdx, [rdx+8]
+// ---------------------------------------------------------------- shared cells
+
+// A local or parameter that a lambda of this function captures by address
+// lives in a heap cell of its own, so the closure can outlive the frame;
+// the frame slot holds (1, cell) and the name is bound by reference.
+bool 原生x86后端::需装箱(std::string_view 名) const { return 捕获分析::含(装箱名, 名); }
+
+void 原生x86后端::发装箱(int64_t 槽) {
+  槽存值(槽);
+  指令_移(rdi, 16);
+  指令_调用("rt分配");
+  指令_出槽(rax, 槽);
+  指令_存基偏(rdx, 0, rax);
+  指令_出槽(rax, 槽 + 8);
+  指令_存基偏(rdx, 8, rax);
+  指令_移32(rax, 1);
+  槽存值(槽);
+}
+
+void 原生x86后端::装箱参数(const 函数记录* f) {
+  for (size_t i = 0; i < f->参数.size(); ++i) {
+    if (!需装箱(f->参数[i])) continue;
+    const 绑定* p = 查名(f->参数[i]);
+    const int64_t s = 分配槽();
+    生成读名(p);
+    发装箱(s);
+    绑定* b = 新绑定();
+    *b = *p;
+    b->类 = 绑定类::引用;
+    b->偏 = s;
+    b->装箱 = true;
+    定义名(f->参数[i], b);
+  }
+}
+
+// ---------------------------------------------------------------- indirect calls
+
+void 原生x86后端::生成间调(const 间接调用节点* n) {
+  静态检查调用(n);
+  标签 非函 = 新标号("间调非函"), 绑 = 新标号("动态参数绑定"), 结 = 新标号("间调结");
+  生成值(n->cond);
   指令_比32(rax, 7);
   指令_条件跳(条件_不等, 非函);
-  槽存值(F);
-  return 发变参展开检查(F, 动, 实参);
-}
-
-// The arguments staged, then the jumps to 动 for a variadic callee (flag
-// bit 0 of the function value in slot F) and for a spread.
-std::vector<节点*> 原生x86后端::发变参展开检查(int64_t F, 标签 动, std::span<节点* const> 实参) {
-  std::vector<节点*> 暂 = 暂存调用实参(实参);
-  指令_出槽(rcx, F + 8);
-  指令_取基偏(r8, rcx, 0x20);
+  const int64_t S = 分配槽();
+  槽存值(S);
+  const std::vector<节点*> A = 暂存调用实参(std::span<节点* const>(n->参数.begin(), n->参数.size()));
+  const int64_t N = static_cast<int64_t>(A.size());
+  指令_出槽(rcx, S + 8);
+  指令_取基偏(r8, rcx, 32);
   发3(0xC0F749);  // test r8, imm32
   发4(1);
-  指令_条件跳(条件_不等, 动);
-  if (参数绑定::有展开(暂)) 指令_跳(动);
-  return 暂;
-}
-
-// r8 = the declared parameter count of the function value in slot F,
-// compared with 数: jumps to 到 on condition 条件.
-void 原生x86后端::发形参数比(int64_t F, int64_t 数, int 条件, 标签 到) {
-  指令_出槽(rcx, F + 8);
+  指令_条件跳(条件_不等, 绑);
+  if (参数绑定::有展开(A)) 指令_跳(绑);
+  指令_出槽(rcx, S + 8);
   发4(0x08418B4C);  // mov r8, [rcx+8]
-  指令_移32(rax, 数);
+  指令_移32(rax, N);
   发3(0xC03949);  // cmp r8, rax
-  指令_条件跳(条件, 到);
-}
-
-// The direct call through the function value in slot F with the staged
-// arguments, the receiver in slot R first when R is not 0.
-void 原生x86后端::发值直调(int64_t F, const std::vector<节点*>& 暂, int64_t R) {
-  const int64_t N = static_cast<int64_t>(暂.size());
-  const int64_t 偏 = R ? 1 : 0;
-  if (N + 偏 > 0) 指令_减栈(16 * (N + 偏));
-  if (R) {
-    槽取值(R);
-    指令_入栈槽(0, rax);
-    指令_入栈槽(8, rdx);
-  }
+  指令_条件跳(条件_不等, 绑);
+  if (N > 0) 指令_减栈(16 * N);
   for (int64_t i = 0; i < N; ++i) {
-    生成值(暂[i]);
-    指令_入栈槽(16 * (i + 偏), rax);
-    指令_入栈槽(16 * (i + 偏) + 8, rdx);
+    生成值(A[static_cast<size_t>(i)]);
+    指令_入栈槽(16 * i, rax);
+    指令_入栈槽(16 * i + 8, rdx);
   }
-  指令_出槽(r11, F + 8);
+  指令_出槽(r11, S + 8);
   指令_调用闭包();
-  if (N + 偏 > 0) 指令_加栈(16 * (N + 偏));
-}
-
-// Raises "字典键不存在:" + 名.
-void 原生x86后端::发缺名块(std::string_view 名) {
-  指令_移32(rax, 3);
-  指令_绝对(rdx, 加串(类消息::字典键不存在(名)));
-  指令_调用("rt错误值");
-}
-
-// Raises the not-a-function error with the tag in eax.
-void 原生x86后端::发非函数块() {
+  if (N > 0) 指令_加栈(16 * N);
+  指令_跳(结);
+  落标(绑);
+  生成动态绑定调用(S, A, 0, 0, n->行);
+  指令_跳(结);
+  落标(非函);
   指令_减栈(16);
   指令_入栈槽(8, rax);
   指令_移32(rax, 1);
   指令_入栈槽(0, rax);
   指令_调用(运行时标("原生_非函数错"));
   指令_加栈(16);
-}
-
-void 原生x86后端::生成间调(const 间接调用节点* n) {
-  静态检查调用(n);
-  标签 非 = 新标号("间调非函"), 动 = 新标号("动态参数绑定"), 结 = 新标号("间调结");
-  生成值(n->cond);
-  指令_比32(rax, 7);
-  指令_条件跳(条件_不等, 非);
-  const int64_t S = 分配槽();
-  槽存值(S);
-  std::vector<节点*> 暂 = 发变参展开检查(S, 动, 参数绑定::实参自(n->参数));
-  发形参数比(S, static_cast<int64_t>(暂.size()), 条件_不等, 动);
-  发值直调(S, 暂, 0);
-  指令_跳(结);
-  落标(动);
-  生成动态绑定调用(S, 暂, 0, 0, n->行);
-  指令_跳(结);
-  落标(非);
-  发非函数块();
-  落标(结);
-}
-
-// A call of a class function C.f(...).  Inside the runtime, calls of its own
-// statics bind directly; every other one looks f up in C's template.
-void 原生x86后端::生成静态调用(const 调用节点* n, const 结构体记录* s, std::string_view 名) {
-  std::span<节点* const> A = 参数绑定::实参自(n->参数);
-  if (当前模块->名 == "#原生运行时" && s->模块 == "#原生运行时" && s->名 == "原生运行时") {
-    函数记录* const* f = 当前模块->函数表.找("#运行时静态." + std::string(名));
-    if (f && (*f)->参数.size() == A.size() && !(*f)->变参 && !参数绑定::有展开(A)) return 发已绑调用(*f, A);
-  }
-  裁剪记录方法(名);
-  const int64_t C = 分配槽(), K = 分配槽(), F = 分配槽();
-  生成结构值(s);
-  槽存值(C);
-  指令_移32(rax, 3);
-  指令_绝对(rdx, 加串(名));
-  槽存值(K);
-  调字典取值(C, K, 名);
-  标签 缺 = 新标号("静态缺"), 非 = 新标号("静态非函"), 动 = 新标号("动态参数绑定"), 结 = 新标号("静态结");
-  std::vector<节点*> 暂 = 发查函暂存(F, 缺, 非, 动, A);
-  发形参数比(F, static_cast<int64_t>(暂.size()), 条件_不等, 动);
-  发值直调(F, 暂, 0);
-  指令_跳(结);
-  落标(动);
-  生成动态绑定调用(F, 暂, 0, 2, n->行);
-  指令_跳(结);
-  落标(缺);
-  发缺名块(名);
-  落标(非);
-  发非函数块();
-  落标(结);
-}
-
-void 原生x86后端::生成方法调用(const 调用节点* n, std::string_view 变量, std::string_view 方法) {
-  auto* id = 池().新<字面节点>(节点种::IDENT, n->行);
-  id->值 = 池().存(变量);
-  生成方法调用值(n, id, 方法);
-}
-
-void 原生x86后端::生成方法调用值(const 调用节点* n, const 节点* 接收, std::string_view 方法) {
-  if (方法 == "初始化") 报错(n->行, 类消息::显式初始化);
-  裁剪记录方法(方法);
-  const int64_t R = 分配槽(), K = 分配槽(), F = 分配槽();
-  生成值(接收);
-  指令_比32(rax, 5);
-  标签 型 = 新标号("方法类型");
-  指令_条件跳(条件_不等, 型);
-  槽存值(R);
-  指令_移32(rax, 3);
-  指令_绝对(rdx, 加串(方法));
-  槽存值(K);
-  调字典取值(R, K, 方法);
-  标签 缺 = 新标号("方法缺"), 无收 = 新标号("方法无收"), 有收 = 新标号("方法有收"), 非 = 新标号("方法非函"),
-       动 = 新标号("动态参数绑定"), 结 = 新标号("方法结");
-  std::vector<节点*> 暂 = 发查函暂存(F, 缺, 非, 动, 参数绑定::实参自(n->参数));
-  const int64_t N = static_cast<int64_t>(暂.size());
-  发形参数比(F, N, 条件_等, 无收);
-  指令_移32(rax, N + 1);
-  发3(0xC03949);  // cmp r8, rax
-  指令_条件跳(条件_等, 有收);
-  指令_跳(动);
-  落标(无收);
-  发值直调(F, 暂, 0);
-  指令_跳(结);
-  落标(有收);
-  发值直调(F, 暂, R);
-  指令_跳(结);
-  落标(动);
-  生成动态绑定调用(F, 暂, R, 1, n->行);
-  指令_跳(结);
-  落标(缺);
-  发缺名块(方法);
-  落标(非);
-  发非函数块();
-  落标(型);
-  指令_减栈(32);
-  指令_入栈槽(0, rax);
-  指令_入栈槽(8, rdx);
-  指令_移32(rax, 3);
-  指令_绝对(rdx, 加串(方法));
-  指令_入栈槽(16, rax);
-  指令_入栈槽(24, rdx);
-  指令_调用(运行时标("原生_方法错"));
-  指令_加栈(32);
-  指令_跳("rt类型错");
   落标(结);
 }
 

@@ -147,6 +147,8 @@ void 原生x86后端::生成值(const 节点* n) {
       调用跟踪行 = 旧;
       return;
     }
+    case 节点种::LAMBDA:
+      return 生成lambda(n->as<箭头节点>());
     case 节点种::DCALL: {
       int64_t 旧 = 调用跟踪行;
       调用跟踪行 = n->行;
@@ -155,8 +157,6 @@ void 原生x86后端::生成值(const 节点* n) {
       调用跟踪行 = 旧;
       return;
     }
-    case 节点种::LAMBDA:
-      return 生成lambda(n->as<箭头节点>());
     case 节点种::内部调用: {
       auto* c = n->as<内部调用节点>();
       int64_t 旧 = 调用跟踪行;

@@ -6,60 +6,16 @@
 #include "middle/arg_binding.h"
 #include "middle/class_lowering.h"
 #include "middle/class_messages.h"
+#include "middle/signature.h"
 #include "support/compile_error.h"
 
 namespace x86 {
 
-namespace {
-
-size_t 字符数(std::string_view s) {
-  size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-
-void 加字段(std::string& 出, std::string_view 型) {
-  出 += std::to_string(字符数(型));
-  出 += ':';
-  出 += 型;
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------- signature texts
 
-std::string 原生x86后端::签名类型文本(std::string_view 注, std::string_view 模块, int64_t 行) {
-  if (注.empty() || 注 == "任意") return {};
-  类型检查::类型 t = 类型检查::按注(检查环境(), 注, 模块, 行);
-  if (!t) return {};
-  if (t->种 == 类型检查::类型种::类) return "类:" + std::string(t->结构->模块) + "." + std::string(t->结构->名);
-  if (t->种 == 类型检查::类型种::接口) return "接口:" + std::string(t->接口->模块) + "." + std::string(t->接口->名);
-  return std::string(类型检查::种名(t->种));
-}
-
-std::string 原生x86后端::签名文本(size_t 总数, const 列<文本>& 注, size_t 略, bool 变参, std::string_view 元素注,
-                                  std::string_view 返回注, std::string_view 模块, int64_t 行) {
-  std::string 出 = std::to_string(总数 - 略) + ":" + (变参 ? "V:" : "F:");
-  for (size_t i = 略; i < 总数; ++i) {
-    std::string_view a = i < 注.size() ? std::string_view(注[i]) : std::string_view();
-    if (变参 && i + 1 == 总数) a = 元素注;
-    加字段(出, 签名类型文本(a, 模块, 行));
-  }
-  出 += 'R';
-  加字段(出, 签名类型文本(返回注, 模块, 行));
-  return 出;
-}
-
-std::string 原生x86后端::函数签名文本(const 函数记录& f) {
-  const size_t 略 = !f.参数.empty() && f.参数[0] == "本" ? 1 : 0;
-  const std::string_view 模块 = !f.模块.empty() ? std::string_view(f.模块) : std::string_view(当前模块->名);
-  return 签名文本(f.参数.size(), f.参数类型, 略, f.变参, f.变参元素类型, f.返回类型, 模块, f.行 ? f.行 : 1);
-}
-
 std::string 原生x86后端::接口方法签名文本(const 载入模块& m, const 接口方法记录& 方法) {
-  return 签名文本(方法.参数类型.size(), 方法.参数类型, 0, 方法.变参, 方法.变参元素类型, 方法.返回类型, m.名,
-                  方法.行 ? 方法.行 : 1);
+  return 签名::签名文本(检查环境(), 方法.参数类型.size(), 方法.参数类型, 0, 方法.变参, 方法.变参元素类型, 方法.返回类型,
+                         m.名, 方法.行 ? 方法.行 : 1);
 }
 
 // ---------------------------------------------------------------- templates
