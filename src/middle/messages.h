@@ -67,6 +67,7 @@ inline constexpr std::string_view 删除参数数 = "「删除」需要 2 个参
 inline constexpr std::string_view 包含参数数 = "「包含」需要 2 个参数";
 // The run-time error of a member read whose key is absent.
 inline std::string 成员不存在(std::string_view 名) { return std::string("字段或键不存在:").append(名); }
+inline constexpr std::string_view 函数参数过多 = "函数参数过多(含隐式 本 最多 64 个)";
 inline constexpr std::string_view 读未定义变量 = "原生后端:内部错误(读未定义变量)";
 
 // Exceptions.

@@ -33,10 +33,12 @@ void 原生x86后端::生成函数(函数记录* f) {
   调用跟踪行 = 0;
   已写跟踪行 = 0;
   // folding of the body's literal trees runs here once constant folding exists
-  // debug records open here once symbol output exists
+  if (调试符号 || 调试信息) ELF调试::开函数(调试记, f->名, f->模块, f->行, *当前模块);
   // the runtime's hand-coded GC scan and hot paths take over their functions here once they exist
   const 结构体记录* 旧类 = 当前类;
-  当前类 = nullptr;
+  auto 闭包 = 闭包表.find(f);
+  当前类 = 闭包 == 闭包表.end() ? nullptr : 闭包->second->类;
+  装箱名 = 捕获分析::按址捕获名(f->体);
   槽 = 4;
   作用域.clear();
   auto g = 模块全局.find(std::string(f->模块));
@@ -52,7 +54,9 @@ void 原生x86后端::生成函数(函数记录* f) {
   返回标 = 新标号("返回");
   落标(函数标签(f->模块, f->名));
   发字节(0x55);     // push rbp
+  if (调试信息) ELF调试::记展开(调试记, ELF调试::帧行::x86压帧);
   发3(0xE58948);   // mov rbp, rsp
+  if (调试信息) ELF调试::记展开(调试记, ELF调试::帧行::x86立帧);
   发3(0xEC8148);   // sub rsp, imm32
   const int64_t 帧位 = 码.缓长();
   发4(0);
@@ -62,12 +66,20 @@ void 原生x86后端::生成函数(函数记录* f) {
   if (n != "原生_栈溢出" && n != "原生_栈增长" && n != "原生_线程取PE" && n != "原生_工作线程入口" &&
       n != "原生_工作线程入口Win") {
     标签 好 = 新标号("栈好");
+    // A closure body still needs r11 (its record) after the guard; on PE the
+    // guard's calls reach the operating system, which may change r11.
+    const bool 留r11 = 是PE() && 有捕获(f);
+    auto 守调用 = [&](std::string_view 例程) {
+      if (留r11) 指令_压(r11), 指令_压(r11);
+      指令_调用(运行时标(例程));
+      if (留r11) 指令_弹(r11), 指令_弹(r11);
+    };
     指令_全局绝对(r10, 生成abi::全局_线程字就绪);
     指令_取基偏(r10, r10, 0);
     发3(0xD2854D);  // test r10, r10
     指令_条件跳(条件_等, 好);
     if (是PE() && !共享库) {
-      指令_调用(运行时标("原生_线程取PE"));
+      守调用("原生_线程取PE");
       指令_寄存器(r10, rdx);
     } else {
       指令_线程取到(r10);
@@ -85,7 +97,7 @@ void 原生x86后端::生成函数(函数记录* f) {
     指令_条件跳(条件_等, 好);
     发3(0xD4394C);  // cmp rsp, r10
     指令_条件跳(条件_不低于, 好);
-    指令_调用(运行时标("原生_栈增长"));
+    守调用("原生_栈增长");
     落标(好);
   }
 
@@ -121,7 +133,8 @@ void 原生x86后端::生成函数(函数记录* f) {
     指令_入槽(生成abi::帧_当前行, rdx);
   }
 
-  // ---- parameters
+  // ---- captures of a closure body, then the parameters
+  生成捕获入口(f);
   for (size_t i = 0; i < f->参数.size(); ++i) {
     绑定* b = 新绑定();
     b->类 = 绑定类::参;
@@ -135,6 +148,7 @@ void 原生x86后端::生成函数(函数记录* f) {
     生成读名(查名(f->参数[i]));
     检查类型值(f->参数类型[i], f->行);
   }
+  装箱参数(f);
   if (剖开) {
     double t = 现在();
     剖前 += t - 段起;
@@ -154,8 +168,11 @@ void 原生x86后端::生成函数(函数记录* f) {
   指令_移32(rdx, 0);
   if (!当前返回类型.empty()) 检查类型值(当前返回类型, f->行);
   落标(返回标);
+  if (调试信息) ELF调试::记尾声(调试记);
   发字节(0xC9);  // leave
+  if (调试信息) ELF调试::记展开(调试记, ELF调试::帧行::x86离帧);
   发字节(0xC3);  // ret
+  if (调试符号 || 调试信息) ELF调试::完函数(调试记);
   码.补32(帧位, 16 * 槽);
   码.补32(清位, 2 * 槽);
 

@@ -16,7 +16,7 @@ void 原生x86后端::生成语句们(std::span<节点* const> 语句) {
 }
 
 void 原生x86后端::生成语句(const 节点* n) {
-  // the debug line table is filled here once DWARF output exists
+  if (调试信息) ELF调试::记语句(调试记, n->行);
   写跟踪行(n->行);
   if (n->种 == 种_直调) {
     auto* d = n->as<直调节点>();
@@ -64,6 +64,11 @@ void 原生x86后端::生成语句(const 节点* n) {
       b->接口名 = 接 ? std::string(接->名) : std::string();
       静态记绑定(b, v->init);
       定义名(v->名, b);
+      if (!全 && 需装箱(v->名)) {
+        b->类 = 绑定类::引用;
+        b->装箱 = true;
+        return 发装箱(偏);
+      }
       生成写名(b);
       return;
     }
