@@ -116,7 +116,10 @@ void 原生a64后端::生成语句(const 节点* n) {
         槽存值(S);
         生成退栈到(0);
         槽取值(S);
-        if (!当前返回类型.empty()) 检查类型值(当前返回类型, r->行);
+        if (!当前返回类型.empty()) {
+          写跟踪行(r->行);  // finally code may have stored its own lines
+          检查类型值(当前返回类型, r->行);
+        }
         跳(返回标);
         return;
       }
