@@ -108,6 +108,7 @@ inline constexpr int64_t 全局_后备捕获区 = 0x6000; // capture area while 
 inline constexpr int64_t 全局_工作者数 = 0x8020;
 inline constexpr int64_t 全局_工作者表 = 0x8028;
 inline constexpr int64_t 全局_调度已启动 = 0x8048;
+inline constexpr int64_t 全局_强制单工作者 = 0x8088; // read when the scheduler counts its workers
 inline constexpr int64_t 全局_后备错误字节 = 0x80F8; // standard-error byte while no worker is known
 inline constexpr int64_t 全局_打印锁 = 0x8F00;
 
@@ -129,6 +130,17 @@ inline constexpr int64_t 全局_等待模块 = 0x80C8;  // kernelbase.dll, 0 unt
 inline constexpr int64_t 全局_停世操作 = 0x8120;  // 0 collect, 1 only compact the table
 inline constexpr int64_t 全局_栈批 = 0x8130;      // Linux stack batch with free slots
 
+// the scheduler's slots
+inline constexpr int64_t 全局_环境向量 = 0x38;    // Linux: envp as the entry found it
+inline constexpr int64_t 全局_普通队头 = 0x60;    // ready queues: head and tail words
+inline constexpr int64_t 全局_协程完成数 = 0x78;
+inline constexpr int64_t 全局_高队头 = 0x8100;
+inline constexpr int64_t 全局_低队头 = 0x8110;
+inline constexpr int64_t 全局_睡眠队头 = 0x8040; // sorted by wake-up time
+inline constexpr int64_t 全局_时钟暂存 = 0x80D0;  // 16 bytes, before the scheduler starts
+inline constexpr int64_t 全局_死锁已报 = 0x80E0;
+inline constexpr int64_t 全局_单工作者请求 = 0x80F0; // written by the entry of single-worker builds
+
 // every global slot the runtime text addresses
 inline constexpr int64_t 运行时全局槽[] = {
     全局_处理链头, 全局_异常标,     全局_异常载,     全局_协程创建数, 全局_标准输出,
@@ -140,6 +152,8 @@ inline constexpr int64_t 运行时全局槽[] = {
     全局_分配锁,   全局_GC请求,     全局_复用块大小, 全局_停世代,     全局_等待函数,
     全局_全唤醒函数, 全局_单唤醒函数, 全局_等待模块, 全局_停世操作,   全局_栈批,
     全局_随机种子,
+    全局_环境向量, 全局_协程完成数, 全局_主结果标, 全局_主结果载, 全局_睡眠队头, 全局_主线程栈,
+    全局_强制单工作者, 全局_时钟暂存, 全局_死锁已报, 全局_单工作者请求,
     全局_根区长,  // end of the collector's scan of the global area
 };
 

@@ -515,7 +515,7 @@ TEST(RuntimeNumbers, Rounding) {
 
 namespace {
 
-// Stand-ins for the secure source and the clock the generator seeds from.
+// A stand-in for the secure source the generator seeds from.
 std::string 随机源(const std::string& 首字) {
   return R"(
 函数 原生_安全随机32():
@@ -524,8 +524,6 @@ std::string 随机源(const std::string& 首字) {
     变量 r = 原生_串新建(32, 32)
     原写64(r, 16, )" + 首字 + R"()
     返回 r
-函数 原生_现在毫秒():
-    返回 5
 函数 态():
     返回 原读64(原全局基(), 0x1D0)
 函数 置态(v):

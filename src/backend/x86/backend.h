@@ -303,6 +303,14 @@ class 原生x86后端 : public x86编码器 {
   void 生成删除(const 调用节点* n);
   void 生成包含(const 调用节点* n);
 
+  // ---- coroutines, channels and select
+  bool 生成协程内置(const 调用节点* n, std::string_view 名);
+  void 生成克隆(const 调用节点* n);
+  void 生成启动(const 启动节点* n);
+  void 生成选择(const 选择节点* n);
+  void 静态检查函数参数(const 函数记录* f, const 列<节点*>& 参数, int64_t 行);
+  std::vector<const 节点*> 编译期实参(函数记录* f, const 列<节点*>& 参数, int64_t 行, std::string_view 名);
+
   // the node pool that synthesised nodes are allocated from
   节点池& 池();
 

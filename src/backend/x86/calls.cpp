@@ -47,6 +47,13 @@ void 原生x86后端::生成调用(const 调用节点* n) {
 
 void 原生x86后端::发函数调用(函数记录* f, const 列<节点*>& 参数, int64_t 行, std::string_view 名) {
   if (有展开(参数)) 报错(行, 生成消息::不支持表达式("SPREAD"));
+  发已绑调用(f, 编译期实参(f, 参数, 行, 名));
+}
+
+// The written arguments bound to the parameters at compile time: defaults
+// fill missing ones, a rest parameter gathers the surplus into an array.
+std::vector<const 节点*> 原生x86后端::编译期实参(函数记录* f, const 列<节点*>& 参数, int64_t 行,
+                                                 std::string_view 名) {
   std::vector<const 节点*> 绑;
   const size_t 固定 = f->变参 ? f->参数.size() - 1 : f->参数.size();
   if (!f->变参 && 参数.size() == f->参数.size()) {
@@ -65,7 +72,7 @@ void 原生x86后端::发函数调用(函数记录* f, const 列<节点*>& 参�
       throw 编译错误(生成消息::参数过多(行, 名, f->参数.size(), 参数.size()));
     }
   }
-  发已绑调用(f, 绑);
+  return 绑;
 }
 
 void 原生x86后端::发已绑调用(函数记录* f, std::span<const 节点* const> 参数) {

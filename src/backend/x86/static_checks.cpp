@@ -140,6 +140,10 @@ void 原生x86后端::静态检查值(std::string_view 类型名, const 节点* 
   return nullptr;
 }
 
+void 原生x86后端::静态检查函数参数(const 函数记录* f, const 列<节点*>& 参数, int64_t 行) {
+  类型检查::检查实参(检查环境(), 声明自(f), f->模块, std::span<节点* const>(参数.begin(), 参数.size()), 行, false);
+}
+
 void 原生x86后端::静态检查默认(const 函数记录* f) {
   for (size_t i = 0; i < f->参数默认.size() && i < f->参数类型.size(); ++i)
     if (f->参数默认[i]) 静态检查值(f->参数类型[i], f->参数默认[i], f->行, "参数默认值");

@@ -1,6 +1,7 @@
 // Reachability trimming, the generation queue and the initialisers of
 // filtered modules.
 #include "backend/x86/backend.h"
+#include "backend/x86/runtime_routines.h"
 #include "support/compile_error.h"
 
 namespace x86 {
@@ -116,7 +117,7 @@ void 原生x86后端::裁剪生成队列(std::string_view 入口标签) {
     }
     if (!完成) {
       完成 = true;
-      // the coroutine switching routines are emitted here once they exist (需要调度)
+      if (需要调度) 生成协程运行时(*this);
       if (!共享库) 生成执行入口标(入口标签);
       for (函数记录* f : 暂缓) 任务队列.push_back(f);
       continue;
