@@ -78,11 +78,18 @@ const std::map<std::string, 块>& 函数块() {
   return 表;
 }
 
-// The driver code with every runtime function it reaches; 类_X names the class function X.
+// The driver code with every runtime function it reaches; 类_X names the
+// class function X.  A function the driver declares itself stands in for
+// the runtime's one of that name.
 std::string 程序(const std::string& 驱动) {
   std::set<std::string> 见;
   std::vector<std::string> 栈;
   const 词元表 词 = 词法器::词法(驱动);
+  for (size_t k = 0; k + 1 < 词.size(); ++k)
+    if (词[k].种 == 词种::KW_FUNC && 词[k + 1].种 == 词种::IDENT) {
+      std::string 名(词[k + 1].值);
+      见.insert(名.starts_with(改名) ? std::string(类限定) + 名.substr(改名.size()) : 名);
+    }
   for (size_t k = 0; k + 1 < 词.size(); ++k)
     if (词[k].种 == 词种::IDENT && 词[k + 1].种 == 词种::LP) {
       std::string 名(词[k].值);

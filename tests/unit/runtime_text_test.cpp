@@ -138,10 +138,9 @@ const std::set<std::string> 原语 = {
     "原无符号除", "原无符号余", "原Win", "原Win调用1", "原Win调用4", "原Win线程参数", "原Win栈顶", "原系统", "原写",
     "原是Windows", "原是ARM64", "原是共享库", "原需调度", "原库中止", "原比较交换64", "原原子交换64",
     "原原子加64", "原原子读64", "原原子写64", "原暂停", "原切换", "原协程入口", "原错址", "原克隆", "原加", "原乘",
-    "类型", "长度"};
-// Functions the text does not have yet: run-time argument binding and the
-// secure random source.
-const std::set<std::string> 后续提供 = {"原生_绑定实参", "原生_安全随机32"};
+    "原DLL函数", "类型", "长度"};
+// Functions the text does not have yet: run-time argument binding.
+const std::set<std::string> 后续提供 = {"原生_绑定实参"};
 
 struct 调用 {
   std::string 名;  // "原生运行时.X" for a qualified call
