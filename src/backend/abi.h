@@ -141,6 +141,10 @@ inline constexpr int64_t 全局_时钟暂存 = 0x80D0;  // 16 bytes, before the 
 inline constexpr int64_t 全局_死锁已报 = 0x80E0;
 inline constexpr int64_t 全局_单工作者请求 = 0x80F0; // written by the entry of single-worker builds
 
+// AArch64, dynamically linked programs only: the thread block's address,
+// which their set-thread-base primitive writes in place of TPIDR_EL0
+inline constexpr int64_t 全局_动态线程基 = 0x80F8;
+
 // every global slot the runtime text addresses
 inline constexpr int64_t 运行时全局槽[] = {
     全局_处理链头, 全局_异常标,     全局_异常载,     全局_协程创建数, 全局_标准输出,

@@ -1,7 +1,9 @@
 // Builtin names shared by the back ends: the builtin table with argument
-// ranges, the English aliases, and the set of names that a call dispatcher
-// compiles as builtins.  All three are built once per process.
+// ranges, the English aliases, the set of names that a call dispatcher
+// compiles as builtins, and the builtins that compile to one call of a
+// runtime routine.  All are built once per process.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -32,5 +34,25 @@ const std::vector<std::pair<std::string_view, std::string_view>>& x86别名表()
 // The 199 names that a call dispatcher hands to its builtin generators.
 bool 是内置调用(std::string_view 名);
 const std::vector<std::string_view>& 内置调用名();
+
+// The AArch64 back end keeps tables of its own: 118 aliases (the English
+// names and the four short type names 整数, 浮点, 字符串, 布尔 of the
+// conversions) and the 198 names that its builtin dispatcher compiles.
+std::string_view a64别名(std::string_view 名);
+bool a64是内置调用(std::string_view 名);
+
+// A builtin compiled as one call of a runtime routine: its arguments are
+// evaluated left to right into the call's argument area; 标 is the tag the
+// result gets afterwards (0: the routine's own value pair is the result).
+struct 运行调用项 {
+  std::string_view 例程;
+  int 最少 = 0;
+  int 最多 = 0;
+  int 标 = 0;
+};
+// The routine of builtin 名 called with 参数数 arguments (a builtin with a
+// short and a long form picks its routine by the count); nullopt when 名 is
+// not such a builtin.
+std::optional<运行调用项> 运行调用(std::string_view 名, size_t 参数数);
 
 }  // namespace 内置名

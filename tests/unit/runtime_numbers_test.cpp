@@ -1,7 +1,4 @@
-// The runtime's number functions run in real programs.  No builtin reaches
-// most of them yet, so each case compiles the functions it needs, taken
-// from the runtime text, as the program's own functions (class functions
-// renamed 类_名) next to a small driver, and checks what the program prints.
+// The runtime's number functions run in real programs (runtime_program_util.h).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -19,161 +16,13 @@
 #include <string_view>
 #include <vector>
 
-#include "backend/x86/compile_entry.h"
-#include "driver_scratch.h"
-#include "frontend/lexer.h"
-#include "support/compile_error.h"
-#include "support/embedded.h"
+#include "runtime_program_util.h"
 
 #if defined(__x86_64__) && defined(__linux__)
 
+using namespace 运行时程序;
+
 namespace {
-
-constexpr std::string_view 函数头 = "函数 ", 类限定 = "原生运行时.", 改名 = "类_";
-
-struct 块 {
-  std::string 文;                // the declaration, class annotation dropped
-  std::vector<std::string> 调;  // callees: "原生运行时.X" or "X"
-};
-
-std::string 运行时全文() {
-  std::string 全;
-  for (const auto& t : 嵌入文本列表())
-    if (t.路径.starts_with("runtime/") && t.路径.ends_with(".tk")) 全 += std::string(t.内容) + "\n";
-  return 全;
-}
-
-// Every top-level function of the runtime text, keyed like its callers name it.
-const std::map<std::string, 块>& 函数块() {
-  static const std::map<std::string, 块> 表 = [] {
-    std::map<std::string, 块> 表;
-    std::istringstream in(运行时全文());
-    std::vector<std::string> 行;
-    for (std::string l; std::getline(in, l);) 行.push_back(l);
-    for (size_t i = 0; i < 行.size(); ++i) {
-      if (!行[i].starts_with(函数头)) continue;
-      const bool 类 = i > 0 && 行[i - 1] == "@类函数(原生运行时)";
-      std::string 名 = 行[i].substr(函数头.size(), 行[i].find('(') - 函数头.size());
-      块 b;
-      size_t j = i;
-      do b.文 += 行[j++] + "\n";
-      while (j < 行.size() && (行[j].empty() || 行[j][0] == ' '));
-      const 词元表 词 = 词法器::词法(b.文);
-      for (size_t k = 2; k + 1 < 词.size(); ++k) {
-        if (词[k].种 != 词种::IDENT || 词[k + 1].种 != 词种::LP) continue;
-        const bool 限定 = 词[k - 1].种 == 词种::DOT && 词[k - 2].值 == "原生运行时";
-        b.调.push_back((限定 ? std::string(类限定) : "") + std::string(词[k].值));
-      }
-      if (类) {
-        b.文.replace(0, 函数头.size() + 名.size(), std::string(函数头) + std::string(改名) + 名);
-        表[std::string(类限定) + 名] = std::move(b);
-      } else {
-        表[名] = std::move(b);
-      }
-    }
-    for (auto& [名, b] : 表)
-      for (size_t p; (p = b.文.find(类限定)) != std::string::npos;) b.文.replace(p, 类限定.size(), 改名);
-    return 表;
-  }();
-  return 表;
-}
-
-// The driver code with every runtime function it reaches; 类_X names the
-// class function X.  A function the driver declares itself stands in for
-// the runtime's one of that name.
-std::string 程序(const std::string& 驱动) {
-  std::set<std::string> 见;
-  std::vector<std::string> 栈;
-  const 词元表 词 = 词法器::词法(驱动);
-  for (size_t k = 0; k + 1 < 词.size(); ++k)
-    if (词[k].种 == 词种::KW_FUNC && 词[k + 1].种 == 词种::IDENT) {
-      std::string 名(词[k + 1].值);
-      见.insert(名.starts_with(改名) ? std::string(类限定) + 名.substr(改名.size()) : 名);
-    }
-  for (size_t k = 0; k + 1 < 词.size(); ++k)
-    if (词[k].种 == 词种::IDENT && 词[k + 1].种 == 词种::LP) {
-      std::string 名(词[k].值);
-      栈.push_back(名.starts_with(改名) ? std::string(类限定) + 名.substr(改名.size()) : 名);
-    }
-  std::string 文;
-  while (!栈.empty()) {
-    std::string 名 = 栈.back();
-    栈.pop_back();
-    auto it = 函数块().find(名);
-    if (it == 函数块().end() || !见.insert(名).second) continue;
-    文 += it->second.文;
-    for (const std::string& c : it->second.调) 栈.push_back(c);
-  }
-  return 文 + 驱动;
-}
-
-struct 结果 {
-  std::string 出, 错;
-  int 码 = -1;
-};
-
-结果 跑(const std::string& 驱动) {
-  临时目录 d;
-  写测试文件(d / "t.tk", 程序(驱动));
-  结果 r;
-  try {
-    x86::编译({.源路径 = d / "t.tk", .输出路径 = d / "t", .三元组 = "x86_64-linux-gnu"});
-  } catch (const 编译错误& e) {
-    r.错 = "compile: " + e.文本();
-    return r;
-  }
-  FILE* p = ::popen(("'" + (d / "t") + "' 2>'" + (d / "err") + "'").c_str(), "r");
-  char buf[4096];
-  for (size_t n; p && (n = std::fread(buf, 1, sizeof buf, p)) > 0;) r.出.append(buf, n);
-  const int st = p ? ::pclose(p) : -1;
-  r.码 = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  std::ifstream e(d / "err");
-  r.错.assign(std::istreambuf_iterator<char>(e), {});
-  return r;
-}
-
-// One printed line per case: the driver prints 式 for every case in order.
-void 核对表(const std::string& 前置, const std::vector<std::pair<std::string, std::string>>& 表,
-            const std::string& 包 = "%") {
-  std::string 驱动 = 前置, 期望;
-  for (const auto& [式, 值] : 表) {
-    std::string 行 = 包;
-    行.replace(行.find('%'), 1, 式);
-    驱动 += "打印(" + 行 + ")\n";
-    期望 += 值 + "\n";
-  }
-  结果 r = 跑(驱动);
-  ASSERT_EQ(r.错, "");
-  EXPECT_EQ(r.码, 0);
-  std::istringstream 得(r.出), 要(期望);
-  std::string a, b;
-  for (const auto& [式, 值] : 表) {
-    std::getline(得, a);
-    std::getline(要, b);
-    EXPECT_EQ(a, b) << 式;
-  }
-}
-
-// The program stops with this uncaught runtime error.
-void 核对错误(const std::string& 驱动, const std::string& 消息) {
-  结果 r = 跑(驱动);
-  EXPECT_EQ(r.码, 1) << 驱动 << r.错;
-  const size_t p = r.错.find("):");
-  ASSERT_NE(p, std::string::npos) << 驱动 << r.错;
-  EXPECT_EQ(r.错.substr(p + 2, r.错.find("\n调用栈") - p - 2), 消息) << 驱动;
-}
-
-// A tovik string literal of the bytes.
-std::string 字面(const std::string& s) {
-  std::string r = "\"";
-  for (char c : s) {
-    if (c == '\n') r += "\\n";
-    else if (c == '\t') r += "\\t";
-    else if (c == '"' || c == '\\') r += std::string("\\") + c;
-    else r += c;
-  }
-  return r + "\"";
-}
 
 // Big numbers and digit arrays written as raw arrays of integers, and shown as "[a, b]".
 const std::string 大数工具 = R"(
@@ -522,7 +371,7 @@ TEST(RuntimeNumbers, Rounding) {
 
 namespace {
 
-// A stand-in for the secure source the generator seeds from.
+// Stand-ins for the secure source and the clock the generator seeds from.
 std::string 随机源(const std::string& 首字) {
   return R"(
 函数 原生_安全随机32():
@@ -531,6 +380,8 @@ std::string 随机源(const std::string& 首字) {
     变量 r = 原生_串新建(32, 32)
     原写64(r, 16, )" + 首字 + R"()
     返回 r
+函数 原生_现在毫秒():
+    返回 5
 函数 态():
     返回 原读64(原全局基(), 0x1D0)
 函数 置态(v):

@@ -139,8 +139,8 @@ const std::set<std::string> 原语 = {
     "原是Windows", "原是ARM64", "原是共享库", "原需调度", "原库中止", "原比较交换64", "原原子交换64",
     "原原子加64", "原原子读64", "原原子写64", "原暂停", "原切换", "原协程入口", "原错址", "原克隆", "原加", "原乘",
     "原DLL函数", "类型", "长度"};
-// Functions the text does not have yet: run-time argument binding.
-const std::set<std::string> 后续提供 = {"原生_绑定实参"};
+// Functions the text does not have yet: none at present.
+const std::set<std::string> 后续提供 = {};
 
 struct 调用 {
   std::string 名;  // "原生运行时.X" for a qualified call
@@ -362,6 +362,21 @@ TEST(RuntimeText, FunctionsUseTheHeaderLayouts) {
     ASSERT_NE(it, 用量().end()) << 名;
     for (int64_t v : 数们) EXPECT_TRUE(it->second.数.count(v)) << 名 << " does not use " << v;
   }
+}
+
+// A module-level function named like a class function only forwards to it,
+// and the text operations that builtins reach by label have such entries.
+TEST(RuntimeText, EntriesForwardToTheirClassFunctions) {
+  for (const auto& [名, 调用们] : 调用图()) {
+    if (名.starts_with("原生运行时.") || !调用图().count("原生运行时." + 名)) continue;
+    ASSERT_EQ(调用们.size(), 1u) << 名;
+    EXPECT_EQ(调用们[0].名, "原生运行时." + 名);
+  }
+  for (const char* 名 : {"原生_JSON编码", "原生_解码JSON", "原生_查找",   "原生_替换",   "原生_分割",
+                         "原生_连接",     "原生_去空白",   "原生_转大写", "原生_转小写", "原生_开头是",
+                         "原生_结尾是",   "原生_重复",     "原生_字节串", "原生_拼串",   "原生_显示宽度",
+                         "原生_字符"})
+    EXPECT_TRUE(调用图().count(名) && 调用图().count("原生运行时." + std::string(名))) << 名;
 }
 
 // Every call names a function of the text, a raw primitive or builtin of the

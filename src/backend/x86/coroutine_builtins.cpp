@@ -122,10 +122,6 @@ bool 原生x86后端::生成协程内置(const 调用节点* n, std::string_view
     指令_移32(rdx, 0);
     return true;
   }
-  // plain runtime calls
-  if (名 == "休息") return 生成运行调用(n, "原生_休息", 1, 1, 名), true;
-  if (名 == "启动优先级") return 生成运行调用(n, "原生_启动优先级", 1, 1, 名), true;
-  if (名 == "协程优先级") return 生成运行调用(n, "原生_协程优先级", 1, 1, 名), true;
   if (名 == "协程数") {
     需(0);
     指令_调用(运行时标("原生_协程数"));

@@ -4,6 +4,7 @@
 #include "backend/abi.h"
 #include "backend/x86/backend.h"
 #include "backend/x86/condition_codes.h"
+#include "middle/call_binding.h"
 #include "middle/messages.h"
 
 namespace x86 {
@@ -26,9 +27,9 @@ void 原生x86后端::生成启动(const 启动节点* n) {
   if (!f) 报错(n->行, 生成消息::启动非命名函数(N));
   静态检查函数参数(f, n->参数, n->行);
   for (节点* a : n->参数)
-    if (a->种 == 节点种::SPREAD) 报错(n->行, 生成消息::不支持表达式("SPREAD"));
+    if (a->种 == 节点种::SPREAD) return 生成展开启动(f, n);
 
-  const std::vector<const 节点*> A = 编译期实参(f, n->参数, n->行, N);
+  const std::vector<const 节点*> A = 实参绑定::绑定(池(), *f, n->参数, n->行, N);
   const int64_t 个 = static_cast<int64_t>(A.size());
   const int64_t S = 16 * 个 + 16;
   指令_减栈(S);
@@ -55,6 +56,21 @@ void 原生x86后端::生成启动(const 启动节点* n) {
   指令_加栈(S + 16);
   指令_移32(rax, 2);
   指令_移32(rdx, 0);
+}
+
+// With spread arguments nothing is bound at compile time: the function's
+// value and the argument array go to 原生_启动绑定, which binds them and
+// creates the coroutine.
+void 原生x86后端::生成展开启动(函数记录* f, const 启动节点* n) {
+  生成函数值(f);
+  const int64_t F = 分配槽();
+  槽存值(F);
+  生成实参数组(std::span<节点* const>(n->参数.begin(), n->参数.size()), n->行);
+  const int64_t R = 分配槽();
+  槽存值(R);
+  auto* c = 池().新<调用节点>(节点种::CALL, n->行);
+  c->参数 = 池().列自({static_cast<节点*>(新槽值(F, n->行)), static_cast<节点*>(新槽值(R, n->行))});
+  生成运行调用(c, "原生_启动绑定", 2, 2, "启动");
 }
 
 // 选择: every arm's channel (and a send arm's value) is evaluated once;

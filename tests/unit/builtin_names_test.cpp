@@ -1,0 +1,49 @@
+// The builtins compiled as runtime calls.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "middle/builtin_names.h"
+
+namespace {
+
+TEST(BuiltinNames, RuntimeCallRoutines) {
+  const auto 编码 = 内置名::运行调用("编码JSON", 1);
+  ASSERT_TRUE(编码);
+  EXPECT_EQ(编码->例程, "原生_JSON编码");
+  EXPECT_EQ(编码->标, 3);
+  const auto 本端 = 内置名::运行调用("本端地址", 1);
+  ASSERT_TRUE(本端);
+  EXPECT_EQ(本端->例程, "原生_套接字本端");
+  EXPECT_EQ(本端->标, 0);
+  const auto 信息 = 内置名::运行调用("原文件信息", 1);
+  ASSERT_TRUE(信息);
+  EXPECT_EQ(信息->例程, "原生_文件信息");
+  // zero-argument entries take no argument; the count is the routine's
+  const auto 参数 = 内置名::运行调用("参数", 1);
+  ASSERT_TRUE(参数);
+  EXPECT_EQ(参数->最少, 0);
+  EXPECT_EQ(参数->最多, 0);
+  EXPECT_EQ(参数->标, 4);
+  // 排序 picks its routine by the count: one argument natural order, else the comparator form
+  EXPECT_EQ(内置名::运行调用("排序", 1)->例程, "原生_排序");
+  for (size_t k : {0u, 2u, 3u}) {
+    const auto s = 内置名::运行调用("排序", k);
+    EXPECT_EQ(s->例程, "原生_排序比");
+    EXPECT_EQ(s->最少, 2);
+    EXPECT_EQ(s->最多, 2);
+  }
+  for (auto n : {"平方根", "转整数", "打印", "环境变量", "floor"}) EXPECT_FALSE(内置名::运行调用(n, 1)) << n;
+  // the plain entries are 74 names of the builtin-call set, each with a routine of its own
+  std::set<std::string_view> 例程;
+  for (auto n : 内置名::内置调用名())
+    if (n != "排序")
+      if (auto e = 内置名::运行调用(n, 0)) {
+        EXPECT_EQ(e->最少, e->最多) << n;
+        EXPECT_TRUE(例程.insert(e->例程).second) << n;
+      }
+  EXPECT_EQ(例程.size(), 74u);
+}
+
+}  // namespace
