@@ -9,6 +9,7 @@
 #include "backend/x86/runtime_routines.h"
 
 using namespace x86;
+using 生成abi::协程_函数, 生成abi::协程_参数数, 生成abi::协程_参数;
 
 namespace {
 
@@ -20,11 +21,6 @@ constexpr int 存序[13] = {rax, rcx, rdx, rbx, rbp, r8, r9, r10, r11, r12, r13,
 constexpr int64_t 上下文_栈 = 104;
 constexpr int64_t 上下文_入口 = 112;
 constexpr int64_t 上下文_死址 = 120;
-
-// Coroutine record words read here.
-constexpr int64_t 协程_函数 = 0x20;
-constexpr int64_t 协程_参数数 = 0x28;
-constexpr int64_t 协程_参数 = 0x30;
 
 void 发(x86编码器& e, std::initializer_list<int> 字节) {
   for (int b : 字节) e.发字节(b);
