@@ -16,6 +16,7 @@
 #include "backend/x86/encoder.h"
 #include "driver/backend.h"
 #include "frontend/ast.h"
+#include "image/debug_record.h"
 #include "middle/captures.h"
 #include "middle/int_rules.h"
 #include "middle/key_hash.h"
@@ -95,8 +96,10 @@ class 原生x86后端 : public x86编码器 {
   std::string 当前函数名;
   std::string 当前返回类型;
   bool 调试 = false;
-  bool 调试符号 = false;
-  bool 调试信息 = false;
+  // Debug records of --sym and --debug-info; the switches live in it.
+  ELF调试::记录器 调试记{码};
+  bool& 调试符号 = 调试记.调试符号;
+  bool& 调试信息 = 调试记.调试信息;
   std::string 库名;
   std::optional<::静态检查选项> 静态检查选项;  // absent: lint off
   std::deque<函数记录> 函数存;  // functions the back end makes (initialisers, the top level)

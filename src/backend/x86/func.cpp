@@ -33,7 +33,7 @@ void 原生x86后端::生成函数(函数记录* f) {
   调用跟踪行 = 0;
   已写跟踪行 = 0;
   // folding of the body's literal trees runs here once constant folding exists
-  // debug records open here once symbol output exists
+  if (调试符号 || 调试信息) ELF调试::开函数(调试记, f->名, f->模块, f->行, *当前模块);
   // the runtime's hand-coded GC scan and hot paths take over their functions here once they exist
   const 结构体记录* 旧类 = 当前类;
   auto 闭包 = 闭包表.find(f);
@@ -54,7 +54,9 @@ void 原生x86后端::生成函数(函数记录* f) {
   返回标 = 新标号("返回");
   落标(函数标签(f->模块, f->名));
   发字节(0x55);     // push rbp
+  if (调试信息) ELF调试::记展开(调试记, ELF调试::帧行::x86压帧);
   发3(0xE58948);   // mov rbp, rsp
+  if (调试信息) ELF调试::记展开(调试记, ELF调试::帧行::x86立帧);
   发3(0xEC8148);   // sub rsp, imm32
   const int64_t 帧位 = 码.缓长();
   发4(0);
@@ -166,8 +168,11 @@ void 原生x86后端::生成函数(函数记录* f) {
   指令_移32(rdx, 0);
   if (!当前返回类型.empty()) 检查类型值(当前返回类型, f->行);
   落标(返回标);
+  if (调试信息) ELF调试::记尾声(调试记);
   发字节(0xC9);  // leave
+  if (调试信息) ELF调试::记展开(调试记, ELF调试::帧行::x86离帧);
   发字节(0xC3);  // ret
+  if (调试符号 || 调试信息) ELF调试::完函数(调试记);
   码.补32(帧位, 16 * 槽);
   码.补32(清位, 2 * 槽);
 
