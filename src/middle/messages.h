@@ -84,3 +84,13 @@ inline constexpr std::string_view Win参数数 = "原Win 需要 1 个导入号 +
 inline constexpr std::string_view Win导入号非字面 = "原Win 的导入号必须是整数字面量";
 inline constexpr std::string_view Win导入号越界 = "原Win 导入号超出范围(0..63)";
 }  // namespace 生成消息
+
+// Coroutines, channels and select.
+namespace 生成消息 {
+inline std::string 启动非命名函数(std::string_view n) {
+  return 括("「启动」仅支持命名函数(「", n, "」不是本模块或选择性引入的自定义函数;函数值/内置函数不能启动)");
+}
+inline constexpr std::string_view 克隆首参非函数名 = "原克隆 的第一个参数必须是函数名";
+// Raised by generated code (a constant string of the data area).
+inline constexpr std::string_view 通道容量为负 = "通道容量需要是非负整数(收到 负数)";
+}  // namespace 生成消息

@@ -388,6 +388,14 @@ class 原生x86后端 : public x86编码器 {
   void 生成动态绑定调用(int64_t F, std::span<节点* const> 实参, int64_t R, int64_t 模式, int64_t 行);
   void 生成绑定调用桥();
 
+  // ---- coroutines, channels and select
+  bool 生成协程内置(const 调用节点* n, std::string_view 名);
+  void 生成克隆(const 调用节点* n);
+  void 生成启动(const 启动节点* n);
+  void 生成展开启动(函数记录* f, const 启动节点* n);
+  void 生成选择(const 选择节点* n);
+  void 静态检查函数参数(const 函数记录* f, const 列<节点*>& 参数, int64_t 行);
+
   // the node pool that synthesised nodes are allocated from
   节点池& 池();
 

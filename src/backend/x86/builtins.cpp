@@ -161,6 +161,7 @@ void 原生x86后端::生成类型(const 调用节点* n) {
 
 void 原生x86后端::生成其余内置调用(const 调用节点* n, std::string_view 名) {
   if (名 == "抛出" || 名 == "抛出对象") return 生成抛出(n, 名);
+  if (生成协程内置(n, 名)) return;
   if (名 == "追加") return 生成追加(n);
   if (名 == "弹出") return 生成弹出(n);
   if (名 == "子串") return 生成子串(n);
