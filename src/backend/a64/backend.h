@@ -16,6 +16,7 @@
 #include "driver/backend.h"
 #include "frontend/ast.h"
 #include "middle/int_rules.h"
+#include "middle/key_hash.h"
 #include "middle/type_check.h"
 #include "modules/loader.h"
 
@@ -111,12 +112,25 @@ class 原生a64后端 : public a64编码器 {
     size_t 尝试层数;
   };
   std::vector<循环项> 循环栈;
+  // A try statement whose body is being generated: where its handler record
+  // lies, its finally block, and how many scopes and loops enclosed it.
+  struct 尝试项 {
+    int64_t 槽;
+    const 节点* 最终;
+    size_t 作用域层数;
+    size_t 循环层数;
+  };
+  std::vector<尝试项> 尝试栈;
   bool 需要HTTPS = false;
   bool 需要输出值 = false;
   bool 需要调度 = false;
   bool 动态链接 = false;
   int64_t 缓存数 = 0;
   整规则::整名表 整名;
+  常量键::键哈希缓存 键哈希表;
+  // Display names that the function literal of a class-method installation
+  // is generated with ("类.方法").
+  std::unordered_map<const 节点*, std::string> 跟踪显示名;
 
   // ---- pipeline
   void 生成程序();
@@ -182,7 +196,6 @@ class 原生a64后端 : public a64编码器 {
   void 生成加法();
   void 生成相等(词种 op);
   void 生成成员(const 成员节点* n);
-  void 生成数组(const 列表节点* n);
   void 生成函数值(函数记录* f);
 
   // ---- statements
@@ -198,6 +211,16 @@ class 原生a64后端 : public a64编码器 {
   void 检查类型值(std::string_view 名, int64_t 行);
   void 检查结构值(int64_t 模板偏, std::string_view 名);
   void 检查接口值(int64_t 模板偏, std::string_view 名);
+
+  // ---- exceptions: handler chain, try statements, throws
+  void 运行异常头取();
+  void 运行异常头设();
+  void 运行异常值设();
+  void 运行异常取标();
+  void 运行异常取载();
+  void 生成跟踪快照(int64_t 偏, bool 恢复);
+  void 生成尝试(const 尝试节点* n);
+  void 生成抛出(const 调用节点* n, std::string_view 名);
 
   // ---- generation-time static checks
   类型检查::检查环境& 检查环境();
@@ -217,6 +240,11 @@ class 原生a64后端 : public a64编码器 {
   void 生成限定调用(const 调用节点* n, std::string_view 限定, std::string_view 名);
   void 生成静态调用(const 调用节点* n, const 结构体记录* s, std::string_view 名);
   void 生成运行调用(const 调用节点* n, std::string_view 函数名, int 最少, int 最多, std::string_view 名);
+  void 生成运行调用标(const 调用节点* n, std::string_view 函数名, int 最少, int 最多, std::string_view 名, int 标);
+  // Library builtins that are runtime calls or short inline code; false
+  // when 名 is none of them or its runtime routine does not exist.
+  bool 生成库内置(const 调用节点* n, std::string_view 名);
+  bool 有运行时函数(std::string_view 名);
   bool 分派内置(const 调用节点* n);
   void 生成打印(const 调用节点* n);
   void 生成打印错误(const 调用节点* n);
@@ -225,6 +253,55 @@ class 原生a64后端 : public a64编码器 {
   void 生成转布尔(const 调用节点* n);
   void 生成原系统(const 调用节点* n);
   bool 生成原语(const 调用节点* n, std::string_view 名);
+
+  // ---- templates and conversions
+  void 生成模板(const 模板节点* n);
+  void 生成模板片(const 节点* 片);
+  void 生成转字符串(const 调用节点* n);
+  void 发整数转字符串();
+  void 发转字符串();
+  void 生成转浮点(const 调用节点* n);
+  void 生成转整数(const 调用节点* n);
+  void 生成字节数组(const 调用节点* n);
+
+  // ---- arrays, indexing, slices; element and member assignment; loops
+  void 生成数组(const 列表节点* n);
+  void 生成追加(const 调用节点* n);
+  void 生成弹出(const 调用节点* n);
+  void 生成切片(const 切片节点* n);
+  void 生成索引(const 索引节点* n);
+  // The typed read of c[i] from the container slot C and the index slot I;
+  // without 含串 a string container is a type error.
+  void 生成索引槽(const 索引节点* n, int64_t C, int64_t I, bool 含串);
+  void 生成子串(const 调用节点* n);
+  void 发数组元素快路(int64_t 容器, int64_t 下标, 标签 慢);
+  void 生成索引赋值(const 索引赋值节点* n);
+  void 生成成员赋值(const 索引赋值节点* n, const 成员节点* 目标);
+  void 生成遍历(const 遍历节点* n);
+  void 生成区间(const 循环节点* n);
+  const 结构体记录* 接收类(const 节点* n);
+  void 生成结构值(const 结构体记录* s);
+
+  // ---- dictionary reads and writes by key
+  // A constant key: the text of a string-literal key node, else none.
+  using 常量键值 = std::optional<std::string_view>;
+  // The offset of a fresh inline-cache slot pair in the global area.
+  int64_t 新缓存槽();
+  void 发右移5(int d, int n);
+  void 发缓存回写(标签 缺, int64_t 缓存槽, 标签 结);
+  // Leaves in x1 the address of the value pair held for the key in slot
+  // 键槽 by the dictionary in slot 对象槽 or its prototype chain, else 0.
+  void 调字典取值(int64_t 对象槽, int64_t 键槽, 常量键值 常量键);
+  void 调字典设(int64_t 字典槽, int64_t 键槽, int64_t 值槽, 常量键值 常量键);
+  // Raises "字典键不存在:" with the key held in the slot.
+  void 发缺键错(int64_t 键槽);
+
+  // ---- dictionary literals and builtins
+  void 生成字典(const 列表节点* n);
+  void 生成取值(const 调用节点* n);
+  void 生成键值(const 调用节点* n, bool 取键);
+  void 生成删除(const 调用节点* n);
+  void 生成包含(const 调用节点* n);
 
   // the node pool that synthesised nodes are allocated from
   节点池& 池();

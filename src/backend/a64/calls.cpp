@@ -108,4 +108,10 @@ void 原生a64后端::生成运行调用(const 调用节点* n, std::string_view
   if (k > 0) 加栈(16 * k);
 }
 
+void 原生a64后端::生成运行调用标(const 调用节点* n, std::string_view 函数名, int 最少, int 最多, std::string_view 名,
+                                  int 标) {
+  生成运行调用(n, 函数名, 最少, 最多, 名);
+  移64(0, 标);
+}
+
 }  // namespace a64

@@ -367,7 +367,7 @@ void 生成错误例程(原生a64后端& e) {
 // rt抛出: x0:x1 becomes the pending exception; control goes to the innermost
 // handler with its x29 and sp, or the value is reported as uncaught and the
 // process ends with status 1.
-void 生成抛出(原生a64后端& e) {
+void 生成抛出例程(原生a64后端& e) {
   e.落标("rt抛出");
   e.减栈(32);
   e.移寄存器(9, 0);
@@ -434,7 +434,7 @@ void 原生a64后端::生成运行时完整() {
   if (需要输出值) 生成输出值(*this);
   生成分配(*this);
   生成错误例程(*this);
-  生成抛出(*this);
+  生成抛出例程(*this);
 }
 
 }  // namespace a64

@@ -131,6 +131,14 @@ void 原生a64后端::生成值(const 节点* n) {
       return 生成二元(n->as<二元节点>());
     case 节点种::ARRAY:
       return 生成数组(n->as<列表节点>());
+    case 节点种::DICT:
+      return 生成字典(n->as<列表节点>());
+    case 节点种::INDEX:
+      return 生成索引(n->as<索引节点>());
+    case 节点种::SLICE:
+      return 生成切片(n->as<切片节点>());
+    case 节点种::TPL:
+      return 生成模板(n->as<模板节点>());
     case 节点种::CALL: {
       auto* c = n->as<调用节点>();
       const int64_t 旧 = 调用跟踪行;
@@ -145,15 +153,14 @@ void 原生a64后端::生成值(const 节点* n) {
       静态检查调用(n);
       报错(n->行, 生成消息::a64不支持表达式(种文本(n)));
     default:
-      // Templates, lambdas, indexing, slices and dictionaries have no
-      // generator in this back end yet.
+      // Lambdas have no generator in this back end yet.
       报错(n->行, 生成消息::a64不支持表达式(种文本(n)));
   }
 }
 
 // A member read.  A module's struct or function named through the module is
-// resolved here; reads of dictionary members come with the dictionary
-// generators.
+// resolved at compile time; anything else reads the key from a dictionary
+// (an instance or a template too) through the inline-cached read.
 void 原生a64后端::生成成员(const 成员节点* n) {
   const 节点* o = n->init;
   if (o && o->种 == 节点种::IDENT) {
@@ -166,39 +173,28 @@ void 原生a64后端::生成成员(const 成员节点* n) {
       if (n->atmod) 报错(n->行, 生成消息::模块未引入(q));
     }
   }
-  报错(n->行, 生成消息::a64不支持表达式("MEMBER"));
-}
-
-// An array literal, unrolled: a new array sized for the elements, then one
-// append per element in source order.
-void 原生a64后端::生成数组(const 列表节点* n) {
-  const int64_t A = 分配槽(), E = 分配槽();
-  减栈(16);
-  移64(9, 1);
-  入栈槽(0, 9);
-  移64(1, static_cast<int64_t>(n->参数.size()));
-  入栈槽(8, 1);
-  调用(运行时标("原生_数组新建"));
-  加栈(16);
-  移64(0, 4);
+  裁剪记录方法(n->名);
+  if (const 结构体记录* c = 接收类(o)) 载入器.成员可见性检查(c, n->名, n->行);
+  生成值(o);
+  const int64_t A = 分配槽(), B = 分配槽();
+  比较立即(0, 5);
+  条件跳(NE, "rt类型错");
   槽存值(A);
-  for (节点* x : n->参数) {
-    生成值(x);
-    槽存值(E);
-    减栈(48);
-    入参整数(0, A);
-    移64(9, 1);
-    入栈槽(16, 9);
-    出槽(1, E);
-    入栈槽(24, 1);
-    移64(9, 1);
-    入栈槽(32, 9);
-    出槽(1, E + 8);
-    入栈槽(40, 1);
-    调用(运行时标("原生_数组追加"));
-    加栈(48);
-  }
-  槽取值(A);
+  移64(0, 3);
+  移数据绝对(1, 加串(n->名));
+  槽存值(B);
+  调字典取值(A, B, std::string_view(n->名));
+  标签 缺 = 新标号("成员缺"), 结 = 新标号("成员结");
+  测试(1);
+  条件跳(EQ, 缺);
+  出内存(0, 1, 0);
+  出内存(1, 1, 8);
+  跳(结);
+  落标(缺);
+  移64(0, 3);
+  移数据绝对(1, 加串(生成消息::成员不存在(n->名)));
+  调用("rt错误值");
+  落标(结);
 }
 
 // Function values (closures and named functions as values) come with the

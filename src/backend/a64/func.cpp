@@ -39,6 +39,7 @@ void 原生a64后端::生成函数(函数记录* f) {
   // integer inference fills 整名 here once it exists
   整名.clear();
   循环栈.clear();
+  尝试栈.clear();
   返回标 = 新标号("返回");
 
   // ---- prologue: STP x29, x30, [sp, #-16]!; MOV x29, sp; the frame size into x9; SUB sp, sp, x9

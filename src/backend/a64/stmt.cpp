@@ -98,9 +98,31 @@ void 原生a64后端::生成语句(const 节点* n) {
       return 生成如果(n->as<如果节点>());
     case 节点种::WHILE:
       return 生成当(n->as<当节点>());
+    case 节点种::IDXASSIGN:
+      return 生成索引赋值(n->as<索引赋值节点>());
+    case 节点种::FOREACH:
+      return 生成遍历(n->as<遍历节点>());
+    case 节点种::FOR:
+      return 生成区间(n->as<循环节点>());
+    case 节点种::TRY:
+      return 生成尝试(n->as<尝试节点>());
     case 节点种::RETURN: {
       auto* r = n->as<返回节点>();
-      // try blocks are not generated yet, so no try level encloses a return
+      if (r->value && !尝试栈.empty()) {
+        // The value is computed and saved before any finally block runs.
+        const int64_t S = 分配槽();
+        静态检查值(当前返回类型, r->value, r->行, "返回值");
+        生成值(r->value);
+        槽存值(S);
+        生成退栈到(0);
+        槽取值(S);
+        if (!当前返回类型.empty()) {
+          写跟踪行(r->行);  // finally code may have stored its own lines
+          检查类型值(当前返回类型, r->行);
+        }
+        跳(返回标);
+        return;
+      }
       生成退栈到(0);
       if (r->value) {
         静态检查值(当前返回类型, r->value, r->行, "返回值");
@@ -117,7 +139,7 @@ void 原生a64后端::生成语句(const 节点* n) {
     case 节点种::BREAK:
     case 节点种::CONTINUE: {
       if (循环栈.empty()) 报错(n->行, 生成消息::不在循环内);
-      const 循环项& e = 循环栈.back();
+      const 循环项 e = 循环栈.back();  // unwinding cuts the loop stack for a while
       生成退栈到(e.尝试层数);
       跳(n->种 == 节点种::BREAK ? e.跳出 : e.继续);
       return;
@@ -162,7 +184,7 @@ void 原生a64后端::生成当(const 当节点* n) {
   标签 结 = 新标号("当结");
   落标(头);
   生成条件跳(n->cond, 结, false);
-  循环栈.push_back({结, 头, 0});
+  循环栈.push_back({结, 头, 尝试栈.size()});
   作用域入();
   生成语句们(n->then->as<块节点>()->body);
   作用域出();
@@ -184,9 +206,6 @@ void 原生a64后端::生成安全点() {
   调用(运行时标("原生_安全点"));
   落标(跳过);
 }
-
-// Try levels are not generated yet: nothing to leave.
-void 原生a64后端::生成退栈到(size_t) {}
 
 void 原生a64后端::检查标注(int64_t 期望标, std::string_view 名) {
   标签 L = 新标号("标注结");
