@@ -137,7 +137,8 @@ const std::set<std::string> 原语 = {
     "原全局基", "原帧指针", "原栈指针", "原线程取", "原线程存", "原设线程基", "原无符号右移",
     "原无符号除", "原无符号余", "原Win", "原Win调用1", "原Win调用4", "原Win线程参数", "原Win栈顶", "原系统", "原写",
     "原是Windows", "原是ARM64", "原是共享库", "原需调度", "原库中止", "原比较交换64", "原原子交换64",
-    "原原子加64", "原原子读64", "原原子写64", "原暂停", "原切换", "原加", "原乘", "类型"};
+    "原原子加64", "原原子读64", "原原子写64", "原暂停", "原切换", "原加", "原减", "原乘", "原乘高64",
+    "原乘低64", "原无符号比", "类型"};
 // Functions the text does not have yet: the scheduler's queues, wake-ups and
 // hub loop, the monotonic clock and the secure random source.
 const std::set<std::string> 后续提供 = {"原生_调度循环", "原生_入队",     "原生_唤醒一个",
