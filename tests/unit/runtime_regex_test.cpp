@@ -155,6 +155,13 @@ TEST(RuntimeRegex, Matching) {
                      {R"~(正则查找("xabcabc", "abc|b"))~", "abc"},
                      {R"~(正则查找("xabc", "b|abc"))~", "abc"},
                      {R"~(正则查找("abc", "c|bc"))~", "bc"},
+                     // start bytes that no match can begin with are skipped, others are all tried
+                     {R"~(正则查找("xxb", "a*b"))~", "b"},
+                     {R"~(正则查找("xaAB", "(?:ab)+", "i"))~", "AB"},
+                     {R"~(正则查找("xyb", "(?:a?b)+"))~", "b"},
+                     {R"~(正则查找("xyb", "(a*)+b"))~", "假"},
+                     {R"~(正则查找("x\nb", "[^a]b"))~", "\nb"},
+                     {R"~(正则全部("a1b", "\\d|b"))~", R"~(["1", "b"])~"},
                      // anchors, with and without m
                      {R"~(正则匹配("a\n", "a$"))~", "假"},
                      {R"~(正则匹配("a\n", "a$", "m"))~", "真"},
