@@ -12,7 +12,9 @@ Each case in an area directory is one of:
             (one per line) and compared with NAME.out, NAME.err, NAME.code.
 Optional sidecars: NAME.stdin (standard input), NAME.args (program arguments,
 one per line), NAME.env (KEY=VALUE lines added to the environment),
-NAME.targets (the targets the case runs on, one per line).
+NAME.targets (the targets the case runs on, one per line).  An expectation
+file with the target appended (NAME.compile.aarch64-linux-gnu, NAME.err.<target>,
+...) replaces the plain one on that target.
 In .cmd, .args and .env files "{dir}" is replaced by a fresh scratch directory
 and "{area}" by the area directory.  Cases run with the area directory as the
 working directory, so compile errors name the source as "NAME.tk".
@@ -111,6 +113,11 @@ class Runner:
             self.check("%s/%s.cmd" % (os.path.basename(area), name), got, base,
                        base + ".code", base + ".out", base + ".err")
 
+    @staticmethod
+    def expect(base, ext, target):
+        special = "%s.%s.%s" % (base, ext, target)
+        return special if os.path.exists(special) else "%s.%s" % (base, ext)
+
     def program_case(self, area, base):
         name = os.path.basename(base)
         wanted = lines(base + ".targets")
@@ -123,9 +130,10 @@ class Runner:
                 exe = os.path.join(scratch, name + TARGETS[target]["suffix"])
                 cout, cerr, ccode = self.run(
                     [self.tovik, "--target", target, name + ".tk", "-o", exe], area, env, None)
-                if os.path.exists(base + ".compile"):
+                compile_file = self.expect(base, "compile", target)
+                if os.path.exists(compile_file):
                     self.check(label + " compile", (cout, cerr, ccode), base,
-                               base + ".compile_code", None, base + ".compile", 1)
+                               self.expect(base, "compile_code", target), None, compile_file, 1)
                     continue
                 if ccode != 0:
                     self.failures.append((label, ["compile failed (%d):\n%s%s" % (ccode, show(cout), show(cerr))]))
@@ -133,7 +141,8 @@ class Runner:
                 args = subst(lines(base + ".args") or [], scratch, area)
                 runner = TARGETS[target]["runner"]
                 got = self.run(runner + [exe] + args, area, env, read(base + ".stdin"))
-                self.check(label, got, base, base + ".code", base + ".out", base + ".err")
+                self.check(label, got, base, self.expect(base, "code", target),
+                           self.expect(base, "out", target), self.expect(base, "err", target))
 
     def area(self, area):
         names = sorted(os.listdir(area))

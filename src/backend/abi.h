@@ -130,6 +130,10 @@ inline constexpr int64_t 全局_等待模块 = 0x80C8;  // kernelbase.dll, 0 unt
 inline constexpr int64_t 全局_停世操作 = 0x8120;  // 0 collect, 1 only compact the table
 inline constexpr int64_t 全局_栈批 = 0x8130;      // Linux stack batch with free slots
 
+// AArch64, dynamically linked programs only: the thread block's address,
+// which their set-thread-base primitive writes in place of TPIDR_EL0
+inline constexpr int64_t 全局_动态线程基 = 0x80F8;
+
 // every global slot the runtime text addresses
 inline constexpr int64_t 运行时全局槽[] = {
     全局_处理链头, 全局_异常标,     全局_异常载,     全局_协程创建数, 全局_标准输出,

@@ -164,9 +164,10 @@ std::string 编译会话(const std::string& 目录, const std::string& 源路径
 // directory).
 int 跑会话(const 目标记录& 目标, 环境& 环境);
 
-// ---- modes not in this build yet ----
+// ---- sub-commands ----
 // The documentation ("文档") and package ("安装") sub-commands; 参数 is the
-// whole argument list, sub-command word first.
+// whole argument list, sub-command word first.  The package sub-command is
+// not in this build yet.
 int 文档子命令(const std::vector<std::string>& 参数, 环境& 环境);
 int 包子命令(const std::vector<std::string>& 参数, 环境& 环境);
 

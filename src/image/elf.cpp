@@ -16,15 +16,14 @@ uint32_t 系统库哈希(std::string_view 名) {
 }
 
 namespace {
-
-constexpr int64_t PT_LOAD = 1, PT_DYNAMIC = 2, PT_INTERP = 3;
 constexpr int64_t 读执行 = 5, 读写 = 6, 只读 = 4;
+}  // namespace
 
-void ELF头(字节缓冲& a, int64_t 入口, int64_t 程序头数, int64_t 节头项长) {
+void 写ELF头(字节缓冲& a, int64_t 机器, int64_t 入口, int64_t 程序头数, int64_t 节头项长) {
   for (int v : {0x7F, 0x45, 0x4C, 0x46, 2, 1, 1, 0}) 发(a, v);
   补零(a, 8);
   出16(a, 2);     // ET_EXEC
-  出16(a, 0x3E);  // EM_X86_64
+  出16(a, 机器);
   出32(a, 1);
   出64(a, 入口);
   出64(a, 0x40);  // e_phoff
@@ -38,7 +37,7 @@ void ELF头(字节缓冲& a, int64_t 入口, int64_t 程序头数, int64_t 节�
   出16(a, 0);
 }
 
-void 程序头(字节缓冲& a, int64_t 类型, int64_t 标志, int64_t 偏移, int64_t 地址, int64_t 文件长, int64_t 内存长,
+void 写程序头(字节缓冲& a, int64_t 类型, int64_t 标志, int64_t 偏移, int64_t 地址, int64_t 文件长, int64_t 内存长,
             int64_t 对齐) {
   出32(a, 类型);
   出32(a, 标志);
@@ -50,17 +49,15 @@ void 程序头(字节缓冲& a, int64_t 类型, int64_t 标志, int64_t 偏移, 
   出64(a, 对齐);
 }
 
-}  // namespace
-
 字节组 组装静态ELF(const 映像输入& 输入, double 起始, const 剖记函数& 记) {
   const auto l = 静态ELF布局::计算(static_cast<int64_t>(输入.码.size()), static_cast<int64_t>(输入.数据.size()),
                                     输入.入口, 输入.缓存数);
   字节缓冲 像(l.文件长);
-  ELF头(像, l.入口地址, 2, 0x40);
+  写ELF头(像, EM_X86_64, l.入口地址, 2, 0x40);
   // The file is padded to a page so that the global area's (empty) file
   // offset is congruent to its address modulo the segment alignment.
-  程序头(像, PT_LOAD, 读执行, 0, ELF装载基, l.文件长, l.文件长, 0x1000);
-  程序头(像, PT_LOAD, 读写, l.文件长, ELF全局基, 0, l.全局区长, 0x1000);
+  写程序头(像, PT_LOAD, 读执行, 0, ELF装载基, l.文件长, l.文件长, 0x1000);
+  写程序头(像, PT_LOAD, 读写, l.文件长, ELF全局基, 0, l.全局区长, 0x1000);
   像.添数组(输入.码);
   像.补零到(静态头长 + l.对齐码长);
   像.添数组(输入.数据);
@@ -99,12 +96,12 @@ void 追加动态节(链接表& 表, int64_t B) {
   追加动态节(l.表, l.链接表地址);
 
   字节缓冲 像(l.文件长);
-  ELF头(像, l.入口地址, 4, 0);
+  写ELF头(像, EM_X86_64, l.入口地址, 4, 0);
   const int64_t 路径长 = static_cast<int64_t>(解释器路径.size()) + 1;
-  程序头(像, PT_LOAD, 读执行, 0, ELF装载基, l.文件长, l.文件长, 0x1000);
-  程序头(像, PT_LOAD, 读写, l.文件长, ELF全局基, 0, l.全局区长, 0x1000);
-  程序头(像, PT_INTERP, 只读, 0x120, ELF装载基 + 0x120, 路径长, 路径长, 1);
-  程序头(像, PT_DYNAMIC, 只读, l.动态节文件偏移, ELF装载基 + l.动态节文件偏移, l.动态节长, l.动态节长, 8);
+  写程序头(像, PT_LOAD, 读执行, 0, ELF装载基, l.文件长, l.文件长, 0x1000);
+  写程序头(像, PT_LOAD, 读写, l.文件长, ELF全局基, 0, l.全局区长, 0x1000);
+  写程序头(像, PT_INTERP, 只读, 0x120, ELF装载基 + 0x120, 路径长, 路径长, 1);
+  写程序头(像, PT_DYNAMIC, 只读, l.动态节文件偏移, ELF装载基 + l.动态节文件偏移, l.动态节长, l.动态节长, 8);
   像.补零到(0x120);
   像.添串(解释器路径);
   发(像, 0);

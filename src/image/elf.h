@@ -8,6 +8,16 @@
 
 namespace 映像 {
 
+inline constexpr int64_t EM_X86_64 = 0x3E, EM_AARCH64 = 0xB7;
+inline constexpr int64_t PT_LOAD = 1, PT_DYNAMIC = 2, PT_INTERP = 3;
+
+// The 64-byte ELF64 header of a little-endian System V executable whose
+// program header table follows it directly; no section headers.
+void 写ELF头(字节缓冲& a, int64_t 机器, int64_t 入口, int64_t 程序头数, int64_t 节头项长);
+// One 56-byte program header; p_paddr equals p_vaddr.
+void 写程序头(字节缓冲& a, int64_t 类型, int64_t 标志, int64_t 偏移, int64_t 地址, int64_t 文件长, int64_t 内存长,
+              int64_t 对齐);
+
 // System V ELF hash of the name's bytes (the DT_HASH table's hash).
 uint32_t 系统库哈希(std::string_view 名);
 

@@ -49,7 +49,7 @@ namespace {
 void 补到8(字节缓冲& b) { b.补零到((b.缓长() + 7) & ~int64_t{7}); }
 }  // namespace
 
-链接表 建链接表() {
+链接表 建链接表(int64_t 重定位类型) {
   constexpr int64_t n = std::size(动态导入名);
   链接表 t;
   字节缓冲& b = t.块;
@@ -97,11 +97,11 @@ void 补到8(字节缓冲& b) { b.补零到((b.缓长() + 7) & ~int64_t{7}); }
   for (uint32_t v : 链) 出32(b, v);
   补到8(b);
 
-  // Relocations: symbol i into import slot i - 1, R_X86_64_JUMP_SLOT.
+  // Relocations: symbol i into import slot i - 1, a jump-slot relocation.
   t.重定位表偏移 = b.缓长();
   for (int64_t i = 1; i <= n; ++i) {
     出64(b, ELF全局基 + 动态导入槽偏移 + (i - 1) * 8);
-    出64(b, (i << 32) | 7);
+    出64(b, (i << 32) | 重定位类型);
     出64(b, 0);
   }
   t.重定位表长 = n * 24;

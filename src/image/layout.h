@@ -94,7 +94,8 @@ struct 链接表 {
   int64_t 重定位表长 = 0;
   int64_t 动态节偏移 = 0;
 };
-链接表 建链接表();
+// 重定位类型: R_X86_64_JUMP_SLOT (7) or, for AArch64, R_AARCH64_JUMP_SLOT (1026).
+链接表 建链接表(int64_t 重定位类型 = 7);
 
 struct 动态ELF布局 {
   int64_t 头长 = 动态头长;

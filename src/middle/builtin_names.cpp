@@ -1,5 +1,6 @@
 #include "middle/builtin_names.h"
 
+#include <iterator>
 #include <unordered_set>
 
 namespace 内置名 {
@@ -316,5 +317,76 @@ std::optional<运行调用项> 运行调用(std::string_view 名, size_t 参数�
 }
 
 const std::vector<std::pair<std::string_view, std::string_view>>& x86别名表() { return x86别名序; }
+
+// ---- the AArch64 back end's own tables
+
+namespace {
+const std::pair<std::string_view, std::string_view> a64别名序[] = {
+    {"breakpoint", "调试断点"}, {"umul128", "原乘128"}, {"umulhi", "原乘高64"}, {"umullo", "原乘低64"},
+    {"ushr64", "原无符号右移"}, {"ucmp64", "原无符号比"}, {"udiv64", "原无符号除"}, {"umod64", "原无符号余"},
+    {"print", "打印"}, {"now", "当前时间"}, {"fmttime", "格式化时间"}, {"listdir", "列目录"},
+    {"sleep", "休息"}, {"eprint", "打印错误"}, {"len", "长度"}, {"substr", "子串"},
+    {"find", "查找"}, {"replace", "替换"}, {"toint", "转整数"}, {"tofloat", "转浮点"},
+    {"tostr", "转字符串"}, {"tobool", "转布尔"}, {"整数", "转整数"}, {"int", "转整数"},
+    {"浮点", "转浮点"}, {"float", "转浮点"}, {"字符串", "转字符串"}, {"str", "转字符串"},
+    {"布尔", "转布尔"}, {"bool", "转布尔"}, {"readln", "读入"}, {"readfile", "读文件"},
+    {"writefile", "写文件"}, {"writebytes", "写字节"}, {"cocount", "协程数"}, {"heapuse", "堆用量"},
+    {"heapstats", "堆统计"}, {"heapcompact", "堆整理"}, {"heapcollect", "堆回收"}, {"push", "追加"},
+    {"pop", "弹出"}, {"get", "取"}, {"del", "删除"}, {"contains", "包含"},
+    {"keys", "键"}, {"values", "值"}, {"sqrt", "平方根"}, {"abs", "绝对值"},
+    {"floor", "向下取整"}, {"ceil", "向上取整"}, {"round", "四舍五入"}, {"rand", "随机数"},
+    {"split", "分割"}, {"join", "连接"}, {"upper", "转大写"}, {"lower", "转小写"},
+    {"trim", "去空白"}, {"startswith", "开头是"}, {"endswith", "结尾是"}, {"repeat", "重复"},
+    {"args", "参数"}, {"getenv", "环境变量"}, {"raise", "抛出"}, {"raiseobj", "抛出对象"},
+    {"exists", "文件存在"}, {"filesize", "文件大小"}, {"remove", "删除文件"}, {"mkdir", "建目录"},
+    {"appendfile", "追加文件"}, {"jsondec", "解码JSON"}, {"jsonenc", "编码JSON"}, {"map", "映射"},
+    {"filter", "过滤"}, {"reduce", "归约"}, {"sort", "排序"}, {"shell", "执行"},
+    {"inherit", "继承"}, {"is", "是"}, {"regexmatch", "正则匹配"}, {"regexfullmatch", "正则全匹配"},
+    {"regexfind", "正则查找"}, {"regexfindall", "正则全部"}, {"regexgroups", "正则分组"}, {"regexreplace", "正则替换"},
+    {"regexsplit", "正则分割"}, {"regexescape", "正则转义"}, {"bytes", "字节数组"}, {"bytestr", "字节串"},
+    {"concat", "拼串"}, {"execcap", "执行捕获"}, {"isterm", "是终端"}, {"ignoreint", "忽略中断"},
+    {"exepath", "程序路径"}, {"inputeof", "输入结束"}, {"output", "输出"}, {"realpath", "真实路径"},
+    {"type", "类型"}, {"terminalraw", "终端原始模式"}, {"readkey", "读键"}, {"displaywidth", "显示宽度"},
+    {"chr", "字符"}, {"httpget", "取网页"}, {"httpreq", "网页请求"}, {"tcpconn", "连接到"},
+    {"tcpsend", "套接字发送"}, {"tcprecv", "套接字接收"}, {"tcpclose", "关闭套接字"}, {"listen", "监听"},
+    {"accept", "接受连接"}, {"resolvehost", "域名解析"}, {"udpbind", "UDP绑定"}, {"udpsendto", "UDP发送到"},
+    {"udprecvfrom", "UDP接收自"}, {"socktimeout", "套接字设超时"}, {"sockname", "本端地址"}, {"peername", "对端地址"},
+    {"sockhalfclose", "关闭写端"}, {"recvok", "接收状态"},
+};
+
+const std::string_view a64调用名序[] = {
+    "调试断点", "断点", "当前时间", "格式化时间", "长度", "取", "包含", "键", "值", "删除",
+    "类型", "继承", "是", "向下取整", "向上取整", "四舍五入", "随机数", "平方根", "绝对值", "映射",
+    "过滤", "归约", "排序", "正则匹配", "正则全匹配", "正则查找", "正则全部", "正则分组", "正则替换", "正则分割",
+    "正则转义", "写字节", "读文件", "列目录", "写文件", "追加文件", "文件存在", "文件大小", "文件时间", "删除文件",
+    "建目录", "原文件信息", "原建目录独占", "原设置权限", "原取有效用户", "原重命名", "原删除目录", "原同步", "原安全随机32", "原宽串",
+    "原窄串", "原DLL函数", "原调用指针", "原初始化网络", "原Win", "调度单线程", "原函数地址", "原Win线程参数", "原Win栈顶", "原Win调用1",
+    "原Win调用4", "原是Windows", "原是ARM64", "原网系统解析", "连接到", "连接到超时", "套接字发送", "套接字接收", "套接字接收最多", "关闭套接字",
+    "监听", "监听队列", "接受连接", "域名解析", "UDP绑定", "UDP发送到", "UDP接收自", "套接字设超时", "本端地址", "对端地址",
+    "关闭写端", "内置CA证书", "原生TLS支持", "取网页", "网页请求", "编码JSON", "解码JSON", "查找", "替换", "分割",
+    "连接", "去空白", "转大写", "转小写", "开头是", "结尾是", "重复", "抛出", "抛出对象", "追加",
+    "弹出", "子串", "转字符串", "转浮点", "转整数", "转布尔", "字节数组", "字节串", "拼串", "参数",
+    "程序路径", "环境变量", "真实路径", "是终端", "输出", "打印错误", "读入", "输入结束", "忽略中断", "终端原始模式",
+    "读键", "显示宽度", "字符", "执行", "执行捕获", "休息", "原全局基", "原栈指针", "原帧指针", "原线程取",
+    "原线程存", "原设线程基", "原原子加64", "原原子交换64", "原比较交换64", "原原子读64", "原原子写64", "原暂停", "原克隆", "原命令行",
+    "原环境取", "原载入库", "原取符号", "原库错误", "原调用签名", "原调用", "原系统", "原分配", "原读64", "原读8",
+    "原写64", "原写8", "原打开", "原读", "原写", "原定位", "原关闭", "原删除", "原建目录", "原载荷",
+    "原标签", "原拷贝", "原错误", "原网写", "原网读", "原切换", "原协程入口", "原错址", "通道", "发送",
+    "接收", "接收状态", "关闭", "协程数", "启动优先级", "协程优先级", "堆用量", "堆统计", "堆整理", "堆回收",
+    "确保归档", "编译C", "原乘128", "原乘高64", "原乘低64", "原加", "原减", "原乘", "原无符号右移", "原无符号比",
+    "原无符号除", "原无符号余", "正弦", "余弦", "正切", "对数", "指数", "幂",
+};
+}  // namespace
+
+std::string_view a64别名(std::string_view 名) {
+  static const std::unordered_map<std::string_view, std::string_view> m(std::begin(a64别名序), std::end(a64别名序));
+  auto it = m.find(名);
+  return it == m.end() ? std::string_view() : it->second;
+}
+
+bool a64是内置调用(std::string_view 名) {
+  static const std::unordered_set<std::string_view> s(std::begin(a64调用名序), std::end(a64调用名序));
+  return s.count(名) != 0;
+}
 
 }  // namespace 内置名

@@ -35,6 +35,12 @@ const std::vector<std::pair<std::string_view, std::string_view>>& x86别名表()
 bool 是内置调用(std::string_view 名);
 const std::vector<std::string_view>& 内置调用名();
 
+// The AArch64 back end keeps tables of its own: 118 aliases (the English
+// names and the four short type names 整数, 浮点, 字符串, 布尔 of the
+// conversions) and the 198 names that its builtin dispatcher compiles.
+std::string_view a64别名(std::string_view 名);
+bool a64是内置调用(std::string_view 名);
+
 // A builtin compiled as one call of a runtime routine: its arguments are
 // evaluated left to right into the call's argument area; 标 is the tag the
 // result gets afterwards (0: the routine's own value pair is the result).

@@ -47,6 +47,13 @@ bool 静布尔(const 节点* n);
 // 1 true, 0 false, -1 undecided.
 int 运行时条件真值(const 节点* n, bool Windows, bool ARM64, bool 共享库, bool 需调度);
 
+// The text of a string-literal node: the constant key of a dictionary
+// access; nullopt for any other node.
+inline std::optional<std::string_view> 常量串键(const 节点* n) {
+  if (!n || n->种 != 节点种::STR) return std::nullopt;
+  return std::string_view(n->as<字面节点>()->值);
+}
+
 // The signed decimal text of an INT literal's value.
 int64_t 整值(std::string_view 十进制);
 

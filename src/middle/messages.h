@@ -14,6 +14,10 @@ inline std::string 括(std::string_view 前, std::string_view 名, std::string_v
 inline std::string 不支持表达式(std::string_view 种) { return 括("原生后端暂不支持表达式「", 种, "」"); }
 inline std::string 不支持语句(std::string_view 种) { return 括("原生后端暂不支持语句「", 种, "」"); }
 inline std::string 不支持运算符(std::string_view op) { return 括("原生后端暂不支持运算符「", op, "」"); }
+// The AArch64 back end names itself in these three.
+inline std::string a64不支持表达式(std::string_view 种) { return 括("原生后端(a64)暂不支持表达式「", 种, "」"); }
+inline std::string a64不支持语句(std::string_view 种) { return 括("原生后端(a64)暂不支持语句「", 种, "」"); }
+inline std::string a64不支持运算符(std::string_view op) { return 括("原生后端(a64)暂不支持运算符「", op, "」"); }
 inline std::string 不支持复合赋值(std::string_view op) { return 括("原生后端不支持复合赋值「", op, "」"); }
 inline std::string 未定义名(std::string_view n) { return 括("未定义的变量/结构体/函数「", n, "」"); }
 inline std::string 未定义变量(std::string_view n) { return 括("未定义的变量「", n, "」"); }
@@ -63,6 +67,7 @@ inline constexpr std::string_view 删除参数数 = "「删除」需要 2 个参
 inline constexpr std::string_view 包含参数数 = "「包含」需要 2 个参数";
 // The run-time error of a member read whose key is absent.
 inline std::string 成员不存在(std::string_view 名) { return std::string("字段或键不存在:").append(名); }
+inline constexpr std::string_view 函数参数过多 = "函数参数过多(含隐式 本 最多 64 个)";
 inline constexpr std::string_view 读未定义变量 = "原生后端:内部错误(读未定义变量)";
 
 // Exceptions.

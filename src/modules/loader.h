@@ -137,6 +137,9 @@ class 模块载入器 {
   // ---- name lookup relative to 当前模块
   载入模块* 模块引用(std::string_view 名) const;
   函数记录* 找函数(std::string_view 名) const;
+  // The runtime module has a function of that name (a builtin whose
+  // routine it lacks compiles as an ordinary call).
+  bool 有运行时函数(std::string_view 名) const;
   结构体记录* 找结构体(std::string_view 名) const;
   接口记录* 找接口(std::string_view 名) const;
   函数记录* 找限定函数(std::string_view 引用, std::string_view 名, int 行) const;

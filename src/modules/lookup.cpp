@@ -54,6 +54,11 @@ std::vector<std::string_view> 按点分(std::string_view s) {
 }
 
 函数记录* 模块载入器::找函数(std::string_view 名) const { return 平查(*this, 名, &载入模块::函数表); }
+
+bool 模块载入器::有运行时函数(std::string_view 名) const {
+  载入模块* const* m = 模块表.找("#原生运行时");
+  return m && (*m)->函数表.找(名);
+}
 结构体记录* 模块载入器::找结构体(std::string_view 名) const { return 平查(*this, 名, &载入模块::结构体表); }
 接口记录* 模块载入器::找接口(std::string_view 名) const { return 平查(*this, 名, &载入模块::接口表); }
 

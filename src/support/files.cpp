@@ -28,6 +28,12 @@ std::string 读文件(const std::string& 路径) {
   };
   const int fd = ::open(路径.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw 失败(errno);
+  // A directory opens, but its end offset is no size.
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    throw 失败(EISDIR);
+  }
   const off_t 大小 = ::lseek(fd, 0, SEEK_END);
   const int 定位错 = errno;
   ::lseek(fd, 0, SEEK_SET);

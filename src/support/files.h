@@ -7,7 +7,8 @@
 std::string 错误原因(int 错误号);
 
 // The whole file, bytes unchanged.  Throws 编译错误 with
-// "无法读取文件「路径」(原因)" when it cannot be opened or sized, and with
+// "无法读取文件「路径」(原因)" when it cannot be opened or sized or is a
+// directory, and with
 // "路径/名称含 NUL 字符" for a path holding a zero byte.
 std::string 读文件(const std::string& 路径);
 

@@ -264,3 +264,4 @@ void a64编码器::浮点加减乘除(std::string_view 运算, int d, int n, int
 void a64编码器::浮点比较(int n, int m) { 发三寄(0x1e602000, 0, n, m, "浮点比较"); }
 void a64编码器::整数转浮点(int d, int n) { 发二寄(0x9e620000, d, n, "整数转浮点"); }
 void a64编码器::浮点转整数(int d, int n) { 发二寄(0x9e780000, d, n, "浮点转整数"); }
+void a64编码器::浮点平方根(int d, int n) { 发二寄(0x1e61c000, d, n, "浮点平方根"); }

@@ -207,6 +207,7 @@ class a64编码器 {
   void 浮点比较(int n, int m);
   void 整数转浮点(int d, int n);     // SCVTF Dd, Xn
   void 浮点转整数(int d, int n);     // FCVTZS Xd, Dn
+  void 浮点平方根(int d, int n);     // FSQRT Dd, Dn
 
   // ---- back-patching ----
   // The addresses of an ELF executable, from the current code length.  A

@@ -2,6 +2,7 @@
 #include "backend/x86/backend.h"
 
 #include "backend/abi.h"
+#include "backend/globals.h"
 #include "middle/messages.h"
 #include "middle/name_hints.h"
 #include "support/compile_error.h"
@@ -26,31 +27,7 @@ void 原生x86后端::报错(int64_t 行, std::string_view 消息) {
 
 // ---------------------------------------------------------------- globals
 
-void 原生x86后端::预分配全局() {
-  模块全局.clear();
-  for (载入模块* m : 模块序) {
-    作用域表 表;
-    std::unordered_map<std::string_view, bool> 已声明;
-    for (节点* s : m->语句) {
-      if (s->种 != 节点种::VAR || 全局项.count(s)) continue;
-      auto* v = s->as<变量节点>();
-      if (已声明.count(v->名)) 报错(v->行, 生成消息::重复声明(v->名));
-      已声明[v->名] = true;
-      if (全局槽 + 16 > 生成abi::全局_根区长) 报错(v->行, 生成消息::全局区满);
-      绑定* b = 新绑定();
-      b->类 = 绑定类::全局;
-      b->偏 = 分配全局8();
-      分配全局8();
-      b->常量 = v->常量;
-      b->标注名 = v->类型 ? std::string(*v->类型) : std::string();
-      b->行 = v->行;
-      if (v->常量) b->静态节点 = v->init;
-      全局项[s] = b;
-      表.置(v->名, b);
-    }
-    模块全局[m->名] = std::move(表);
-  }
-}
+void 原生x86后端::预分配全局() { 模块全局区::预分配<原生x86后端, 作用域表, 绑定类>(*this); }
 
 // ---------------------------------------------------------------- names
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,6 +16,8 @@
 #include "backend/x86/encoder.h"
 #include "driver/backend.h"
 #include "frontend/ast.h"
+#include "image/debug_record.h"
+#include "middle/captures.h"
 #include "middle/int_rules.h"
 #include "middle/key_hash.h"
 #include "middle/type_check.h"
@@ -62,6 +65,9 @@ struct 绑定 {
   bool 有静型 = false;
   类型检查::类型 静型;
   const 节点* 静态节点 = nullptr;  // a module-level constant's initial value
+  // a local or parameter kept in a heap cell (类 is 引用): lambdas capture
+  // it as they would the variable itself, by value unless they assign it
+  bool 装箱 = false;
 };
 // Names of one scope in declaration order (suggestions list them so).
 using 作用域表 = 有序表<绑定*>;
@@ -90,8 +96,10 @@ class 原生x86后端 : public x86编码器 {
   std::string 当前函数名;
   std::string 当前返回类型;
   bool 调试 = false;
-  bool 调试符号 = false;
-  bool 调试信息 = false;
+  // Debug records of --sym and --debug-info; the switches live in it.
+  ELF调试::记录器 调试记{码};
+  bool& 调试符号 = 调试记.调试符号;
+  bool& 调试信息 = 调试记.调试信息;
   std::string 库名;
   std::optional<::静态检查选项> 静态检查选项;  // absent: lint off
   std::deque<函数记录> 函数存;  // functions the back end makes (initialisers, the top level)
@@ -317,6 +325,47 @@ class 原生x86后端 : public x86编码器 {
   void 生成键值(const 调用节点* n, bool 取键);
   void 生成删除(const 调用节点* n);
   void 生成包含(const 调用节点* n);
+
+  // ---- closures and function values
+  // One capture of a closure body: the name, the creating function's
+  // binding, and whether the closure holds the address of its storage.
+  struct 捕获项 {
+    std::string_view 名;
+    绑定* 项;
+    bool 址;
+  };
+  // The queued body of an anonymous function: its function record, its
+  // captures in order of first use, and what the record does not carry.
+  struct 闭包体 {
+    函数记录 记;
+    std::vector<捕获项> 捕获;
+    bool 隐式本 = false;
+    const 结构体记录* 类 = nullptr;
+  };
+  std::deque<闭包体> 闭包存;
+  std::unordered_map<const 函数记录*, const 闭包体*> 闭包表;
+  // Names of the function being generated whose variables live in heap
+  // cells, because a lambda in it assigns them.
+  捕获分析::名单 装箱名;
+  void 生成lambda(const 箭头节点* n);
+  void 发函数头(const 函数记录* f, int64_t S, std::string_view 显示名, int64_t 捕获数);
+  void 生成捕获入口(const 函数记录* f);
+  bool 需装箱(std::string_view 名) const;
+  void 发装箱(int64_t 槽);
+  void 装箱参数(const 函数记录* f);
+  bool 隐式本(const 函数记录* f) const;
+  bool 有捕获(const 函数记录* f) const;
+  std::string 函数签名文本(const 函数记录* f);
+  void 生成间调(const 间接调用节点* n);
+
+  // ---- parameter metadata, argument arrays and calls through the binder
+  槽值节点* 新槽值(int64_t 槽, int64_t 行);
+  void 生成参数元数据(const 函数记录* f, int64_t S);
+  void 生成实参数组(std::span<节点* const> 实参, int64_t 行);
+  void 生成展开打印(const 调用节点* n, bool 错误);
+  std::vector<节点*> 暂存调用实参(std::span<节点* const> 实参);
+  void 生成动态绑定调用(int64_t F, std::span<节点* const> 实参, int64_t R, int64_t 模式, int64_t 行);
+  void 生成绑定调用桥();
 
   // the node pool that synthesised nodes are allocated from
   节点池& 池();

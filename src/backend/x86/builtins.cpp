@@ -4,14 +4,14 @@
 #include "backend/x86/backend.h"
 #include "backend/x86/condition_codes.h"
 #include "middle/messages.h"
+#include "middle/param_info.h"
 
 namespace x86 {
 
 // ---------------------------------------------------------------- printing
 
 void 原生x86后端::生成打印(const 调用节点* n) {
-  for (节点* a : n->参数)
-    if (a->种 == 节点种::SPREAD) 报错(n->行, 生成消息::不支持表达式("SPREAD"));
+  if (参数信息::有展开(std::span<节点* const>(n->参数.begin(), n->参数.size()))) return 生成展开打印(n, false);
   const size_t k = n->参数.size();
   if (k < 1 || k > 64) 报错(n->行, 生成消息::打印参数数);
   bool 全字面 = true;
@@ -71,8 +71,7 @@ void 原生x86后端::生成打印(const 调用节点* n) {
 }
 
 void 原生x86后端::生成打印错误(const 调用节点* n) {
-  for (节点* a : n->参数)
-    if (a->种 == 节点种::SPREAD) 报错(n->行, 生成消息::不支持表达式("SPREAD"));
+  if (参数信息::有展开(std::span<节点* const>(n->参数.begin(), n->参数.size()))) return 生成展开打印(n, true);
   const size_t k = n->参数.size();
   if (k < 1 || k > 64) 报错(n->行, 生成消息::打印错误参数数);
   std::vector<int64_t> s;

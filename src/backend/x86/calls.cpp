@@ -2,6 +2,7 @@
 // binding, plain and qualified calls, and runtime-call emission.
 #include "backend/x86/backend.h"
 #include "middle/builtin_names.h"
+#include "middle/call_binding.h"
 #include "middle/messages.h"
 #include "middle/name_hints.h"
 #include "modules/messages.h"
@@ -46,26 +47,14 @@ void 原生x86后端::生成调用(const 调用节点* n) {
 }
 
 void 原生x86后端::发函数调用(函数记录* f, const 列<节点*>& 参数, int64_t 行, std::string_view 名) {
-  if (有展开(参数)) 报错(行, 生成消息::不支持表达式("SPREAD"));
-  std::vector<const 节点*> 绑;
-  const size_t 固定 = f->变参 ? f->参数.size() - 1 : f->参数.size();
-  if (!f->变参 && 参数.size() == f->参数.size()) {
-    for (节点* a : 参数) 绑.push_back(a);
-  } else {
-    for (size_t i = 0; i < 固定; ++i) {
-      if (i < 参数.size()) 绑.push_back(参数[i]);
-      else if (i < f->参数默认.size() && f->参数默认[i]) 绑.push_back(f->参数默认[i]);
-      else throw 编译错误(生成消息::缺少参数(行, 名, f->参数[i]));
-    }
-    if (f->变参) {
-      auto* arr = 池().新<列表节点>(节点种::ARRAY, static_cast<int32_t>(行));
-      if (参数.size() > 固定) arr->参数 = 池().列自(参数.begin() + 固定, 参数.size() - 固定);
-      绑.push_back(arr);
-    } else if (参数.size() > 固定) {
-      throw 编译错误(生成消息::参数过多(行, 名, f->参数.size(), 参数.size()));
-    }
+  if (有展开(参数)) {
+    // bound at run time through the function's value
+    生成函数值(f);
+    const int64_t S = 分配槽();
+    槽存值(S);
+    return 生成动态绑定调用(S, std::span<节点* const>(参数.begin(), 参数.size()), 0, 0, 行);
   }
-  发已绑调用(f, 绑);
+  发已绑调用(f, 实参绑定::绑定(池(), *f, 参数, 行, 名));
 }
 
 void 原生x86后端::发已绑调用(函数记录* f, std::span<const 节点* const> 参数) {
@@ -83,7 +72,15 @@ void 原生x86后端::发已绑调用(函数记录* f, std::span<const 节点* c
 void 原生x86后端::生成普通调用(const 调用节点* n, std::string_view 名) {
   if (函数记录* f = 找函数(名)) return 发函数调用(f, n->参数, n->行, 名);
   if (找结构体(名)) 报错(n->行, 生成消息::不支持表达式("STRUCTNEW"));
-  if (查名(名)) 报错(n->行, 生成消息::不支持表达式("DCALL"));
+  if (查名(名)) {
+    // a variable: a call of the value it holds
+    auto* 名节点 = 池().新<字面节点>(节点种::IDENT, n->行);
+    名节点->值 = 池().存(名);
+    auto* 间 = 池().新<间接调用节点>(节点种::DCALL, n->行);
+    间->cond = 名节点;
+    间->参数 = n->参数;
+    return 生成间调(间);
+  }
   报错(n->行, 生成消息::未定义函数(名) + 名提示::提示后缀(建议名(名)));
 }
 
@@ -151,9 +148,5 @@ void 原生x86后端::生成运行调用标(const 调用节点* n, std::string_v
   生成运行调用(n, 函数名, 最少, 最多, 名);
   指令_移32(rax, 标);
 }
-
-// Function values (closures and named functions as values) come with the
-// closure generator.
-void 原生x86后端::生成函数值(函数记录* f) { 报错(f->行, 生成消息::不支持表达式("FUNCVAL")); }
 
 }  // namespace x86

@@ -6,6 +6,8 @@
 #include "backend/x86/compile_entry.h"
 #include "frontend/lexer.h"
 #include "frontend/parser.h"
+#include "image/debug_info.h"
+#include "image/debug_texts.h"
 #include "image/output.h"
 #include "image/x86_image.h"
 #include "modules/reader.h"
@@ -16,7 +18,7 @@ namespace x86 {
 
 void 编译(const 编译参数& 请求) {
   const bool 是PE = 请求.三元组 == x86编码器::PE目标;
-  if ((请求.符号 || 请求.调试信息) && 是PE) throw 编译错误("--sym/--debug-info 仅支持 Linux ELF64 目标");
+  if ((请求.符号 || 请求.调试信息) && 是PE) throw 编译错误(std::string(ELF调试::文案::仅限ELF));
   std::string 源 = 读文件(请求.源路径);
   模块记录 m = 语法器::解析(词法器::词法(源), 源);
   骨架::填充(m, 请求.源路径, 源);
@@ -40,7 +42,10 @@ void 编译(const 编译参数& 请求) {
   映像::x86映像选项 选项;
   if (是PE) 选项.PE节.重定位 = 映像::重定位节;
   选项.剖记 = [](std::string_view 名, double 起) { return x86::原生x86后端::剖记(名, 起); };
-  const 映像::字节组 像 = 映像::组装(后端, 选项);
+  映像::字节组 像 = 映像::组装(后端, 选项);
+  // The symbol table and debug information go behind the finished image.
+  const ELF调试::调试输入 调试入{后端.调试记, 后端.标, 后端.码.缓长(), 后端.数据.缓长(), 后端.头长, 后端.共享库};
+  像 = ELF调试::附加(调试入, std::move(像));
   t = x86::原生x86后端::剖记("组装", t);
   映像::写文件(请求.输出路径, 像);
   x86::原生x86后端::剖记("写文件", t);

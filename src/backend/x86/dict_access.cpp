@@ -10,10 +10,7 @@
 
 namespace x86 {
 
-原生x86后端::常量键值 原生x86后端::常量串键(const 节点* n) {
-  if (!n || n->种 != 节点种::STR) return std::nullopt;
-  return std::string_view(n->as<字面节点>()->值);
-}
+原生x86后端::常量键值 原生x86后端::常量串键(const 节点* n) { return 整规则::常量串键(n); }
 
 int64_t 原生x86后端::常量键哈希(std::string_view 键) { return 常量键::键哈希(键); }
 

@@ -146,11 +146,18 @@ void 原生x86后端::生成值(const 节点* n) {
       调用跟踪行 = 旧;
       return;
     }
+    case 节点种::LAMBDA:
+      return 生成lambda(n->as<箭头节点>());
+    case 节点种::DCALL: {
+      int64_t 旧 = 调用跟踪行;
+      调用跟踪行 = n->行;
+      写跟踪行(调用跟踪行);
+      生成间调(n->as<间接调用节点>());
+      调用跟踪行 = 旧;
+      return;
+    }
     default:
       if (n->种 == 种_槽值) return 槽取值(n->as<槽值节点>()->槽);
-      if (n->种 == 节点种::DCALL) 静态检查调用(n);
-      // Lambdas, indirect calls and dictionaries have no
-      // generator in this back end yet.
       报错(n->行, 生成消息::不支持表达式(种文本(n)));
   }
 }

@@ -2,16 +2,10 @@
 // frame zeroing, the frame record, parameters and the epilogue.
 #include <sys/time.h>
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <optional>
-
 #include "backend/abi.h"
 #include "backend/x86/backend.h"
 #include "backend/x86/condition_codes.h"
-#include "support/compile_error.h"
-#include "support/files.h"
+#include "middle/frame_text.h"
 
 namespace x86 {
 
@@ -21,55 +15,12 @@ double 现在() {
   gettimeofday(&tv, nullptr);
   return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) / 1e6;
 }
-std::string 斜杠(std::string p) {
-  for (char& c : p)
-    if (c == '\\') c = '/';
-  return p;
-}
-
-// The canonical absolute path, or nothing with errno set.
-std::optional<std::string> 真实路径(const std::string& p) {
-  char buf[PATH_MAX];
-  if (!::realpath(p.c_str(), buf)) return std::nullopt;
-  return std::string(buf);
-}
 }  // namespace
 
-std::string 原生x86后端::模块源路径(载入模块* m) {
-  if (m->规范源路径) return *m->规范源路径;
-  std::string p = m->调试路径.value_or(m->路径);
-  if (p.empty()) {
-    p = "#内嵌/" + m->名 + ".tk";
-  } else if (p[0] != '#') {
-    // A path that cannot be resolved keeps its own form with "/" separators.
-    p = 斜杠(std::move(p));
-    if (auto r = 真实路径(p)) p = *r;
-    if (const char* 根 = std::getenv("TKC_SOURCE_ROOT"); 根 && *根) {
-      // An unresolvable root ends the compile with the resolution's error.
-      std::string r = 斜杠(根);
-      auto 实 = 真实路径(r);
-      if (!实) throw 编译错误("无法解析路径「" + std::string(根) + "」(" + 错误原因(errno) + ")");
-      r = *实;
-      if (r.back() != '/') r += '/';
-      if (p.starts_with(r)) p = "./" + p.substr(r.size());
-    }
-  }
-  m->规范源路径 = p;
-  return p;
-}
+std::string 原生x86后端::模块源路径(载入模块* m) { return 帧文本::模块源路径(*m); }
 
 std::string 原生x86后端::帧说明(载入模块* m, std::string_view 显示名, int 行) {
-  std::string s;
-  if (显示名 == "#顶层") {
-    s = "顶层";
-  } else if (显示名 == "#模块初始化" || 显示名 == "#运行时初始化" || 显示名.starts_with("#初始化项")) {
-    s = "模块初始化";
-  } else {
-    s = std::string(显示名.starts_with("#") ? 显示名.substr(1) : 显示名);
-    s += "(定义于第 " + std::to_string(行) + " 行)";
-  }
-  s += " [" + 模块源路径(m) + ":";
-  return s;
+  return 帧文本::帧说明(*m, 显示名, 行);
 }
 
 void 原生x86后端::生成函数(函数记录* f) {
@@ -82,10 +33,12 @@ void 原生x86后端::生成函数(函数记录* f) {
   调用跟踪行 = 0;
   已写跟踪行 = 0;
   // folding of the body's literal trees runs here once constant folding exists
-  // debug records open here once symbol output exists
+  if (调试符号 || 调试信息) ELF调试::开函数(调试记, f->名, f->模块, f->行, *当前模块);
   // the runtime's hand-coded GC scan and hot paths take over their functions here once they exist
   const 结构体记录* 旧类 = 当前类;
-  当前类 = nullptr;
+  auto 闭包 = 闭包表.find(f);
+  当前类 = 闭包 == 闭包表.end() ? nullptr : 闭包->second->类;
+  装箱名 = 捕获分析::按址捕获名(f->体);
   槽 = 4;
   作用域.clear();
   auto g = 模块全局.find(std::string(f->模块));
@@ -101,7 +54,9 @@ void 原生x86后端::生成函数(函数记录* f) {
   返回标 = 新标号("返回");
   落标(函数标签(f->模块, f->名));
   发字节(0x55);     // push rbp
+  if (调试信息) ELF调试::记展开(调试记, ELF调试::帧行::x86压帧);
   发3(0xE58948);   // mov rbp, rsp
+  if (调试信息) ELF调试::记展开(调试记, ELF调试::帧行::x86立帧);
   发3(0xEC8148);   // sub rsp, imm32
   const int64_t 帧位 = 码.缓长();
   发4(0);
@@ -111,12 +66,20 @@ void 原生x86后端::生成函数(函数记录* f) {
   if (n != "原生_栈溢出" && n != "原生_栈增长" && n != "原生_线程取PE" && n != "原生_工作线程入口" &&
       n != "原生_工作线程入口Win") {
     标签 好 = 新标号("栈好");
+    // A closure body still needs r11 (its record) after the guard; on PE the
+    // guard's calls reach the operating system, which may change r11.
+    const bool 留r11 = 是PE() && 有捕获(f);
+    auto 守调用 = [&](std::string_view 例程) {
+      if (留r11) 指令_压(r11), 指令_压(r11);
+      指令_调用(运行时标(例程));
+      if (留r11) 指令_弹(r11), 指令_弹(r11);
+    };
     指令_全局绝对(r10, 生成abi::全局_线程字就绪);
     指令_取基偏(r10, r10, 0);
     发3(0xD2854D);  // test r10, r10
     指令_条件跳(条件_等, 好);
     if (是PE() && !共享库) {
-      指令_调用(运行时标("原生_线程取PE"));
+      守调用("原生_线程取PE");
       指令_寄存器(r10, rdx);
     } else {
       指令_线程取到(r10);
@@ -134,7 +97,7 @@ void 原生x86后端::生成函数(函数记录* f) {
     指令_条件跳(条件_等, 好);
     发3(0xD4394C);  // cmp rsp, r10
     指令_条件跳(条件_不低于, 好);
-    指令_调用(运行时标("原生_栈增长"));
+    守调用("原生_栈增长");
     落标(好);
   }
 
@@ -170,7 +133,8 @@ void 原生x86后端::生成函数(函数记录* f) {
     指令_入槽(生成abi::帧_当前行, rdx);
   }
 
-  // ---- parameters
+  // ---- captures of a closure body, then the parameters
+  生成捕获入口(f);
   for (size_t i = 0; i < f->参数.size(); ++i) {
     绑定* b = 新绑定();
     b->类 = 绑定类::参;
@@ -184,6 +148,7 @@ void 原生x86后端::生成函数(函数记录* f) {
     生成读名(查名(f->参数[i]));
     检查类型值(f->参数类型[i], f->行);
   }
+  装箱参数(f);
   if (剖开) {
     double t = 现在();
     剖前 += t - 段起;
@@ -203,8 +168,11 @@ void 原生x86后端::生成函数(函数记录* f) {
   指令_移32(rdx, 0);
   if (!当前返回类型.empty()) 检查类型值(当前返回类型, f->行);
   落标(返回标);
+  if (调试信息) ELF调试::记尾声(调试记);
   发字节(0xC9);  // leave
+  if (调试信息) ELF调试::记展开(调试记, ELF调试::帧行::x86离帧);
   发字节(0xC3);  // ret
+  if (调试符号 || 调试信息) ELF调试::完函数(调试记);
   码.补32(帧位, 16 * 槽);
   码.补32(清位, 2 * 槽);
 

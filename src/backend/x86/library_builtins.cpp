@@ -9,10 +9,7 @@
 
 namespace x86 {
 
-bool 原生x86后端::有运行时函数(std::string_view 名) {
-  载入模块* const* m = 模块表.找("#原生运行时");
-  return m && (*m)->函数表.找(名);
-}
+bool 原生x86后端::有运行时函数(std::string_view 名) { return 载入器.有运行时函数(名); }
 
 bool 原生x86后端::生成库内置(const 调用节点* n, std::string_view 名) {
   const size_t k = n->参数.size();

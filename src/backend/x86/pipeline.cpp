@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "backend/abi.h"
+#include "backend/trimming.h"
+#include "backend/feature_scan.h"
 #include "backend/x86/backend.h"
 #include "backend/x86/runtime_routines.h"
 #include "frontend/field_check.h"
@@ -111,42 +113,7 @@ void 原生x86后端::生成程序() {
   载入模块& TLS = 载入器.载入TLS(需要HTTPS);
   // the TLS module's declarations are folded here once constant folding exists
 
-  // ---- task seeding
-  for (载入模块* m : 模块序) {
-    if (m->入口 || 是过滤模块[m->名]) continue;
-    for (函数记录* f : m->函数) 裁剪排任务(f);
-    if (!m->语句.empty()) {
-      函数记录& 初 = 新函数("#模块初始化", *m);
-      初.体 = 池().列自(m->语句);
-      裁剪排任务(&初);
-    }
-  }
-  const 函数记录* 入口函数 = 共享库 ? nullptr : 骨架::找入口主(*主);
-  std::vector<节点*> 顶体;
-  for (载入模块* m : 主->初始化顺序) {
-    if (m->入口 || m->语句.empty()) continue;
-    auto* d = 池().新<直调节点>(种_直调, 1);
-    d->模块 = 池().存(m->名);
-    d->名 = 池().存("#模块初始化");
-    顶体.push_back(d);
-  }
-  for (节点* s : 程序->语句) 顶体.push_back(s);
-  if (入口函数) {
-    auto* c = 池().新<调用节点>(节点种::CALL, 1);
-    c->名 = 池().存(入口函数->名);
-    auto* r = 池().新<返回节点>(节点种::RETURN, 1);
-    r->value = c;
-    顶体.push_back(r);
-  }
-  函数记录& 顶 = 新函数("#顶层", *主);
-  顶.体 = 池().列自(顶体);
-  裁剪排任务(&顶);
-  for (函数记录* f : 主->函数) 裁剪排任务(f);
-  if (TLS.语句.empty() && TLS.结构体.empty() && TLS.接口.empty()) {
-    是过滤模块[TLS.名] = true;
-  } else {
-    for (函数记录* f : TLS.函数) 裁剪排任务(f);
-  }
+  裁剪::排程序种子<原生x86后端, 直调节点>(*this, 种_直调, 主, TLS);
   t = 剖记("模板/任务收集", t);
 
   生成运行时(*this, 需要输出值);
@@ -194,15 +161,7 @@ void 原生x86后端::释放表() {
 // Whether a print of a value other than string literals appears: the core
 // value printer is emitted only then.
 void 原生x86后端::扫描输出值(const 节点* n) {
-  if (!n || 需要输出值) return;
-  if (n->种 == 节点种::CALL) {
-    auto* c = n->as<调用节点>();
-    if ((c->名 == "打印" || c->名 == "print") && !c->接收 && !(c->模块 && !c->模块->empty()))
-      for (节点* a : c->参数)
-        if (a->种 != 节点种::STR) 需要输出值 = true;
-  }
-  if (n->种 >= 种_直调) return;
-  遍历子节点(n, [&](const 节点* c) { 扫描输出值(c); });
+  if (!需要输出值) 需要输出值 = 特征::打印非字面(n);
 }
 
 }  // namespace x86

@@ -1,168 +1,29 @@
 // Generation-time static checks: the hooks through which the generators hand
 // declarations, assignments, returns, calls and parameter defaults to the
-// type checker, and the back end's answers to the checker's name questions.
+// type checker, through the view of names that both back ends share.
+#include "backend/static_checks.h"
+
 #include "backend/x86/backend.h"
-#include "middle/builtin_names.h"
 
 namespace x86 {
 
-namespace {
-
-类型检查::函数声明 声明自(const 函数记录* f) {
-  类型检查::函数声明 d;
-  d.名 = f->名;
-  if (f->显示名) d.显示名 = *f->显示名;
-  d.模块 = f->模块;
-  d.参数数 = f->参数.size();
-  d.变参 = f->变参;
-  d.变参元素类型 = f->变参元素类型;
-  d.返回类型 = f->返回类型;
-  d.类型文 = &f->参数类型;
-  d.身份 = f;
-  return d;
-}
-
-// Restores the current module on every path.
-struct 当前模块守 {
-  原生x86后端& 后;
-  载入模块* 旧;
-  explicit 当前模块守(原生x86后端& b) : 后(b), 旧(b.当前模块) {}
-  ~当前模块守() { 后.当前模块 = 旧; }
-};
-
-class x86检查环境 final : public 类型检查::检查环境 {
- public:
-  explicit x86检查环境(原生x86后端& b) : 后_(b) {}
-
-  std::string_view 当前模块名() override { return 后_.当前模块->名; }
-
-  bool 查绑定(std::string_view 名, 类型检查::名绑定& 出) override {
-    const 绑定* b = 后_.查名(名);
-    if (!b) return false;
-    出.逃逸类型 = b->逃逸类型;
-    出.标注 = !b->参数标注.empty() ? std::string_view(b->参数标注) : std::string_view(b->标注名);
-    出.常量 = b->常量;
-    出.有静型 = b->有静型;
-    出.静型 = b->静型;
-    出.静态节点 = b->静态节点;
-    return true;
-  }
-
-  类型检查::结构引用 当前类() override {
-    if (!后_.当前类) return {};
-    return {后_.当前类, 后_.当前类->模块};
-  }
-
-  bool 取址(std::string_view 名) override { return 后_.模块取址(名); }
-
-  std::optional<类型检查::函数声明> 找函数(std::string_view 名) override {
-    if (const 函数记录* f = 后_.找函数(名)) return 声明自(f);
-    return std::nullopt;
-  }
-
-  类型检查::结构引用 找结构体(std::string_view 名) override {
-    const 结构体记录* s = 后_.找结构体(名);
-    if (!s) return {};
-    return {s, s->模块};
-  }
-
-  bool 是模块引用(std::string_view 名) override { return 后_.载入器.模块引用(名) != nullptr; }
-
-  std::optional<类型检查::函数声明> 找限定函数(std::string_view 限定, std::string_view 名, int64_t 行) override {
-    if (const 函数记录* f = 后_.载入器.找限定函数(限定, 名, static_cast<int>(行))) return 声明自(f);
-    return std::nullopt;
-  }
-
-  类型检查::结构引用 找限定结构体(std::string_view 限定, std::string_view 名, int64_t 行) override {
-    const 结构体记录* s = 后_.载入器.找限定结构体(限定, 名, static_cast<int>(行));
-    if (!s) return {};
-    return {s, s->模块};
-  }
-
-  // A type name as module 模块 sees it.
-  类型检查::结构引用 找类型结构体(std::string_view 名, std::string_view 模块, int64_t 行) override {
-    当前模块守 守(后_);
-    if (载入模块* const* m = 后_.模块表.找(模块)) 后_.当前模块 = *m;
-    const 结构体记录* s = 后_.载入器.找类型结构体(名, static_cast<int>(行));
-    if (!s) return {};
-    return {s, s->模块};
-  }
-
-  类型检查::接口引用 找类型接口(std::string_view 名, std::string_view 模块, int64_t 行) override {
-    当前模块守 守(后_);
-    if (载入模块* const* m = 后_.模块表.找(模块)) 后_.当前模块 = *m;
-    const 接口记录* i = 后_.载入器.找类型接口(名, static_cast<int>(行));
-    if (!i) return {};
-    return {i, i->模块};
-  }
-
- private:
-  原生x86后端& 后_;
-};
-
-}  // namespace
-
 类型检查::检查环境& 原生x86后端::检查环境() {
-  if (!检查环境_) 检查环境_ = std::make_unique<x86检查环境>(*this);
+  if (!检查环境_) 检查环境_ = std::make_unique<生成检查::后端检查环境<原生x86后端>>(*this);
   return *检查环境_;
 }
 
-bool 原生x86后端::模块取址(std::string_view 名) {
-  return 当前模块->取址名 && 当前模块->取址名->含(名);
-}
+bool 原生x86后端::模块取址(std::string_view 名) { return 生成检查::模块取址(*当前模块, 名); }
 
 void 原生x86后端::静态检查值(std::string_view 类型名, const 节点* 值, int64_t 行, std::string_view 名) {
   类型检查::检查(检查环境(), 类型名, 值, 行, 名);
 }
 
-函数记录* 原生x86后端::静态检查调用(const 节点* n) {
-  类型检查::检查环境& e = 检查环境();
-  std::span<节点* const> 实参;
-  if (n->种 == 节点种::CALL) {
-    auto* c = n->as<调用节点>();
-    实参 = std::span<节点* const>(c->参数.begin(), c->参数.size());
-    类型检查::检查内置调用(e, c);
-    if ((!c->模块 || c->模块->empty()) && !c->接收) {
-      if (!类型检查::内置返回类型(c->名).empty()) return nullptr;
-      if (函数记录* f = 找函数(c->名)) {
-        类型检查::检查实参(e, 声明自(f), f->模块, 实参, c->行, false);
-        return f;
-      }
-    }
-  } else if (n->种 == 节点种::DCALL) {
-    auto* c = n->as<间接调用节点>();
-    实参 = std::span<节点* const>(c->参数.begin(), c->参数.size());
-  }
-  类型检查::调用目标 目标 = 类型检查::求调用目标(e, n, 64);
-  类型检查::检查可调用(n, 目标);
-  if (目标.形 == 类型检查::调用目标::描述 && 目标.型.声明)
-    类型检查::检查实参(e, *目标.型.声明, 目标.型.定义模块, 实参, n->行, false);
-  return nullptr;
-}
+函数记录* 原生x86后端::静态检查调用(const 节点* n) { return 生成检查::检查调用(*this, 检查环境(), n); }
 
-void 原生x86后端::静态检查默认(const 函数记录* f) {
-  for (size_t i = 0; i < f->参数默认.size() && i < f->参数类型.size(); ++i)
-    if (f->参数默认[i]) 静态检查值(f->参数类型[i], f->参数默认[i], f->行, "参数默认值");
-}
+void 原生x86后端::静态检查默认(const 函数记录* f) { 生成检查::检查默认(检查环境(), f); }
 
-void 原生x86后端::静态记绑定(绑定* b, const 节点* 值) {
-  if (!b->常量) return;
-  b->有静型 = true;
-  b->静型 = 类型检查::推断(检查环境(), 值, 64);
-}
+void 原生x86后端::静态记绑定(绑定* b, const 节点* 值) { 生成检查::记绑定(检查环境(), b, 值); }
 
-void 原生x86后端::静态检查赋值(const 绑定* b, const 赋值节点* n) {
-  const std::string& 标注 = !b->参数标注.empty() ? b->参数标注 : b->标注名;
-  if (标注.empty()) return;
-  if (!n->op) return 静态检查值(标注, n->init, n->行, n->名);
-  // x op= v is checked as x = x op v.
-  字面节点 目标(节点种::IDENT, n->行);
-  目标.值 = n->名;
-  二元节点 等价(节点种::BIN, n->行);
-  等价.op = 整规则::复合运算(*n->op);
-  等价.cond = &目标;
-  等价.init = n->init;
-  静态检查值(标注, &等价, n->行, n->名);
-}
+void 原生x86后端::静态检查赋值(const 绑定* b, const 赋值节点* n) { 生成检查::检查赋值(检查环境(), b, n); }
 
 }  // namespace x86

@@ -4,32 +4,19 @@
 #include "backend/abi.h"
 #include "backend/x86/backend.h"
 #include "backend/x86/condition_codes.h"
+#include "middle/annotation_tags.h"
 #include "middle/messages.h"
 
 namespace x86 {
 
-namespace {
-
-// The tag a builtin type name demands; 0 for "任意" and the empty name, -1
-// for a name that is no builtin type.
-int64_t 内置类型标(std::string_view 名) {
-  static const std::pair<std::string_view, int64_t> 表[] = {
-      {"整数", 1}, {"布尔", 2}, {"字符串", 3}, {"数组", 4}, {"字典", 5}, {"浮点", 6},
-      {"函数", 7}, {"指针", 8}, {"通道", 9}, {"空值", 10}, {"套接字", 1}};
-  if (名.empty() || 名 == "任意") return 0;
-  for (auto [n, t] : 表)
-    if (n == 名) return t;
-  return -1;
-}
-
-}  // namespace
+using 标注标::内置类型标;
 
 void 原生x86后端::生成语句们(std::span<节点* const> 语句) {
   for (节点* s : 语句) 生成语句(s);
 }
 
 void 原生x86后端::生成语句(const 节点* n) {
-  // the debug line table is filled here once DWARF output exists
+  if (调试信息) ELF调试::记语句(调试记, n->行);
   写跟踪行(n->行);
   if (n->种 == 种_直调) {
     auto* d = n->as<直调节点>();
@@ -77,6 +64,11 @@ void 原生x86后端::生成语句(const 节点* n) {
       b->接口名 = 接 ? std::string(接->名) : std::string();
       静态记绑定(b, v->init);
       定义名(v->名, b);
+      if (!全 && 需装箱(v->名)) {
+        b->类 = 绑定类::引用;
+        b->装箱 = true;
+        return 发装箱(偏);
+      }
       生成写名(b);
       return;
     }

@@ -1,0 +1,120 @@
+// The back-end record, module globals, named bindings and the value-pair
+// slot and argument-staging helpers.
+#include "backend/a64/backend.h"
+
+#include "backend/abi.h"
+#include "backend/globals.h"
+#include "middle/messages.h"
+#include "support/compile_error.h"
+
+namespace a64 {
+
+std::string_view 种文本(const 节点* n) {
+  if (n->种 == 种_直调) return "DIRECTCALL";
+  if (n->种 == 种_槽值) return "SLOTVAL";
+  return 种名(n->种);
+}
+
+原生a64后端::原生a64后端(模块记录 程序_, std::string 源路径_)
+    : 载入器(后端目标::a64, std::move(源路径_), std::make_shared<模块记录>(std::move(程序_)), 全局槽) {}
+
+void 原生a64后端::报错(int64_t 行, std::string_view 消息) {
+  throw 编译错误("第 " + std::to_string(行) + " 行: " + std::string(消息));
+}
+
+节点池& 原生a64后端::池() { return *程序->池; }
+
+int64_t 原生a64后端::分配全局8() {
+  int64_t 偏 = 全局槽;
+  全局槽 += 8;
+  return 偏;
+}
+
+bool 原生a64后端::在运行时模块() const { return 当前模块 && 当前模块->名 == "#原生运行时"; }
+
+// ---------------------------------------------------------------- globals
+
+void 原生a64后端::预分配全局() { 模块全局区::预分配<原生a64后端, 作用域表, 绑定类>(*this); }
+
+// ---------------------------------------------------------------- names
+
+绑定* 原生a64后端::查名(std::string_view 名) {
+  for (size_t i = 作用域.size(); i-- > 0;)
+    if (绑定** b = 作用域[i].找(名)) return *b;
+  return nullptr;
+}
+
+void 原生a64后端::生成读名(const 绑定* b) {
+  if (!b) throw 编译错误(std::string(生成消息::读未定义变量));
+  switch (b->类) {
+    case 绑定类::引用:
+      出槽(9, b->偏 + 8);
+      出内存(0, 9, 0);
+      出内存(1, 9, 8);
+      return;
+    case 绑定类::全局:
+      取全局(0, b->偏);
+      取全局(1, b->偏 + 8);
+      return;
+    case 绑定类::槽:
+      出槽(0, b->偏);
+      出槽(1, b->偏 + 8);
+      return;
+    case 绑定类::参:
+      出槽(0, 16 + 16 * b->位);
+      出槽(1, 24 + 16 * b->位);
+      return;
+  }
+}
+
+void 原生a64后端::生成写名(const 绑定* b) {
+  switch (b->类) {
+    case 绑定类::引用:
+      出槽(9, b->偏 + 8);
+      入内存(0, 9, 0);
+      入内存(1, 9, 8);
+      return;
+    case 绑定类::全局:
+      存全局(b->偏, 0);
+      存全局(b->偏 + 8, 1);
+      return;
+    case 绑定类::槽:
+      入槽(b->偏, 0);
+      入槽(b->偏 + 8, 1);
+      return;
+    case 绑定类::参:
+      入槽(16 + 16 * b->位, 0);
+      入槽(24 + 16 * b->位, 1);
+      return;
+  }
+}
+
+// ---------------------------------------------------------------- argument staging
+
+void 原生a64后端::入参字(int64_t 偏, int64_t 槽偏) {
+  移64(9, 1);
+  入栈槽(偏, 9);
+  出槽(1, 槽偏);
+  入栈槽(偏 + 8, 1);
+}
+
+void 原生a64后端::入参整数(int64_t 偏, int64_t 槽偏) {
+  移64(9, 1);
+  入栈槽(偏, 9);
+  出槽(1, 槽偏 + 8);
+  入栈槽(偏 + 8, 1);
+}
+
+void 原生a64后端::入参立即(int64_t 偏, int64_t 值) {
+  移64(9, 1);
+  入栈槽(偏, 9);
+  移64(9, 值);
+  入栈槽(偏 + 8, 9);
+}
+
+void 原生a64后端::检查整数() {
+  比较立即(0, 1);
+  条件跳(a64::NE, "rt类型错");
+}
+
+}  // namespace a64

@@ -1,0 +1,23 @@
+#include "image/a64_image.h"
+
+#include <string>
+
+#include "image/a64_elf.h"
+#include "image/texts.h"
+#include "support/compile_error.h"
+
+namespace 映像 {
+
+字节组 组装a64(a64编码器& 后端, const a64映像参数& 参数) {
+  if (后端.共享库) throw 编译错误(std::string(文案::缺共享对象写入器));
+  后端.回填();
+  映像输入 输入;
+  输入.码 = 后端.码.字节();
+  输入.数据 = 后端.数据.字节();
+  输入.入口 = 后端.标.位置("_start");
+  输入.缓存数 = 参数.缓存数;
+  输入.头长 = 后端.头长;
+  return 参数.动态链接 ? 组装a64动态ELF(输入) : 组装a64静态ELF(输入);
+}
+
+}  // namespace 映像
