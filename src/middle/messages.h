@@ -76,18 +76,6 @@ inline constexpr std::string_view 尝试结构无效 = "原生后端内部错误
 // The run-time error of a struct annotation, raised as a string constant.
 inline std::string 要求结构体(std::string_view n) { return 括("类型标注不符:要求结构体「", n, "」"); }
 
-// Argument binding (thrown as they stand, with their own line prefix).
-inline std::string 缺少参数(int64_t 行, std::string_view f, std::string_view p) {
-  return "第 " + std::to_string(行) + " 行:函数「" + std::string(f) + "」缺少参数「" + std::string(p) + "」";
-}
-inline std::string 内置不支持展开(int64_t 行, std::string_view n) {
-  return "第 " + std::to_string(行) + " 行:内置「" + std::string(n) + "」不支持展开参数";
-}
-inline std::string 参数过多(int64_t 行, std::string_view f, size_t 需, size_t 给) {
-  return "第 " + std::to_string(行) + " 行:函数「" + std::string(f) + "」需要 " + std::to_string(需) +
-         " 个参数(给了 " + std::to_string(给) + ")";
-}
-
 }  // namespace 生成消息
 
 // Windows import-slot calls.
