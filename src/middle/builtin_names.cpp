@@ -229,6 +229,35 @@ const 运行调用行 运行调用序[] = {
     {"协程优先级", "原生_协程优先级", 1, 0},
 };
 
+// The regular-expression builtins: a short routine and a long one that takes
+// the options as one more argument; 长数 is the argument count of the long form.
+struct 正则行 {
+  std::string_view 名;
+  std::string_view 短;
+  std::string_view 长;
+  int 长数;
+  int 标;
+};
+
+const 正则行 正则序[] = {
+    {"正则匹配", "原生_正则匹配", "原生_正则匹配选项", 3, 0},
+    {"正则全匹配", "原生_正则全匹配", "原生_正则全匹配选项", 3, 0},
+    {"正则查找", "原生_正则查找", "原生_正则查找选项", 3, 0},
+    {"正则全部", "原生_正则全部", "原生_正则全部选项", 3, 4},
+    {"正则分组", "原生_正则分组", "原生_正则分组选项", 3, 0},
+    {"正则替换", "原生_正则替换", "原生_正则替换选项", 4, 3},
+    {"正则分割", "原生_正则分割", "原生_正则分割选项", 3, 4},
+};
+
+// The routine is picked by the count; every count that fits neither form is
+// refused by the bounds, which span both.
+std::optional<运行调用项> 正则调用(std::string_view 名, size_t 参数数) {
+  for (const auto& e : 正则序)
+    if (e.名 == 名)
+      return 运行调用项{参数数 == static_cast<size_t>(e.长数) ? e.长 : e.短, e.长数 - 1, e.长数, e.标};
+  return std::nullopt;
+}
+
 }  // namespace
 
 const std::vector<std::pair<std::string_view, 范围>>& 内置名表() {
@@ -276,6 +305,11 @@ std::optional<运行调用项> 运行调用(std::string_view 名, size_t 参数�
     if (参数数 == 1) return 运行调用项{"原生_排序", 1, 1, 0};
     return 运行调用项{"原生_排序比", 2, 2, 0};
   }
+  if (名 == "继承") {
+    if (参数数 == 2) return 运行调用项{"原生_继承", 2, 2, 0};
+    return 运行调用项{"原生_继承一", 1, 1, 0};
+  }
+  if (auto r = 正则调用(名, 参数数)) return r;
   auto it = m.find(名);
   if (it == m.end()) return std::nullopt;
   const 运行调用行& e = *it->second;
