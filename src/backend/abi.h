@@ -130,6 +130,17 @@ inline constexpr int64_t 全局_等待模块 = 0x80C8;  // kernelbase.dll, 0 unt
 inline constexpr int64_t 全局_停世操作 = 0x8120;  // 0 collect, 1 only compact the table
 inline constexpr int64_t 全局_栈批 = 0x8130;      // Linux stack batch with free slots
 
+// the scheduler's slots
+inline constexpr int64_t 全局_环境向量 = 0x38;    // Linux: envp as the entry found it
+inline constexpr int64_t 全局_普通队头 = 0x60;    // ready queues: head and tail words
+inline constexpr int64_t 全局_协程完成数 = 0x78;
+inline constexpr int64_t 全局_高队头 = 0x8100;
+inline constexpr int64_t 全局_低队头 = 0x8110;
+inline constexpr int64_t 全局_睡眠队头 = 0x8040; // sorted by wake-up time
+inline constexpr int64_t 全局_时钟暂存 = 0x80D0;  // 16 bytes, before the scheduler starts
+inline constexpr int64_t 全局_死锁已报 = 0x80E0;
+inline constexpr int64_t 全局_单工作者请求 = 0x80F0; // written by the entry of single-worker builds
+
 // AArch64, dynamically linked programs only: the thread block's address,
 // which their set-thread-base primitive writes in place of TPIDR_EL0
 inline constexpr int64_t 全局_动态线程基 = 0x80F8;
@@ -145,6 +156,8 @@ inline constexpr int64_t 运行时全局槽[] = {
     全局_分配锁,   全局_GC请求,     全局_复用块大小, 全局_停世代,     全局_等待函数,
     全局_全唤醒函数, 全局_单唤醒函数, 全局_等待模块, 全局_停世操作,   全局_栈批,
     全局_随机种子,
+    全局_环境向量, 全局_协程完成数, 全局_主结果标, 全局_主结果载, 全局_睡眠队头, 全局_主线程栈,
+    全局_强制单工作者, 全局_时钟暂存, 全局_死锁已报, 全局_单工作者请求,
     全局_根区长,  // end of the collector's scan of the global area
 };
 
@@ -255,6 +268,36 @@ inline constexpr int64_t 协程_捕获区 = 416;
 inline constexpr int64_t 协程_优先级 = 1496;
 inline constexpr int64_t 主栈长 = 268435456;     // the main coroutine's heap stack
 inline constexpr int64_t 栈保护余量 = 262144;    // guard line above the stack base
+inline constexpr int64_t 协程_函数 = 0x20;       // code address of the function it runs
+inline constexpr int64_t 协程_参数数 = 0x28;
+inline constexpr int64_t 协程_参数 = 0x30;       // argument pairs, 0 without arguments
+inline constexpr int64_t 协程_入口字 = 288;      // first-start entry word of the context
+inline constexpr int64_t 协程_死址 = 296;        // the return address planted below the entry
+inline constexpr int64_t 协程_链前 = 304;        // queue predecessor, always 0
+inline constexpr int64_t 协程_链后 = 312;        // ready, sleep and channel wait queues
+inline constexpr int64_t 协程_待发标 = 336;      // pending send; while asleep +344 is the wake-up time
+inline constexpr int64_t 协程_待发载 = 344;
+inline constexpr int64_t 协程_直收标 = 352;      // direct receive slot, filled by a select send
+inline constexpr int64_t 协程_直收载 = 360;
+inline constexpr int64_t 协程_链上 = 376;        // previous on the all-coroutine list
+inline constexpr int64_t 协程_栈批 = 1504;       // Linux stack batch the stack was cut from
+inline constexpr int64_t 普通栈长 = 4194304;
+inline constexpr int64_t 栈批槽数 = 16;
+inline constexpr int64_t 协程态_挂起 = 2;
+
+// channel record: [buffer][capacity][write][read][count][senders head, tail]
+// [receivers head, tail][closed] and two reserved words
+inline constexpr int64_t 通道记录长 = 96;
+inline constexpr int64_t 通道_缓冲 = 0;
+inline constexpr int64_t 通道_容量 = 8;
+inline constexpr int64_t 通道_写位 = 16;
+inline constexpr int64_t 通道_读位 = 24;
+inline constexpr int64_t 通道_个数 = 32;
+inline constexpr int64_t 通道_发头 = 40;
+inline constexpr int64_t 通道_发尾 = 48;
+inline constexpr int64_t 通道_收头 = 56;
+inline constexpr int64_t 通道_收尾 = 64;
+inline constexpr int64_t 通道_已关 = 72;
 
 // worker record
 inline constexpr int64_t 工作者记录长 = 128;

@@ -20,19 +20,7 @@
 
 namespace 生成检查 {
 
-inline 类型检查::函数声明 声明自(const 函数记录* f) {
-  类型检查::函数声明 d;
-  d.名 = f->名;
-  if (f->显示名) d.显示名 = *f->显示名;
-  d.模块 = f->模块;
-  d.参数数 = f->参数.size();
-  d.变参 = f->变参;
-  d.变参元素类型 = f->变参元素类型;
-  d.返回类型 = f->返回类型;
-  d.类型文 = &f->参数类型;
-  d.身份 = f;
-  return d;
-}
+using 类型检查::声明自;
 
 // The module takes the address of 名 with "&" somewhere.
 inline bool 模块取址(const 载入模块& m, std::string_view 名) { return m.取址名 && m.取址名->含(名); }

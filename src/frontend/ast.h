@@ -41,7 +41,9 @@
   X(GO) X(BLOCK) X(EXPRSTMT) X(LAMBDA) X(FUNCVAL) X(DCALL) X(BNOT) X(STRUCTNEW)       \
   X(STRUCTVAL) X(SELECT) X(SELARM) X(SLICE) X(NIL)                                    \
   /* parser kinds without an ordinal */                                                \
-  X(SPREAD) X(PDEREF) X(DECORATE) X(装饰槽)
+  X(SPREAD) X(PDEREF) X(DECORATE) X(装饰槽)                                           \
+  /* kinds that class lowering and overload grouping make */                           \
+  X(内部调用) X(内部函数值)
 
 enum class 节点种 : uint8_t {
 #define TOVIK_X(k) k,
@@ -290,6 +292,25 @@ struct 箭头节点 : 节点 {
 
 // 装饰槽: the decorator slot of the decorated function 名 of this module.
 struct 槽节点 : 节点 {
+  文本 名;
+  using 节点::节点;
+};
+
+// 内部调用: a call of the function 名 in the table of module 模块, found
+// there directly (no name lookup, imports or visibility).  With 已打包 the
+// arguments are already bound, one per parameter.
+struct 内部调用节点 : 节点 {
+  文本 模块;
+  文本 名;
+  列<节点*> 参数;
+  bool 已打包 = true;
+  using 节点::节点;
+};
+
+// 内部函数值: the function 名 of module 模块, found the same way, as a
+// function value.
+struct 内部函数值节点 : 节点 {
+  文本 模块;
   文本 名;
   using 节点::节点;
 };
@@ -543,6 +564,9 @@ struct 符号记录 {
   文本 C名;
 };
 
+struct 结构体记录;
+struct 函数记录;
+
 enum class 函数种 : uint8_t {
   普通,    // a top-level function
   装饰原,  // the undecorated body of a decorated function: "__装饰原_" + name, private
@@ -588,6 +612,16 @@ struct 函数记录 {
   // rather than a source name, and the mark of an overload dispatcher.
   std::optional<文本> 显示名;
   bool 重载 = false;
+  // Set by overload grouping on a dispatcher: its members in declaration
+  // order and the argument counts they accept ("1、2..3").
+  列<函数记录*> 重载组;
+  文本 重载范围;
+  // Set on the functions that class lowering and the back ends make: the
+  // first parameter is the receiver 本; the non-null defaults are internal
+  // calls evaluated at each call; the class whose code the body is.
+  bool 隐式本 = false;
+  bool 延迟默认 = false;
+  const 结构体记录* 类sd = nullptr;
 };
 
 // The own field declarations of a class body (inherited fields declared again
@@ -596,6 +630,13 @@ struct 自身字段记录 {
   列<文本> 字段;
   列<节点*> 默认;
   有序表<文本> 类型;
+};
+
+// The type annotation of one field of a class (注, empty for none) and the
+// module that declares the field.
+struct 字段类型项 {
+  文本 注;
+  文本 模块;
 };
 
 // One static field of a class.
@@ -658,6 +699,17 @@ struct 结构体记录 {
   bool 严格 = false;
   int64_t 模板偏 = 0;
   结构体记录* 父结构 = nullptr;
+
+  // Set by class completion: the type of every field, the initialiser in
+  // effect (its function, module and declaring class; its variadic last
+  // parameter), and the mark of a completed class.
+  有序表<const 字段类型项*> 字段类型;
+  文本 初始化函数;
+  文本 初始化模块;
+  文本 初始化归属;
+  bool 变参 = false;
+  文本 变参元素类型;
+  bool 已完善 = false;
 };
 
 // One method signature of an interface.  参数数 is negative (the count, the
@@ -823,6 +875,7 @@ void 遍历子节点(const 节点* n, F&& f) {
       break;
     }
     case 节点种::DECORATE: all(n->as<装饰节点>()->装饰器); break;
+    case 节点种::内部调用: all(n->as<内部调用节点>()->参数); break;
     default: break;
   }
 }

@@ -80,6 +80,7 @@ bool 是串形(const 形状* s) { return s && s->种 == 形种::字面量 && !s-
     }
     case 节点种::CALL:
     case 节点种::DCALL:
+    case 节点种::内部调用:
     case 节点种::GO: return 调用表达式(m, d, n, 深度, 报告);
     case 节点种::LAMBDA: {
       auto* f = n->as<箭头节点>();

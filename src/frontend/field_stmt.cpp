@@ -138,6 +138,11 @@ bool 字段分析器::内置效果(std::string_view 名, const std::vector<形�
     参数 = g->参数;
     名 = g->名;
     模块 = g->模块.value_or(文本{});
+  } else if (n->种 == 节点种::内部调用) {
+    auto* c = n->as<内部调用节点>();
+    参数 = c->参数;
+    名 = c->名;
+    模块 = c->模块;
   } else {
     参数 = n->as<间接调用节点>()->参数;
   }
@@ -164,6 +169,9 @@ bool 字段分析器::内置效果(std::string_view 名, const std::vector<形�
   形状* 被调 = nullptr;
   if (n->种 == 节点种::DCALL) {
     被调 = 表达式(m, d, n->as<间接调用节点>()->cond, 深度 - 1, 报告);
+  } else if (n->种 == 节点种::内部调用) {
+    // A call that class lowering made: the function of the named module.
+    if (模块项* const* e = 模块表_.找(模块)) 被调 = 声明值(**e, 名);
   } else if (接收) {
     被调 = 字段(m, 表达式(m, d, 接收, 深度 - 1, 报告), 名, n->行, 报告);
   } else if (!模块.empty()) {

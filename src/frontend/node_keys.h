@@ -58,6 +58,7 @@ inline 节点键 键视图(const 节点* n) {
       k.参数 = x->参数;
       break;
     }
+    case 节点种::内部调用: k.参数 = n->as<内部调用节点>()->参数; break;
     case 节点种::LAMBDA: k.init = n->as<箭头节点>()->init; break;
     case 节点种::VAR: k.init = n->as<变量节点>()->init; break;
     case 节点种::ASSIGN: k.init = n->as<赋值节点>()->init; break;

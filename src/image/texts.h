@@ -16,6 +16,14 @@ inline constexpr std::string_view 写文件失败中 = "」(";
 inline constexpr std::string_view 写文件失败后 = ")";
 inline constexpr std::string_view 路径含NUL = "路径/名称含 NUL 字符";
 
+// The resource section.  Each icon text is followed by the path as given
+// and 图标后.
+inline constexpr std::string_view 图标无效前 = "--图标:不是有效的 .ico 文件「";
+inline constexpr std::string_view 图标目录损坏前 = "--图标:.ico 目录损坏「";
+inline constexpr std::string_view 图标越界前 = "--图标:.ico 图像越界「";
+inline constexpr std::string_view 图标后 = "」";
+inline constexpr std::string_view 版本信息过长 = "--版本信息:文本过长,版本资源超过 65535 字节";
+
 // Profiling stages inside the compile entry's stage "组装".
 inline constexpr std::string_view 阶段回填 = "  回填";
 inline constexpr std::string_view 阶段PE回填 = "  PE回填";

@@ -76,18 +76,6 @@ inline constexpr std::string_view 尝试结构无效 = "原生后端内部错误
 // The run-time error of a struct annotation, raised as a string constant.
 inline std::string 要求结构体(std::string_view n) { return 括("类型标注不符:要求结构体「", n, "」"); }
 
-// Argument binding (thrown as they stand, with their own line prefix).
-inline std::string 缺少参数(int64_t 行, std::string_view f, std::string_view p) {
-  return "第 " + std::to_string(行) + " 行:函数「" + std::string(f) + "」缺少参数「" + std::string(p) + "」";
-}
-inline std::string 内置不支持展开(int64_t 行, std::string_view n) {
-  return "第 " + std::to_string(行) + " 行:内置「" + std::string(n) + "」不支持展开参数";
-}
-inline std::string 参数过多(int64_t 行, std::string_view f, size_t 需, size_t 给) {
-  return "第 " + std::to_string(行) + " 行:函数「" + std::string(f) + "」需要 " + std::to_string(需) +
-         " 个参数(给了 " + std::to_string(给) + ")";
-}
-
 }  // namespace 生成消息
 
 // Windows import-slot calls.
@@ -95,4 +83,14 @@ namespace 生成消息 {
 inline constexpr std::string_view Win参数数 = "原Win 需要 1 个导入号 + 最多 10 个参数";
 inline constexpr std::string_view Win导入号非字面 = "原Win 的导入号必须是整数字面量";
 inline constexpr std::string_view Win导入号越界 = "原Win 导入号超出范围(0..63)";
+}  // namespace 生成消息
+
+// Coroutines, channels and select.
+namespace 生成消息 {
+inline std::string 启动非命名函数(std::string_view n) {
+  return 括("「启动」仅支持命名函数(「", n, "」不是本模块或选择性引入的自定义函数;函数值/内置函数不能启动)");
+}
+inline constexpr std::string_view 克隆首参非函数名 = "原克隆 的第一个参数必须是函数名";
+// Raised by generated code (a constant string of the data area).
+inline constexpr std::string_view 通道容量为负 = "通道容量需要是非负整数(收到 负数)";
 }  // namespace 生成消息

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "middle/arg_binding.h"
 #include "middle/builtin_names.h"
 #include "support/compile_error.h"
 
@@ -22,10 +23,20 @@ bool 种属于(类型种 k, std::initializer_list<类型种> 集) { return std::
   return d;
 }
 
-// The function record or lambda a call binds to.  Overload groups are
-// chosen by argument count once overload grouping exists; until then every
-// declaration stands for itself.
-const 函数声明& 按数量(const 函数声明& d) { return d; }
+// The declaration a call with these arguments binds to: the overload member
+// chosen by count (额外 arguments supplied outside the list), else itself.
+函数声明 按数量(const 函数声明& d, std::span<节点* const> 实参, int64_t 行, int 额外) {
+  if (!d.记录 || !d.记录->重载) return d;
+  std::string_view 名 = d.记录->显示名 ? *d.记录->显示名 : d.记录->名;
+  if (名.empty()) 名 = "匿名";
+  return 声明自(参数绑定::按数量(*d.记录, 实参, 行, 名, 额外));
+}
+
+std::span<节点* const> 调用实参(const 节点* n) {
+  if (n->种 == 节点种::CALL) return 参数绑定::实参自(n->as<调用节点>()->参数);
+  if (n->种 == 节点种::DCALL) return 参数绑定::实参自(n->as<间接调用节点>()->参数);
+  return {};
+}
 
 类型 推断复杂(检查环境& e, const 节点* n, int 深度) {
   const int64_t 行 = n->行;
@@ -91,7 +102,7 @@ const 函数声明& 按数量(const 函数声明& d) { return d; }
         d.结构模块 = t.结构模块;
         return d;
       }
-      if (t.型.声明) return 返回型(e, 按数量(*t.型.声明), t.型.定义模块, 行);
+      if (t.型.声明) return 返回型(e, 按数量(*t.型.声明, 调用实参(n), 行, 0), t.型.定义模块, 行);
       if (t.型.种 == 类型种::函数) return std::nullopt;
       return t.型;
     }
@@ -174,6 +185,21 @@ std::string_view 内置返回类型(std::string_view 名) {
   r.声明 = d;
   r.定义模块 = d.模块.empty() ? 模块 : d.模块;
   return r;
+}
+
+函数声明 声明自(const 函数记录* f) {
+  函数声明 d;
+  d.名 = f->名;
+  if (f->显示名) d.显示名 = *f->显示名;
+  d.模块 = f->模块;
+  d.参数数 = f->参数.size();
+  d.变参 = f->变参;
+  d.变参元素类型 = f->变参元素类型;
+  d.返回类型 = f->返回类型;
+  d.类型文 = &f->参数类型;
+  d.身份 = f;
+  d.记录 = f;
+  return d;
 }
 
 函数声明 箭头声明(const 箭头节点* n) {
@@ -320,10 +346,11 @@ bool 相容(const 类型& 期望, const 类型& 实际) {
   if (E == 类型种::类) {
     if (A == 类型种::接口 || 实际->模板) return true;
     if (A != 类型种::类) return false;
-    // Classes are identified by name and module; parents are not resolved
-    // by this back end yet, so the walk ends at the actual class itself.
+    // The actual class and its ancestors, identified by name and module.
     const 结构体记录* S = 实际->结构;
-    return S && 期望->结构 && S->名 == 期望->结构->名 && 实际->结构模块 == 期望->结构模块;
+    for (int 数 = 0; S && 期望->结构 && 数 < 128; S = S->父结构, ++数)
+      if (S->名 == 期望->结构->名 && S->模块 == 期望->结构->模块) return true;
+    return false;
   }
   if (E == 类型种::字典 && 种属于(A, {类型种::类, 类型种::接口})) return true;
   return E == A;
@@ -453,7 +480,7 @@ void 检查内置调用(检查环境& e, const 调用节点* n) {
 void 检查实参(检查环境& e, const 函数声明& 原, std::string_view 模块, std::span<节点* const> 实参, int64_t 行,
               bool 带收) {
   const size_t 偏 = 带收 ? 1 : 0;
-  const 函数声明& f = 按数量(原);
+  const 函数声明 f = 按数量(原, 实参, 行, 带收 ? 1 : 0);
   const size_t 固定 = f.变参 && f.参数数 > 0 ? f.参数数 - 1 : f.参数数;
   for (size_t i = 0; i < 实参.size(); ++i) {
     if (实参[i]->种 == 节点种::SPREAD) return;

@@ -36,6 +36,7 @@ struct 函数声明 {
   const std::vector<std::string>* 类型串 = nullptr;  // parameter annotations of a function record
   const 列<文本>* 类型文 = nullptr;                  // or of a LAMBDA node
   const void* 身份 = nullptr;                        // the record or node itself
+  const 函数记录* 记录 = nullptr;                    // the function record, when there is one
 
   size_t 类型数() const;
   std::string_view 类型(size_t i) const;
@@ -109,6 +110,7 @@ std::string_view 内置返回类型(std::string_view 名);
 类型 描述(std::string_view 种);
 类型描述 函数值(const 函数声明& d, std::string_view 模块);
 函数声明 箭头声明(const 箭头节点* n);
+函数声明 声明自(const 函数记录* f);
 类型 按注(检查环境& e, std::string_view 注, std::string_view 模块, int64_t 行);
 类型 返回型(检查环境& e, const 函数声明& d, std::string_view 模块, int64_t 行);
 

@@ -716,10 +716,10 @@ class 读器 {
 };
 
 // Records and nodes that gain a field must gain a line in the field lists
-// above (the fields that later stages set, 模块, 严格, 模板偏, 父结构, 显示名
-// and 重载, are not cached).
-static_assert(sizeof(函数记录) == 400, "update the parse-cache field list of 函数记录");
-static_assert(sizeof(结构体记录) == 552, "update the parse-cache field list of 结构体记录");
+// above (the fields that later stages set, 模块, 严格, 模板偏, 父结构, 显示名,
+// 重载 and what overload grouping and class lowering add, are not cached).
+static_assert(sizeof(函数记录) == 448, "update the parse-cache field list of 函数记录");
+static_assert(sizeof(结构体记录) == 664, "update the parse-cache field list of 结构体记录");
 static_assert(sizeof(接口记录) == 104, "update the parse-cache field list of 接口记录");
 static_assert(sizeof(接口方法记录) == 80, "update the parse-cache field list of 接口方法记录");
 static_assert(sizeof(方法记录) == 176, "update the parse-cache field list of 方法记录");

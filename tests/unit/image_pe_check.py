@@ -43,4 +43,34 @@ for b in getattr(pe, "DIRECTORY_ENTRY_BASERELOC", []):
     for e in b.entries:
         if e.type:
             put("reloc", f"{hex(e.rva)},{e.type}")
+
+# Resources: every leaf as type,id,lang,size (and the bytes of icons and icon
+# groups), the version strings and fixed information, the manifest's settings.
+for t in getattr(pe, "DIRECTORY_ENTRY_RESOURCE", None) and pe.DIRECTORY_ENTRY_RESOURCE.entries or []:
+    for n in t.directory.entries:
+        for lang in n.directory.entries:
+            d = lang.data.struct
+            data = pe.get_data(d.OffsetToData, d.Size)
+            put("resource", f"{t.id},{n.id},{lang.id},{d.Size}")
+            if t.id in (3, 14):
+                put(f"rt{t.id}", f"{n.id},{data.hex()}")
+            if t.id == 24:
+                from xml.dom import minidom
+                doc = minidom.parseString(data)
+                level = doc.getElementsByTagName("requestedExecutionLevel")[0]
+                put("manifest_level", level.getAttribute("level") + "," + level.getAttribute("uiAccess"))
+                put("manifest_os", len(doc.getElementsByTagName("supportedOS")))
+                put("manifest_bytes", len(data))
+for info in getattr(pe, "FileInfo", []):
+    for fi in info:
+        for st in getattr(fi, "StringTable", []):
+            for k, v in st.entries.items():
+                put("version_string", f"{st.LangID.decode()},{k.decode()},{v.decode()}")
+        for var in getattr(fi, "Var", []):
+            for k, v in var.entry.items():
+                put("version_var", f"{k.decode()},{v}")
+for f in getattr(pe, "VS_FIXEDFILEINFO", []):
+    put("version_fixed", ",".join(hex(getattr(f, k)) for k in (
+        "Signature", "StrucVersion", "FileVersionMS", "FileVersionLS", "ProductVersionMS", "ProductVersionLS",
+        "FileFlagsMask", "FileFlags", "FileOS", "FileType", "FileSubtype", "FileDateMS", "FileDateLS")))
 print("\n".join(out))

@@ -374,6 +374,19 @@ TEST(ImagePe, DllStructureByPefile) {
   EXPECT_EQ(全部(m, "import").size(), 55u);
 }
 
+// Runs each image under wine in a prefix inside `d`, one after the other.
+std::vector<映像测试::运行结果> 以wine运行(const std::string& wine, const 映像测试::临时目录& d,
+                                          const std::vector<std::string>& 路径们) {
+  const std::string 环境 = "WINEDEBUG=-all WINEPREFIX='" + (d / "prefix") + "' ";
+  std::vector<映像测试::运行结果> r;
+  for (const std::string& 路径 : 路径们) r.push_back(映像测试::运行(环境 + wine + " '" + 路径 + "' 2>/dev/null"));
+  // Stop this prefix's server before its directory goes.
+  const auto 旁 = std::filesystem::path(wine).parent_path() / "wineserver";
+  const std::string 服务 = wine.find('/') != std::string::npos && std::filesystem::exists(旁) ? 旁.string() : "wineserver";
+  映像测试::运行(环境 + 服务 + " -k >/dev/null 2>&1");
+  return r;
+}
+
 TEST(ImagePe, RunsUnderWine) {
   const std::string wine = 找wine64();
   if (wine.empty()) GTEST_SKIP() << "wine64 is not installed";
@@ -382,12 +395,95 @@ TEST(ImagePe, RunsUnderWine) {
   PE示例(p);
   const std::string 路径 = d / "t.exe";
   写文件(路径, 组装(p, 测试选项()));
-  const std::string 环境 = "WINEDEBUG=-all WINEPREFIX='" + (d / "prefix") + "' ";
-  auto r = 映像测试::运行(环境 + wine + " '" + 路径 + "' 2>/dev/null");
-  // Stop this prefix's server before its directory goes.
-  const auto 旁 = std::filesystem::path(wine).parent_path() / "wineserver";
-  const std::string 服务 = wine.find('/') != std::string::npos && std::filesystem::exists(旁) ? 旁.string() : "wineserver";
-  映像测试::运行(环境 + 服务 + " -k >/dev/null 2>&1");
-  EXPECT_EQ(r.退出码, 42);
-  EXPECT_EQ(r.输出, "PE ok\n");
+  const auto r = 以wine运行(wine, d, {路径});
+  EXPECT_EQ(r[0].退出码, 42);
+  EXPECT_EQ(r[0].输出, "PE ok\n");
+}
+
+// Compiled programs carry version information and the manifest; --icon and
+// --version-info add to them.  pefile reads them back, and wine still runs
+// the programs.
+TEST(ImagePeCompiled, ResourcesByPefileAndWine) {
+  if (!有pefile()) GTEST_SKIP() << "python3-pefile is not installed";
+  映像测试::临时目录 d;
+  {
+    std::FILE* f = std::fopen((d / "a.tk").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("打印(\"你好\")\n", f);
+    std::fclose(f);
+  }
+  // Two images: a 256-pixel one (width byte 0) and a 16-pixel one.
+  字节缓冲 图标;
+  for (int v : {0, 1, 2}) 出16(图标, v);
+  const 字节组 图[] = {{0x89, 'P', 'N', 'G', 9, 8, 7}, {1, 2, 3, 4}};
+  int64_t 偏移 = 6 + 32;
+  for (int k = 0; k < 2; ++k) {
+    for (int v : {k ? 16 : 0, k ? 16 : 0, 0, 0}) 图标.添字节(v);
+    出16(图标, 1);
+    出16(图标, 32);
+    出32(图标, static_cast<int64_t>(图[k].size()));
+    出32(图标, 偏移);
+    偏移 += static_cast<int64_t>(图[k].size());
+  }
+  for (const auto& g : 图) 图标.添数组(g);
+  写文件(d / "图.ico", 图标.字节());
+
+  const std::string 编译 = "cd '" + d.路径.string() + "' && '" TOVIK_BINARY_DIR "/tovik' --target windows ";
+  auto c = 映像测试::运行(编译 + "a.tk -o 平 2>&1");
+  ASSERT_EQ(c.退出码, 0) << c.输出;
+  c = 映像测试::运行(编译 +
+                    "--icon 图.ico --version-info '产品名=演示;说明=测试程序;公司=某公司;版权=©2024;版本=1.2.3' "
+                    "a.tk -o 演示.exe 2>&1");
+  ASSERT_EQ(c.退出码, 0) << c.输出;
+
+  const auto 平 = pefile读(d / "平.exe");
+  EXPECT_EQ(一个(平, "warnings"), "0") << 一个(平, "warning");
+  EXPECT_EQ(全部(平, "resource"), (std::vector<std::string>{"16,1,2052,488", "24,1,2052,1006"}));
+  EXPECT_EQ(全部(平, "version_string"), (std::vector<std::string>{
+                                           "080404B0,FileDescription,平",
+                                           "080404B0,FileVersion,0.0.0.0",
+                                           "080404B0,InternalName,平",
+                                           "080404B0,OriginalFilename,平.exe",
+                                           "080404B0,ProductName,平",
+                                           "080404B0,ProductVersion,0.0.0.0",
+                                       }));
+  EXPECT_EQ(全部(平, "version_var"), std::vector<std::string>{"Translation,0x0804 0x04b0"});
+  EXPECT_EQ(一个(平, "version_fixed"), "0xfeef04bd,0x10000,0x0,0x0,0x0,0x0,0x3f,0x0,0x40004,0x1,0x0,0x0,0x0");
+  EXPECT_EQ(一个(平, "manifest_level"), "asInvoker,false");
+  EXPECT_EQ(一个(平, "manifest_os"), "4");
+
+  const auto 演 = pefile读(d / "演示.exe");
+  EXPECT_EQ(一个(演, "warnings"), "0") << 一个(演, "warning");
+  EXPECT_EQ(一个(演, "checksum_ok"), "1");
+  const auto 资源 = 全部(演, "resource");
+  ASSERT_EQ(资源.size(), 5u);
+  EXPECT_EQ(资源[0], "3,1,2052,7");
+  EXPECT_EQ(资源[1], "3,2,2052,4");
+  EXPECT_EQ(资源[2], "14,1,2052,34");
+  EXPECT_EQ(资源[3].substr(0, 5), "16,1,");
+  EXPECT_EQ(资源[4], "24,1,2052,1006");
+  EXPECT_EQ(全部(演, "rt3"), (std::vector<std::string>{"1,89504e47090807", "2,01020304"}));
+  EXPECT_EQ(一个(演, "rt14"),
+            "1,000001000200"
+            "000000000100200007000000" "0100"
+            "101000000100200004000000" "0200");
+  EXPECT_EQ(全部(演, "version_string"), (std::vector<std::string>{
+                                           "080404B0,FileDescription,测试程序",
+                                           "080404B0,FileVersion,1.2.3.0",
+                                           "080404B0,InternalName,演示",
+                                           "080404B0,OriginalFilename,演示.exe",
+                                           "080404B0,ProductName,演示",
+                                           "080404B0,ProductVersion,1.2.3.0",
+                                           "080404B0,CompanyName,某公司",
+                                           "080404B0,LegalCopyright,©2024",
+                                       }));
+  EXPECT_EQ(一个(演, "version_fixed"), "0xfeef04bd,0x10000,0x10002,0x30000,0x10002,0x30000,0x3f,0x0,0x40004,0x1,0x0,0x0,0x0");
+  EXPECT_EQ(一个(演, "manifest_bytes"), "1006");
+
+  const std::string wine = 找wine64();
+  if (wine.empty()) GTEST_SKIP() << "wine64 is not installed";
+  for (const auto& r : 以wine运行(wine, d, {d / "平.exe", d / "演示.exe"})) {
+    EXPECT_EQ(r.退出码, 0);
+    EXPECT_EQ(r.输出, "你好\n");
+  }
 }

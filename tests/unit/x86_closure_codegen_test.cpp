@@ -205,6 +205,7 @@ TEST(X86ClosureCodegen, ParameterMetadata) {
   std::vector<文本> 本{"本"};
   c.记.参数 = f.后端.池().列自(本);
   c.隐式本 = true;
+  c.记.隐式本 = true;
   f.后端.闭包表[&c.记] = &c;
   应为(f.发([&] { f.后端.生成参数元数据(&c.记, -0x80); }),
        "48 8B 55 88 B9 06 00 00 00 48 89 4A 20 B9 00 00 00 00 48 89 4A 28", "receiver only");

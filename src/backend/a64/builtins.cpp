@@ -2,6 +2,7 @@
 // runtime text is written with.
 #include "backend/a64/backend.h"
 #include "backend/abi.h"
+#include "middle/arg_binding.h"
 #include "middle/builtin_names.h"
 #include "middle/messages.h"
 #include "support/compile_error.h"
@@ -39,8 +40,7 @@ constexpr int64_t AT_FDCWD = -100;
 bool 原生a64后端::分派内置(const 调用节点* n) {
   std::string_view 名 = n->名;
   if (std::string_view a = 内置名::a64别名(名); !a.empty()) 名 = a;
-  if (有展开(n->参数) && 名 != "打印错误" && 名 != "原调用签名" && 内置名::a64是内置调用(名))
-    throw 编译错误(生成消息::内置不支持展开(n->行, 名));
+  参数绑定::检查内置展开(名, 参数绑定::实参自(n->参数), n->行);
   if (名 == "当前时间") return 生成运行调用(n, "原生_当前时间", 0, 0, 名), true;
   if (名 == "长度") return 生成长度(n), true;
   if (名 == "取") return 生成取值(n), true;

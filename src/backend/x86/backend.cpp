@@ -3,6 +3,7 @@
 
 #include "backend/abi.h"
 #include "backend/globals.h"
+#include "middle/class_lowering.h"
 #include "middle/messages.h"
 #include "middle/name_hints.h"
 #include "support/compile_error.h"
@@ -17,7 +18,9 @@ std::string_view 种文本(const 节点* n) {
 
 原生x86后端::原生x86后端(模块记录 程序_, std::string 目标, std::string 源路径_)
     : x86编码器(std::move(目标)),
-      载入器(后端目标::x86, std::move(源路径_), std::make_shared<模块记录>(std::move(程序_)), 全局槽) {}
+      载入器(后端目标::x86, std::move(源路径_), std::make_shared<模块记录>(std::move(程序_)), 全局槽) {
+  载入器.钩子 = 类绑定::钩子();
+}
 
 void 原生x86后端::报错(int64_t 行, std::string_view 消息) {
   throw 编译错误("第 " + std::to_string(行) + " 行: " + std::string(消息));

@@ -240,8 +240,8 @@ class 原生x86后端 : public x86编码器 {
 
   // ---- calls and builtins
   void 生成调用(const 调用节点* n);
-  void 发函数调用(函数记录* f, const 列<节点*>& 参数, int64_t 行, std::string_view 名);
-  void 发已绑调用(函数记录* f, std::span<const 节点* const> 参数);
+  void 发函数调用(const 函数记录* f, const 列<节点*>& 参数, int64_t 行, std::string_view 名);
+  void 发已绑调用(const 函数记录* f, std::span<节点* const> 参数);
   void 生成普通调用(const 调用节点* n, std::string_view 名);
   void 生成接收限定调用(const 调用节点* n, std::string_view 限定, std::string_view 名);
   void 生成限定调用(const 调用节点* n, std::string_view 限定, std::string_view 名);
@@ -254,7 +254,7 @@ class 原生x86后端 : public x86编码器 {
   void 生成打印错误(const 调用节点* n);
   void 生成长度(const 调用节点* n);
   void 生成类型(const 调用节点* n);
-  void 生成函数值(函数记录* f);
+  void 生成函数值(const 函数记录* f);
   void 生成原语(const 调用节点* n, std::string_view 名, bool& 已生成);
   // Windows: import-slot calls, function-address calls and the Windows
   // forms of the raw primitives.
@@ -326,6 +326,27 @@ class 原生x86后端 : public x86编码器 {
   void 生成删除(const 调用节点* n);
   void 生成包含(const 调用节点* n);
 
+  // ---- structs, classes and interfaces: signature texts, templates,
+  // construction, the 是 test
+  std::string 接口方法签名文本(const 载入模块& m, const 接口方法记录& 方法);
+  void 生成结构模板(const 载入模块& m, const 结构体记录& s);
+  void 生成结构父(const 载入模块& m, const 结构体记录& s);
+  void 生成接口模板(const 载入模块& m, const 接口记录& i);
+  void 生成结构新(const 结构体记录* s, std::span<节点* const> 实参, int64_t 行);
+  bool 生成类构造(const 结构体记录* s, const 调用节点* n, std::string_view 名);
+  void 生成是结构(const 调用节点* n);
+  void 静态检查构造(const 结构体记录* s, std::span<节点* const> 实参, int64_t 行);
+
+  // ---- static calls on a class and method calls on an object
+  void 生成方法调用(const 调用节点* n, std::string_view 变量, std::string_view 方法);
+  void 生成方法调用值(const 调用节点* n, const 节点* 接收, std::string_view 方法);
+  std::vector<节点*> 发查函暂存(int64_t F, 标签 缺, 标签 非函, 标签 动, std::span<节点* const> 实参);
+  std::vector<节点*> 发变参展开检查(int64_t F, 标签 动, std::span<节点* const> 实参);
+  void 发形参数比(int64_t F, int64_t 数, int 条件, 标签 到);
+  void 发值直调(int64_t F, const std::vector<节点*>& 暂, int64_t 收槽);
+  void 发缺名块(std::string_view 名);
+  void 发非函数块();
+
   // ---- closures and function values
   // One capture of a closure body: the name, the creating function's
   // binding, and whether the closure holds the address of its storage.
@@ -366,6 +387,14 @@ class 原生x86后端 : public x86编码器 {
   std::vector<节点*> 暂存调用实参(std::span<节点* const> 实参);
   void 生成动态绑定调用(int64_t F, std::span<节点* const> 实参, int64_t R, int64_t 模式, int64_t 行);
   void 生成绑定调用桥();
+
+  // ---- coroutines, channels and select
+  bool 生成协程内置(const 调用节点* n, std::string_view 名);
+  void 生成克隆(const 调用节点* n);
+  void 生成启动(const 启动节点* n);
+  void 生成展开启动(函数记录* f, const 启动节点* n);
+  void 生成选择(const 选择节点* n);
+  void 静态检查函数参数(const 函数记录* f, const 列<节点*>& 参数, int64_t 行);
 
   // the node pool that synthesised nodes are allocated from
   节点池& 池();

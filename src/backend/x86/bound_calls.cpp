@@ -4,7 +4,7 @@
 // argument binder and the shared bridge routine "rt绑定调用".
 #include "backend/x86/backend.h"
 #include "backend/x86/condition_codes.h"
-#include "middle/param_info.h"
+#include "middle/arg_binding.h"
 
 namespace x86 {
 
@@ -20,21 +20,13 @@ constexpr std::string_view 桥标 = "rt绑定调用";
 
 void 原生x86后端::生成参数元数据(const 函数记录* f, int64_t S) {
   指令_出槽(rdx, S + 8);
-  指令_移32(rcx, 参数信息::标志(*f, 隐式本(f)));
+  指令_移32(rcx, 参数绑定::标志(*f));
   指令_存基偏(rdx, 0x20, rcx);
   指令_移32(rcx, 0);
   指令_存基偏(rdx, 0x28, rcx);
-  if (参数信息::最少(*f) >= 参数信息::固定数(*f)) return;
+  if (参数绑定::最少(*f) >= 参数绑定::固定数(*f)) return;
   std::vector<节点*> 默认;
-  for (节点* d : f->参数默认) {
-    if (d) {
-      默认.push_back(d);
-      continue;
-    }
-    auto* 假 = 池().新<布尔节点>(节点种::BOOL, f->行);
-    假->值 = false;
-    默认.push_back(假);
-  }
+  for (节点* d : f->参数默认) 默认.push_back(参数绑定::默认值节点(池(), *f, d));
   列表节点 数组(节点种::ARRAY, f->行);
   数组.参数 = 池().列自(默认);
   生成值(&数组);
@@ -44,7 +36,7 @@ void 原生x86后端::生成参数元数据(const 函数记录* f, int64_t S) {
 
 void 原生x86后端::生成实参数组(std::span<节点* const> 实参, int64_t 行) {
   const auto L = static_cast<int32_t>(行);
-  if (!参数信息::有展开(实参)) {
+  if (!参数绑定::有展开(实参)) {
     列表节点 数组(节点种::ARRAY, L);
     数组.参数 = 池().列自(实参.data(), 实参.size());
     return 生成值(&数组);
@@ -93,7 +85,7 @@ void 原生x86后端::生成展开打印(const 调用节点* n, bool 错误) {
 
 std::vector<节点*> 原生x86后端::暂存调用实参(std::span<节点* const> 实参) {
   std::vector<节点*> r(实参.begin(), 实参.end());
-  if (参数信息::有展开(实参)) return r;
+  if (参数绑定::有展开(实参)) return r;
   for (节点*& a : r) {
     生成值(a);
     const int64_t s = 分配槽();
@@ -104,7 +96,7 @@ std::vector<节点*> 原生x86后端::暂存调用实参(std::span<节点* const
 }
 
 void 原生x86后端::生成动态绑定调用(int64_t F, std::span<节点* const> 实参, int64_t R, int64_t 模式, int64_t 行) {
-  const bool 展开 = 参数信息::有展开(实参);
+  const bool 展开 = 参数绑定::有展开(实参);
   const int64_t n = static_cast<int64_t>(实参.size());
   if (展开) {
     生成实参数组(实参, 行);

@@ -3,15 +3,15 @@
 #include "backend/abi.h"
 #include "backend/x86/backend.h"
 #include "backend/x86/condition_codes.h"
+#include "middle/arg_binding.h"
 #include "middle/messages.h"
-#include "middle/param_info.h"
 
 namespace x86 {
 
 // ---------------------------------------------------------------- printing
 
 void 原生x86后端::生成打印(const 调用节点* n) {
-  if (参数信息::有展开(std::span<节点* const>(n->参数.begin(), n->参数.size()))) return 生成展开打印(n, false);
+  if (参数绑定::有展开(std::span<节点* const>(n->参数.begin(), n->参数.size()))) return 生成展开打印(n, false);
   const size_t k = n->参数.size();
   if (k < 1 || k > 64) 报错(n->行, 生成消息::打印参数数);
   bool 全字面 = true;
@@ -71,7 +71,7 @@ void 原生x86后端::生成打印(const 调用节点* n) {
 }
 
 void 原生x86后端::生成打印错误(const 调用节点* n) {
-  if (参数信息::有展开(std::span<节点* const>(n->参数.begin(), n->参数.size()))) return 生成展开打印(n, true);
+  if (参数绑定::有展开(std::span<节点* const>(n->参数.begin(), n->参数.size()))) return 生成展开打印(n, true);
   const size_t k = n->参数.size();
   if (k < 1 || k > 64) 报错(n->行, 生成消息::打印错误参数数);
   std::vector<int64_t> s;
@@ -161,10 +161,12 @@ void 原生x86后端::生成类型(const 调用节点* n) {
 
 void 原生x86后端::生成其余内置调用(const 调用节点* n, std::string_view 名) {
   if (名 == "抛出" || 名 == "抛出对象") return 生成抛出(n, 名);
+  if (生成协程内置(n, 名)) return;
   if (名 == "追加") return 生成追加(n);
   if (名 == "弹出") return 生成弹出(n);
   if (名 == "子串") return 生成子串(n);
   if (名 == "转布尔") return 生成转布尔(n);
+  if (名 == "是") return 生成是结构(n);
   if (名 == "转字符串") return 生成转字符串(n);
   if (名 == "转浮点") return 生成转浮点(n);
   if (名 == "转整数") return 生成转整数(n);

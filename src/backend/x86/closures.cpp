@@ -5,15 +5,12 @@
 #include "backend/x86/backend.h"
 #include "backend/x86/condition_codes.h"
 #include "middle/messages.h"
-#include "middle/param_info.h"
+#include "middle/arg_binding.h"
 #include "middle/signature.h"
 
 namespace x86 {
 
-bool 原生x86后端::隐式本(const 函数记录* f) const {
-  auto it = 闭包表.find(f);
-  return it != 闭包表.end() && it->second->隐式本;
-}
+bool 原生x86后端::隐式本(const 函数记录* f) const { return f->隐式本; }
 
 bool 原生x86后端::有捕获(const 函数记录* f) const {
   auto it = 闭包表.find(f);
@@ -73,6 +70,8 @@ void 原生x86后端::生成lambda(const 箭头节点* n) {
   f.模块 = 当前模块->名;
   c.隐式本 = n->隐式本.value_or(false);
   c.类 = 当前类;
+  f.隐式本 = c.隐式本;
+  f.类sd = 当前类;
   闭包表[&f] = &c;
   待生成.push_back(&f);
 
@@ -107,7 +106,7 @@ void 原生x86后端::生成lambda(const 箭头节点* n) {
   指令_移32(rax, 7);
 }
 
-void 原生x86后端::生成函数值(函数记录* f) {
+void 原生x86后端::生成函数值(const 函数记录* f) {
   const int64_t S = 分配槽();
   指令_移(rdi, 56);
   指令_调用("rt分配");
@@ -200,7 +199,7 @@ void 原生x86后端::生成间调(const 间接调用节点* n) {
   发3(0xC0F749);  // test r8, imm32
   发4(1);
   指令_条件跳(条件_不等, 绑);
-  if (参数信息::有展开(A)) 指令_跳(绑);
+  if (参数绑定::有展开(A)) 指令_跳(绑);
   指令_出槽(rcx, S + 8);
   发4(0x08418B4C);  // mov r8, [rcx+8]
   指令_移32(rax, N);

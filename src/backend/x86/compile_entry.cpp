@@ -9,6 +9,7 @@
 #include "image/debug_info.h"
 #include "image/debug_texts.h"
 #include "image/output.h"
+#include "image/pe_resources.h"
 #include "image/x86_image.h"
 #include "modules/reader.h"
 #include "support/compile_error.h"
@@ -33,14 +34,18 @@ void 编译(const 编译参数& 请求) {
   auto 斜 = 请求.输出路径.find_last_of('/');
   后端.库名 = 斜 == std::string::npos ? 请求.输出路径 : 请求.输出路径.substr(斜 + 1);
   if (后端.共享库) throw 编译错误("原生后端:共享库输出的桥接例程尚未构建,无法生成共享库");
-  // The resource section (icon, version information, manifest) is not
-  // written yet: a PE image carries none, so asking for one is refused.
-  if (是PE && 请求.PE资源) throw 编译错误("原生后端:PE 资源节(图标、版本信息)的写入尚未构建,无法生成带资源的程序");
   double t = x86::原生x86后端::时钟();
   后端.生成程序();
   t = x86::原生x86后端::剖记("生成程序合计", t);
   映像::x86映像选项 选项;
-  if (是PE) 选项.PE节.重定位 = 映像::重定位节;
+  // Every PE image gets version information and the manifest; the icon and
+  // the version texts come from the command line.
+  const 资源记录& 资 = 请求.资源;
+  映像::PE信息 PE信息{请求.输出路径, 资.图标, 资.版本, 资.产品名, 资.说明, std::nullopt, 资.公司, 资.版权};
+  if (是PE) {
+    选项.PE节.资源 = [&PE信息](int64_t RVA) { return 映像::资源节(PE信息, RVA); };
+    选项.PE节.重定位 = 映像::重定位节;
+  }
   选项.剖记 = [](std::string_view 名, double 起) { return x86::原生x86后端::剖记(名, 起); };
   映像::字节组 像 = 映像::组装(后端, 选项);
   // The symbol table and debug information go behind the finished image.

@@ -17,7 +17,7 @@ struct 编译参数 {
   bool 符号 = false;
   bool 调试信息 = false;
   std::optional<静态检查选项> 检查 = std::nullopt;  // absent: lint off
-  bool PE资源 = false;  // an icon or version information was asked for
+  资源记录 资源 = {};  // PE targets: icon and version information
 };
 
 // Compiles the file and writes the image, or throws 编译错误.

@@ -5,12 +5,8 @@
 namespace 原生x86后端 {
 
 void 编译x86检查(const 编译请求& 请求) {
-  // PE resources are written once the resource writer exists; until then
-  // asking for them is refused.
-  const 资源记录& r = 请求.资源;
-  const bool 资源 = r.图标 || r.产品名 || r.说明 || r.公司 || r.版权 || r.版本;
   x86::编译({请求.源路径, 请求.输出路径, 请求.三元组, 请求.调试, 请求.共享库, 请求.符号, 请求.调试信息,
-             请求.检查, 资源});
+             请求.检查, 请求.资源});
 }
 
 }  // namespace 原生x86后端

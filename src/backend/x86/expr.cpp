@@ -2,6 +2,7 @@
 // unary operators, and the hand-over of the other kinds.
 #include "backend/x86/backend.h"
 #include "backend/x86/condition_codes.h"
+#include "middle/arg_binding.h"
 #include "middle/messages.h"
 #include "middle/name_hints.h"
 
@@ -44,7 +45,7 @@ void 原生x86后端::生成值(const 节点* n) {
     case 节点种::IDENT: {
       std::string_view 名 = n->as<字面节点>()->值;
       if (绑定* b = 查名(名)) return 生成读名(b);
-      if (找结构体(名)) 报错(n->行, 生成消息::不支持表达式("STRUCTVAL"));
+      if (const 结构体记录* s = 找结构体(名)) return 生成结构值(s);
       if (函数记录* f = 找函数(名)) return 生成函数值(f);
       报错(n->行, 生成消息::未定义名(名) + 名提示::提示后缀(建议变量名(名)));
     }
@@ -156,6 +157,21 @@ void 原生x86后端::生成值(const 节点* n) {
       调用跟踪行 = 旧;
       return;
     }
+    case 节点种::内部调用: {
+      auto* c = n->as<内部调用节点>();
+      int64_t 旧 = 调用跟踪行;
+      调用跟踪行 = c->行;
+      写跟踪行(调用跟踪行);
+      函数记录* const* f = (*模块表.找(c->模块))->函数表.找(c->名);
+      if (c->已打包) 发已绑调用(*f, 参数绑定::实参自(c->参数));
+      else 发函数调用(*f, c->参数, c->行, c->名);
+      调用跟踪行 = 旧;
+      return;
+    }
+    case 节点种::内部函数值: {
+      auto* v = n->as<内部函数值节点>();
+      return 生成函数值(*(*模块表.找(v->模块))->函数表.找(v->名));
+    }
     default:
       if (n->种 == 种_槽值) return 槽取值(n->as<槽值节点>()->槽);
       报错(n->行, 生成消息::不支持表达式(种文本(n)));
@@ -171,7 +187,7 @@ void 原生x86后端::生成成员(const 成员节点* n) {
     const std::string_view q = o->as<字面节点>()->值;
     if (n->atmod || !查名(q)) {
       if (载入器.模块引用(q)) {
-        if (载入器.找限定结构体(q, n->名, n->行)) 报错(n->行, 生成消息::不支持表达式("STRUCTVAL"));
+        if (const 结构体记录* s = 载入器.找限定结构体(q, n->名, n->行)) return 生成结构值(s);
         return 生成函数值(&载入器.查限定函数(q, n->名, n->行));
       }
       if (n->atmod) 报错(n->行, 生成消息::模块未引入(q));

@@ -5,6 +5,7 @@
 #include "backend/abi.h"
 #include "backend/x86/backend.h"
 #include "backend/x86/condition_codes.h"
+#include "middle/arg_binding.h"
 #include "middle/frame_text.h"
 
 namespace x86 {
@@ -36,8 +37,7 @@ void 原生x86后端::生成函数(函数记录* f) {
   if (调试符号 || 调试信息) ELF调试::开函数(调试记, f->名, f->模块, f->行, *当前模块);
   // the runtime's hand-coded GC scan and hot paths take over their functions here once they exist
   const 结构体记录* 旧类 = 当前类;
-  auto 闭包 = 闭包表.find(f);
-  当前类 = 闭包 == 闭包表.end() ? nullptr : 闭包->second->类;
+  当前类 = f->类sd;
   装箱名 = 捕获分析::按址捕获名(f->体);
   槽 = 4;
   作用域.clear();
@@ -149,6 +149,7 @@ void 原生x86后端::生成函数(函数记录* f) {
     检查类型值(f->参数类型[i], f->行);
   }
   装箱参数(f);
+  if (节点* 检 = 参数绑定::元素检查(池(), *f)) 生成语句(检);
   if (剖开) {
     double t = 现在();
     剖前 += t - 段起;

@@ -68,6 +68,10 @@ void win取句柄(x86编码器& e, int64_t 代码, int64_t 全局偏);
 // the output lock.
 void win写串(x86编码器& e, int64_t 句柄偏);
 
+// The coroutine switching routines rt切换, rt调用协程 and rt协程入口, in
+// this order without filler, for the encoder's target and kind of output.
+void 生成协程运行时(x86编码器& e);
+
 // The program entry routine rt程序入口: runs the main module's top level
 // (label 入口标签) as the main coroutine under the scheduler (需要调度) or
 // on a fresh main stack, and ends the process with its integer result

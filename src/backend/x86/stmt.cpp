@@ -151,6 +151,10 @@ void 原生x86后端::生成语句(const 节点* n) {
     }
     case 节点种::TRY:
       return 生成尝试(n->as<尝试节点>());
+    case 节点种::GO:
+      return 生成启动(n->as<启动节点>());
+    case 节点种::SELECT:
+      return 生成选择(n->as<选择节点>());
     case 节点种::BLOCK:
       作用域入();
       生成语句们(n->as<块节点>()->body);

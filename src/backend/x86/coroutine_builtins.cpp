@@ -1,0 +1,211 @@
+// Builtins of coroutines and channels: the switching primitives 原切换,
+// 原协程入口 and 原错址, thread creation with 原克隆, the channel builtins
+// and 协程数.  Generating 原切换, 原协程入口 or 原克隆 makes the program run
+// on the scheduler (需要调度).
+#include "backend/abi.h"
+#include "backend/x86/backend.h"
+#include "backend/x86/condition_codes.h"
+#include "middle/messages.h"
+
+namespace x86 {
+
+namespace {
+constexpr int64_t 克隆标志 = 0xD0F00;  // VM FS FILES SIGHAND THREAD SYSVSEM SETTLS
+constexpr int64_t 系统调用_克隆 = 56;
+constexpr int64_t 系统调用_退出 = 60;
+constexpr int64_t 系统调用_arch_prctl = 158;
+constexpr int64_t ARCH_SET_GS = 0x1001;
+}  // namespace
+
+bool 原生x86后端::生成协程内置(const 调用节点* n, std::string_view 名) {
+  const auto& P = n->参数;
+  const size_t k = P.size();
+  auto 需 = [&](size_t c) {
+    if (k != c) 报错(n->行, 生成消息::需要参数(名, static_cast<int>(c)));
+  };
+  auto 通道参 = [&](const 节点* a) {
+    生成值(a);
+    指令_比32(rax, 生成abi::标_通道);
+    指令_条件跳(条件_不等, "rt类型错");
+  };
+  // rax:rdx as the one argument; with 整数标 the tag becomes 1 first
+  auto 单参调用 = [&](std::string_view 函数, bool 整数标) {
+    指令_减栈(16);
+    if (整数标) 指令_移32(rax, 1);
+    指令_入栈槽(0, rax);
+    指令_入栈槽(8, rdx);
+    指令_调用(运行时标(函数));
+    指令_加栈(16);
+  };
+
+  if (名 == "原切换") {
+    需要调度 = true;
+    需(2);
+    生成值(P[0]);
+    检查整数();
+    指令_压(rdx);
+    生成值(P[1]);
+    检查整数();
+    发3(0xD68948);  // mov rsi, rdx
+    指令_弹(rdi);
+    // Nothing but rbp and rsp survives in the saved image.
+    for (int r : {rax, rcx, rdx, rbx, r8, r9, r10, r11, r12, r13, r14, r15}) 指令_移32(r, 0);
+    指令_调用("rt切换");
+    指令_移32(rax, 1);
+    指令_移32(rdx, 0);
+    return true;
+  }
+  if (名 == "原协程入口" || 名 == "原错址") {
+    if (名 == "原协程入口") 需要调度 = true;
+    需(0);
+    指令_代码绝对(rdx, 名 == "原协程入口" ? "rt协程入口" : "rt类型错");
+    指令_移32(rax, 1);
+    return true;
+  }
+  if (名 == "原克隆") {
+    需要调度 = true;
+    需(4);
+    生成克隆(n);
+    return true;
+  }
+  if (名 == "通道") {
+    if (k == 0) {
+      指令_移32(rax, 1);
+      指令_移32(rdx, 0);
+    } else {
+      生成值(P[0]);
+      检查整数();
+      标签 好 = 新标号("通道容量好");
+      发3(0xD28548);  // test rdx, rdx
+      指令_条件跳(条件_非负, 好);
+      指令_移32(rax, 生成abi::标_串);
+      指令_绝对(rdx, 加串(生成消息::通道容量为负));
+      指令_调用("rt错误值");
+      落标(好);
+    }
+    单参调用("原生_通道新建", false);
+    return true;
+  }
+  if (名 == "发送") {
+    if (k < 2) 报错(n->行, 生成消息::需要参数(名, 2));
+    通道参(P[0]);
+    指令_压(rdx);
+    指令_减栈(48);
+    指令_移32(rax, 1);
+    指令_出栈槽(rdi, 48);
+    指令_入栈槽(0, rax);
+    指令_入栈槽(8, rdi);
+    生成值(P[1]);
+    指令_入栈槽(24, rax);
+    指令_移32(rax, 1);
+    指令_入栈槽(16, rax);
+    指令_入栈槽(40, rdx);
+    指令_入栈槽(32, rax);
+    指令_调用(运行时标("原生_通道发送"));
+    // the value sent, read back from the argument area
+    指令_出栈槽(rax, 24);
+    指令_出栈槽(rdx, 40);
+    指令_加栈(56);
+    return true;
+  }
+  if (名 == "接收" || 名 == "接收状态") {
+    需(1);
+    通道参(P[0]);
+    单参调用(名 == "接收" ? "原生_通道接收" : "原生_通道接收状态", true);
+    return true;
+  }
+  if (名 == "关闭") {
+    if (k < 1) 报错(n->行, 生成消息::需要参数(名, 1));
+    通道参(P[0]);
+    单参调用("原生_通道关闭", true);
+    指令_移32(rax, 1);
+    指令_移32(rdx, 0);
+    return true;
+  }
+  if (名 == "协程数") {
+    需(0);
+    指令_调用(运行时标("原生_协程数"));
+    return true;
+  }
+  return false;
+}
+
+// 原克隆(entry, parameter, stack top, thread block).  Windows hands the entry
+// and the parameter to 原生_建线程PE; Linux issues clone itself, the child
+// calling the entry on the given stack and ending its thread when it returns.
+void 原生x86后端::生成克隆(const 调用节点* n) {
+  const auto& P = n->参数;
+  标签 子 = 无标签, 结 = 无标签;
+  if (!是PE()) {
+    子 = 新标号("克隆子");
+    结 = 新标号("克隆结");
+  }
+  const 节点* a = P[0];
+  std::string_view 模块 = 当前模块->名, 函数;
+  if (a->种 == 节点种::IDENT) {
+    函数 = a->as<字面节点>()->值;
+  } else if (a->种 == 节点种::CALL) {
+    auto* c = a->as<调用节点>();
+    函数 = c->名;
+    if (c->模块 && !c->模块->empty()) 模块 = *c->模块;
+  }
+  if (函数.empty()) 报错(n->行, 生成消息::克隆首参非函数名);
+  const std::string 入口 = 函数标签(模块, 函数);
+
+  if (是PE()) {
+    生成值(P[1]);
+    检查整数();
+    指令_压(rdx);
+    指令_代码绝对(rcx, 入口);
+    指令_弹(rdx);
+    指令_减栈(32);
+    指令_移32(rax, 1);
+    指令_入栈槽(0, rax);
+    指令_入栈槽(8, rcx);
+    指令_移32(rax, 1);
+    指令_入栈槽(16, rax);
+    指令_入栈槽(24, rdx);
+    指令_调用(运行时标("原生_建线程PE"));
+    指令_加栈(32);
+    指令_移32(rax, 2);
+    指令_移32(rdx, 0);
+    return;
+  }
+  for (size_t i = 1; i <= 3; ++i) {
+    生成值(P[i]);
+    检查整数();
+    指令_压(rdx);
+  }
+  指令_弹(r8);   // thread block
+  指令_弹(rsi);  // stack top
+  指令_弹(rdi);  // parameter
+  指令_代码绝对(rax, 入口);
+  指令_存基偏(rsi, 0, rdi);
+  指令_存基偏(rsi, 8, rax);
+  指令_移(rdi, 克隆标志);
+  指令_移32(rax, 系统调用_克隆);
+  指令_移32(rdx, 0);
+  发3(0xD23145);  // xor r10d, r10d
+  发2(0x050F);    // syscall
+  发3(0xC08548);  // test rax, rax
+  指令_条件跳(条件_等, 子);
+  发3(0xC28948);  // mov rdx, rax
+  指令_移32(rax, 1);
+  指令_跳(结);
+  落标(子);
+  if (动态链接) {
+    发3(0xC6894C);  // mov rsi, r8
+    指令_移32(rax, 系统调用_arch_prctl);
+    指令_移32(rdi, ARCH_SET_GS);
+    发2(0x050F);
+  }
+  指令_出栈槽(rdi, 0);
+  指令_出栈槽(rax, 8);
+  发2(0xD0FF);  // call rax
+  指令_移32(rax, 系统调用_退出);
+  指令_移32(rdi, 0);
+  发2(0x050F);
+  落标(结);
+}
+
+}  // namespace x86
