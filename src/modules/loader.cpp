@@ -136,8 +136,11 @@ int64_t 模块载入器::分配全局8() {
 std::string 模块载入器::模块化编译错(const 函数记录& 函数, const std::string& 错误) const {
   if (函数.模块.empty()) return 错误;
   载入模块* const* m = 模块表.找(函数.模块);
-  if (!m || (*m)->路径.empty()) return 错误;
-  if (!错误.starts_with("第 ")) return 错误;
-  return 消息::模块前缀((*m)->路径) + 错误;
+  if (!m) return 错误;
+  // The runtime module's lines count in the text that was compiled, which
+  // its debug path names (the embedded text has no path of its own).
+  const std::string& 路径 = (*m)->调试路径 ? *(*m)->调试路径 : (*m)->路径;
+  if (路径.empty() || !错误.starts_with("第 ")) return 错误;
+  return 消息::模块前缀(路径) + 错误;
 }
 

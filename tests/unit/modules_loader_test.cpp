@@ -500,6 +500,16 @@ TEST_F(Loader, ModuleFormOfGenerationErrors) {
   EXPECT_EQ(载->模块化编译错(f, "原生后端:z"), "原生后端:z");
   函数记录 无模块;
   EXPECT_EQ(载->模块化编译错(无模块, "第 5 行: y"), "第 5 行: y");
+
+  // The runtime module is named by its debug path: the embedded text has
+  // no path, and a differing disk file is not the text that was compiled.
+  struct 例 {
+    std::string 路径, 调试路径;
+  };
+  for (const 例& c : {例{"", "#内嵌/原生运行时.tk"}, 例{"盘.tk", "#内嵌/原生运行时.tk"}, 例{"盘.tk", "盘.tk"}}) {
+    载入模块& rt = 载->载入运行时文本("函数 g():\n    返回 1\n", c.路径, c.调试路径);
+    EXPECT_EQ(载->模块化编译错(**rt.函数表.找("g"), "第 2 行: y"), "模块「" + c.调试路径 + "」第 2 行: y");
+  }
 }
 
 // ------------------------------------------------------------ reading

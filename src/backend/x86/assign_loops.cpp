@@ -302,6 +302,10 @@ void 原生x86后端::生成区间(const 循环节点* n) {
     生成读名(b);
     槽存值(A);
   }
+  // The body may have stored another kind of value in the loop variable;
+  // only an integer is stepped.
+  指令_出槽(rax, A);
+  检查整数();
   指令_出槽(rcx, A + 8);
   指令_出槽(rdx, C + 8);
   发3(0xD10148);  // add rcx, rdx
