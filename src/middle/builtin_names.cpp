@@ -87,9 +87,9 @@ const std::vector<std::pair<std::string_view, std::string_view>> 别名序 = {
     {"terminalraw", "终端原始模式"}, {"readkey", "读键"}, {"displaywidth", "显示宽度"}, {"chr", "字符"},
 };
 
-// The aliases the x86-64 call dispatcher resolves: the builtins and
-// primitives it generates, and the bare type names of the conversions.
-const std::vector<std::pair<std::string_view, std::string_view>> x86别名序 = {
+// The aliases the call dispatchers resolve: the builtins and primitives
+// they generate, and the bare type names of the conversions.
+const std::vector<std::pair<std::string_view, std::string_view>> 调用别名序 = {
     {"breakpoint", "调试断点"}, {"umul128", "原乘128"}, {"umulhi", "原乘高64"}, {"umullo", "原乘低64"},
     {"ushr64", "原无符号右移"}, {"ucmp64", "原无符号比"}, {"udiv64", "原无符号除"}, {"umod64", "原无符号余"}, {"print", "打印"},
     {"now", "当前时间"}, {"fmttime", "格式化时间"}, {"listdir", "列目录"}, {"sleep", "休息"}, {"cocount", "协程数"},
@@ -289,8 +289,8 @@ bool 是内置调用(std::string_view 名) {
 
 const std::vector<std::string_view>& 内置调用名() { return 调用名序; }
 
-std::string_view x86别名(std::string_view 名) {
-  static const std::unordered_map<std::string_view, std::string_view> m(x86别名序.begin(), x86别名序.end());
+std::string_view 调用别名(std::string_view 名) {
+  static const std::unordered_map<std::string_view, std::string_view> m(调用别名序.begin(), 调用别名序.end());
   auto it = m.find(名);
   return it == m.end() ? std::string_view() : it->second;
 }
@@ -316,44 +316,11 @@ std::optional<运行调用项> 运行调用(std::string_view 名, size_t 参数�
   return 运行调用项{e.例程, e.参数数, e.参数数, e.标};
 }
 
-const std::vector<std::pair<std::string_view, std::string_view>>& x86别名表() { return x86别名序; }
+const std::vector<std::pair<std::string_view, std::string_view>>& 调用别名表() { return 调用别名序; }
 
-// ---- the AArch64 back end's own tables
+// ---- the AArch64 back end's own builtin-call set
 
 namespace {
-const std::pair<std::string_view, std::string_view> a64别名序[] = {
-    {"breakpoint", "调试断点"}, {"umul128", "原乘128"}, {"umulhi", "原乘高64"}, {"umullo", "原乘低64"},
-    {"ushr64", "原无符号右移"}, {"ucmp64", "原无符号比"}, {"udiv64", "原无符号除"}, {"umod64", "原无符号余"},
-    {"print", "打印"}, {"now", "当前时间"}, {"fmttime", "格式化时间"}, {"listdir", "列目录"},
-    {"sleep", "休息"}, {"eprint", "打印错误"}, {"len", "长度"}, {"substr", "子串"},
-    {"find", "查找"}, {"replace", "替换"}, {"toint", "转整数"}, {"tofloat", "转浮点"},
-    {"tostr", "转字符串"}, {"tobool", "转布尔"}, {"整数", "转整数"}, {"int", "转整数"},
-    {"浮点", "转浮点"}, {"float", "转浮点"}, {"字符串", "转字符串"}, {"str", "转字符串"},
-    {"布尔", "转布尔"}, {"bool", "转布尔"}, {"readln", "读入"}, {"readfile", "读文件"},
-    {"writefile", "写文件"}, {"writebytes", "写字节"}, {"cocount", "协程数"}, {"heapuse", "堆用量"},
-    {"heapstats", "堆统计"}, {"heapcompact", "堆整理"}, {"heapcollect", "堆回收"}, {"push", "追加"},
-    {"pop", "弹出"}, {"get", "取"}, {"del", "删除"}, {"contains", "包含"},
-    {"keys", "键"}, {"values", "值"}, {"sqrt", "平方根"}, {"abs", "绝对值"},
-    {"floor", "向下取整"}, {"ceil", "向上取整"}, {"round", "四舍五入"}, {"rand", "随机数"},
-    {"split", "分割"}, {"join", "连接"}, {"upper", "转大写"}, {"lower", "转小写"},
-    {"trim", "去空白"}, {"startswith", "开头是"}, {"endswith", "结尾是"}, {"repeat", "重复"},
-    {"args", "参数"}, {"getenv", "环境变量"}, {"raise", "抛出"}, {"raiseobj", "抛出对象"},
-    {"exists", "文件存在"}, {"filesize", "文件大小"}, {"remove", "删除文件"}, {"mkdir", "建目录"},
-    {"appendfile", "追加文件"}, {"jsondec", "解码JSON"}, {"jsonenc", "编码JSON"}, {"map", "映射"},
-    {"filter", "过滤"}, {"reduce", "归约"}, {"sort", "排序"}, {"shell", "执行"},
-    {"inherit", "继承"}, {"is", "是"}, {"regexmatch", "正则匹配"}, {"regexfullmatch", "正则全匹配"},
-    {"regexfind", "正则查找"}, {"regexfindall", "正则全部"}, {"regexgroups", "正则分组"}, {"regexreplace", "正则替换"},
-    {"regexsplit", "正则分割"}, {"regexescape", "正则转义"}, {"bytes", "字节数组"}, {"bytestr", "字节串"},
-    {"concat", "拼串"}, {"execcap", "执行捕获"}, {"isterm", "是终端"}, {"ignoreint", "忽略中断"},
-    {"exepath", "程序路径"}, {"inputeof", "输入结束"}, {"output", "输出"}, {"realpath", "真实路径"},
-    {"type", "类型"}, {"terminalraw", "终端原始模式"}, {"readkey", "读键"}, {"displaywidth", "显示宽度"},
-    {"chr", "字符"}, {"httpget", "取网页"}, {"httpreq", "网页请求"}, {"tcpconn", "连接到"},
-    {"tcpsend", "套接字发送"}, {"tcprecv", "套接字接收"}, {"tcpclose", "关闭套接字"}, {"listen", "监听"},
-    {"accept", "接受连接"}, {"resolvehost", "域名解析"}, {"udpbind", "UDP绑定"}, {"udpsendto", "UDP发送到"},
-    {"udprecvfrom", "UDP接收自"}, {"socktimeout", "套接字设超时"}, {"sockname", "本端地址"}, {"peername", "对端地址"},
-    {"sockhalfclose", "关闭写端"}, {"recvok", "接收状态"},
-};
-
 const std::string_view a64调用名序[] = {
     "调试断点", "断点", "当前时间", "格式化时间", "长度", "取", "包含", "键", "值", "删除",
     "类型", "继承", "是", "向下取整", "向上取整", "四舍五入", "随机数", "平方根", "绝对值", "映射",
@@ -377,12 +344,6 @@ const std::string_view a64调用名序[] = {
     "原无符号除", "原无符号余", "正弦", "余弦", "正切", "对数", "指数", "幂",
 };
 }  // namespace
-
-std::string_view a64别名(std::string_view 名) {
-  static const std::unordered_map<std::string_view, std::string_view> m(std::begin(a64别名序), std::end(a64别名序));
-  auto it = m.find(名);
-  return it == m.end() ? std::string_view() : it->second;
-}
 
 bool a64是内置调用(std::string_view 名) {
   static const std::unordered_set<std::string_view> s(std::begin(a64调用名序), std::end(a64调用名序));

@@ -26,19 +26,17 @@ bool 是内置名(std::string_view 名);
 const std::vector<std::pair<std::string_view, std::string_view>>& 别名表();
 std::string_view 别名(std::string_view 名);
 
-// The 125 aliases of the x86-64 call dispatcher (a call without module
-// qualifier and receiver): x86别名(名) gives the builtin, or the empty text.
-std::string_view x86别名(std::string_view 名);
-const std::vector<std::pair<std::string_view, std::string_view>>& x86别名表();
+// The 125 aliases of the call dispatchers of both back ends (a call without
+// module qualifier and receiver): 调用别名(名) gives the builtin, or the
+// empty text.
+std::string_view 调用别名(std::string_view 名);
+const std::vector<std::pair<std::string_view, std::string_view>>& 调用别名表();
 
 // The 199 names that a call dispatcher hands to its builtin generators.
 bool 是内置调用(std::string_view 名);
 const std::vector<std::string_view>& 内置调用名();
 
-// The AArch64 back end keeps tables of its own: 118 aliases (the English
-// names and the four short type names 整数, 浮点, 字符串, 布尔 of the
-// conversions) and the 198 names that its builtin dispatcher compiles.
-std::string_view a64别名(std::string_view 名);
+// The 198 names that the AArch64 builtin dispatcher compiles.
 bool a64是内置调用(std::string_view 名);
 
 // A builtin compiled as one call of a runtime routine: its arguments are

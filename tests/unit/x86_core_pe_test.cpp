@@ -869,14 +869,16 @@ TEST(X86WinPrimitives, FileCallsChooseTheirWin32Arguments) {
   EXPECT_EQ(d.报错("原写"), "第 1 行: 原写 需要 3 个参数");
 }
 
-// The aliases of the x86-64 call dispatcher.
+// The aliases of both call dispatchers.
 TEST(X86Aliases, TableRules) {
-  const auto& t = 内置名::x86别名表();
+  const auto& t = 内置名::调用别名表();
   EXPECT_EQ(t.size(), 125u);
   std::set<std::string_view> 键;
   for (auto [k, v] : t) {
     EXPECT_TRUE(键.insert(k).second) << k;
     EXPECT_TRUE(内置名::是内置调用(v)) << k << " → " << v;
+    // the AArch64 call generator takes 打印 before its dispatcher
+    EXPECT_TRUE(内置名::a64是内置调用(v) || v == "打印") << k << " → " << v;
     EXPECT_FALSE(内置名::是内置调用(k)) << k;
   }
   for (auto [k, v] : t) EXPECT_EQ(键.count(v), 0u) << v;
@@ -886,5 +888,5 @@ TEST(X86Aliases, TableRules) {
       {"布尔", "转布尔"},  {"Print", ""},       {" print", ""},         {"打印", ""},
       {"", ""},            {"chan", ""},
   };
-  for (auto [k, v] : 例) EXPECT_EQ(内置名::x86别名(k), v) << k;
+  for (auto [k, v] : 例) EXPECT_EQ(内置名::调用别名(k), v) << k;
 }

@@ -22,6 +22,9 @@
 
 namespace a64 {
 
+// The AArch64 number of the Linux x86-64 system call 号, when there is one.
+std::optional<int64_t> 系统调用号(int64_t 号);
+
 // Kinds of node that only the back end makes; they stand beside the
 // parser's kinds in 节点::种.
 inline constexpr 节点种 种_直调 = static_cast<节点种>(200);  // DIRECTCALL

@@ -1,6 +1,7 @@
 // Builtins: the dispatcher, printing, 长度, 类型, and the raw primitives the
 // runtime text is written with.
 #include "backend/a64/backend.h"
+#include "backend/a64/messages.h"
 #include "backend/abi.h"
 #include "middle/arg_binding.h"
 #include "middle/builtin_names.h"
@@ -17,29 +18,41 @@ bool 有展开(const 列<节点*>& 参数) {
   return false;
 }
 
-// Linux x86-64 system-call numbers, which the runtime text uses on both Linux
-// targets, and the AArch64 numbers of the same calls.
-int64_t 系统调用号(int64_t x86号) {
-  static constexpr std::pair<int64_t, int64_t> 表[] = {
-      {0, 63},    {1, 64},    {3, 57},    {8, 62},    {9, 222},   {10, 226},  {13, 134}, {16, 29},
-      {35, 101},  {41, 198},  {42, 203},  {44, 206},  {45, 207},  {48, 210},  {49, 200}, {50, 201},
-      {51, 204},  {52, 205},  {54, 208},  {55, 209},  {59, 221},  {60, 93},   {61, 260}, {72, 25},
-      {79, 17},   {96, 169},  {202, 98},  {204, 123}, {217, 61},  {228, 113}, {231, 94},
-  };
-  for (auto [x, a] : 表)
-    if (x == x86号) return a;
-  return x86号;
+// The x86-64 numbers that the AArch64 emission rewrites into calls of
+// another shape; each loads its own AArch64 number.
+bool 改写号(int64_t x86号) {
+  switch (x86号) {
+    case 2: case 7: case 21: case 22: case 33: case 43: case 57: case 83: case 84: case 87: case 89: case 201:
+      return true;
+    default:
+      return false;
+  }
 }
 
 constexpr int64_t AT_FDCWD = -100;
 
 }  // namespace
 
+// Linux x86-64 system-call numbers, which the runtime text and programs use on
+// both Linux targets, and the AArch64 numbers of the same calls.
+std::optional<int64_t> 系统调用号(int64_t x86号) {
+  static constexpr std::pair<int64_t, int64_t> 表[] = {
+      {0, 63},    {1, 64},    {3, 57},    {8, 62},    {9, 222},   {10, 226},  {11, 215},  {13, 134},
+      {16, 29},   {35, 101},  {39, 172},  {41, 198},  {42, 203},  {44, 206},  {45, 207},  {48, 210},
+      {49, 200},  {50, 201},  {51, 204},  {52, 205},  {54, 208},  {55, 209},  {59, 221},  {60, 93},
+      {61, 260},  {72, 25},   {74, 82},   {79, 17},   {96, 169},  {107, 175}, {202, 98},  {204, 123},
+      {217, 61},  {228, 113}, {231, 94},  {264, 38},  {268, 53},  {318, 278}, {332, 291},
+  };
+  for (auto [x, a] : 表)
+    if (x == x86号) return a;
+  return std::nullopt;
+}
+
 // ---------------------------------------------------------------- the dispatcher
 
 bool 原生a64后端::分派内置(const 调用节点* n) {
   std::string_view 名 = n->名;
-  if (std::string_view a = 内置名::a64别名(名); !a.empty()) 名 = a;
+  if (std::string_view a = 内置名::调用别名(名); !a.empty()) 名 = a;
   参数绑定::检查内置展开(名, 参数绑定::实参自(n->参数), n->行);
   if (名 == "当前时间") return 生成运行调用(n, "原生_当前时间", 0, 0, 名), true;
   if (名 == "长度") return 生成长度(n), true;
@@ -249,6 +262,9 @@ void 原生a64后端::生成原系统(const 调用节点* n) {
   auto 载 = [&](int r, int k) { 出槽(r, s[k] + 8); };
   const bool 字面号 = n->参数[0]->种 == 节点种::INT;
   const int64_t x86号 = 字面号 ? *整规则::字面整(n->参数[0]) : -1;
+  // A literal number without an AArch64 counterpart would reach another call.
+  std::optional<int64_t> a64号;
+  if (字面号 && !改写号(x86号) && !(a64号 = 系统调用号(x86号))) 报错(n->行, a64消息::无对应系统调用(x86号));
   switch (x86号) {
     case 2:    // open → openat
     case 21:   // access → faccessat
@@ -273,13 +289,27 @@ void 原生a64后端::生成原系统(const 调用节点* n) {
       移64(8, 59);
       系统调用();
       break;
-    case 33:  // dup2 → dup3
+    case 33: {  // dup2 → dup3, which refuses equal descriptors
+      // dup2(fd, fd) is fd when fd is open, else -EBADF: fcntl(fd, F_GETFD)
+      标签 异 = 新标号("dup2异"), 结 = 新标号("dup2结");
       载(0, 1);
       载(1, 2);
+      比较(0, 1);
+      条件跳(NE, 异);
+      移64(1, 1);
+      移64(8, 25);
+      系统调用();
+      测试(0);
+      条件跳(LT, 结);
+      载(0, 1);
+      跳(结);
+      落标(异);
       移64(2, 0);
       移64(8, 24);
       系统调用();
+      落标(结);
       break;
+    }
     case 43:  // accept → accept4
       载(0, 1);
       载(1, 2);
@@ -337,7 +367,7 @@ void 原生a64后端::生成原系统(const 调用节点* n) {
     }
     default:
       for (int k = 1; k <= 6; ++k) 载(k - 1, k);
-      if (字面号) 移64(8, 系统调用号(x86号));
+      if (字面号) 移64(8, *a64号);
       else 载(8, 0);
       系统调用();
       break;

@@ -4,6 +4,7 @@
 #include "middle/builtin_names.h"
 #include "middle/call_binding.h"
 #include "middle/messages.h"
+#include "middle/name_hints.h"
 #include "modules/messages.h"
 #include "support/compile_error.h"
 
@@ -33,13 +34,13 @@ void 原生a64后端::生成调用(const 调用节点* n) {
     return 生成限定调用(n, 限定, 名);
   }
   // The alias print reaches the print generator as well.
-  if (名 == "打印" || 内置名::a64别名(名) == "打印") return 生成打印(n);
+  if (名 == "打印" || 内置名::调用别名(名) == "打印") return 生成打印(n);
   // the shared-library builtins are generated here once the library bridge exists
   if (分派内置(n)) return;
   if (函数记录* f = 静 && 静->名 == 名 ? 静 : 找函数(名)) return 发函数调用(f, n->参数, n->行, 名);
   if (找结构体(名)) 报错(n->行, 生成消息::a64不支持表达式("STRUCTNEW"));
   if (查名(名)) 报错(n->行, 生成消息::a64不支持表达式("DCALL"));
-  报错(n->行, 生成消息::未定义函数(名));
+  报错(n->行, 生成消息::未定义函数(名) + 名提示::提示后缀(名提示::建议名(名, 模块表)));
 }
 
 void 原生a64后端::发函数调用(函数记录* f, const 列<节点*>& 参数, int64_t 行, std::string_view 名) {

@@ -245,9 +245,14 @@ void 生成分配(原生a64后端& e) {
   e.加栈(48);
   e.跳(锁环);
 
-  // The free lists, once the collector's table exists and holds a block.
+  // Every request counts its rounded size, served from the free lists or not.
   e.落标(锁就绪);
   e.移全局基(9, 0);
+  e.出内存(14, 9, 全局_累计分配字节);
+  e.加(14, 14, 13);
+  e.入内存(14, 9, 全局_累计分配字节);
+
+  // The free lists, once the collector's table exists and holds a block.
   e.出内存(10, 9, 全局_表基);
   e.测试(10);
   e.条件跳(EQ, 空闲跳);
@@ -295,9 +300,6 @@ void 生成分配(原生a64后端& e) {
   e.比较(12, 11);
   e.条件跳(HI, 堆扩);
   e.入内存(12, 9, 0);
-  e.出内存(14, 9, 全局_累计分配字节);
-  e.加(14, 14, 13);
-  e.入内存(14, 9, 全局_累计分配字节);
   e.移寄存器(1, 10);
   e.分配锁释放码();
 

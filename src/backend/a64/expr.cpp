@@ -3,6 +3,7 @@
 // other kinds.
 #include "backend/a64/backend.h"
 #include "middle/messages.h"
+#include "middle/name_hints.h"
 
 namespace a64 {
 
@@ -49,12 +50,12 @@ void 原生a64后端::生成值(const 节点* n) {
       if (绑定* b = 查名(名)) return 生成读名(b);
       if (找结构体(名)) 报错(n->行, 生成消息::a64不支持表达式("STRUCTVAL"));
       if (函数记录* f = 找函数(名)) return 生成函数值(f);
-      报错(n->行, 生成消息::未定义名(名));
+      报错(n->行, 生成消息::未定义名(名) + 名提示::提示后缀(名提示::建议变量名(名, 作用域, 模块表)));
     }
     case 节点种::ADDR: {
       std::string_view 名 = n->as<一元节点>()->init->as<字面节点>()->值;
       绑定* b = 查名(名);
-      if (!b) 报错(n->行, 生成消息::未定义变量(名));
+      if (!b) 报错(n->行, 生成消息::未定义变量(名) + 名提示::提示后缀(名提示::建议变量名(名, 作用域, 模块表)));
       if (b->常量) 报错(n->行, 生成消息::常量取址(名));
       b->逃逸类型 = true;
       switch (b->类) {

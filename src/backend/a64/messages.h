@@ -12,6 +12,10 @@ inline constexpr std::string_view 共享库须给布局 = "原生后端内部错
 inline constexpr std::string_view 可执行无globalpic = "原生后端内部错误:可执行文件不能有 globalpic 待补";
 inline constexpr std::string_view 不能存x10 = "原生后端内部错误:存全局 不能存 x10(x10 用于全局区基址)";
 
+// 原系统 with a literal x86-64 number that AArch64 Linux has no call for
+inline std::string 无对应系统调用(int64_t 号) {
+  return std::string("原系统 的调用号 ").append(std::to_string(号)).append(" 在 AArch64 上没有对应的系统调用");
+}
 inline std::string 未定义标签(std::string_view 标) {
   return std::string("原生后端:未定义的标签「").append(标).append("」");
 }

@@ -40,25 +40,11 @@ void 原生x86后端::预分配全局() { 模块全局区::预分配<原生x86�
   return nullptr;
 }
 
-// Functions, then structs, of every module in table order.
-std::vector<std::string> 原生x86后端::全候选名() {
-  std::vector<std::string> r;
-  for (const auto& [名, m] : 模块表) {
-    for (const auto& [f, 记] : m->函数表) r.push_back(f);
-    for (const auto& [s, 记] : m->结构体表) r.push_back(s);
-  }
-  return r;
-}
+std::vector<std::string> 原生x86后端::全候选名() { return 名提示::全候选名(模块表); }
 
-std::string 原生x86后端::建议名(std::string_view 名) { return 名提示::最近名(名, 全候选名()); }
+std::string 原生x86后端::建议名(std::string_view 名) { return 名提示::建议名(名, 模块表); }
 
-std::string 原生x86后端::建议变量名(std::string_view 名) {
-  std::vector<std::string> r;
-  for (const 作用域表& s : 作用域)
-    for (const auto& [k, v] : s) r.push_back(k);
-  for (auto& n : 全候选名()) r.push_back(std::move(n));
-  return 名提示::最近名(名, r);
-}
+std::string 原生x86后端::建议变量名(std::string_view 名) { return 名提示::建议变量名(名, 作用域, 模块表); }
 
 // ---------------------------------------------------------------- bindings
 

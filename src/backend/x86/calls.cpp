@@ -20,7 +20,7 @@ void 原生x86后端::生成调用(const 调用节点* n) {
   std::string_view 名 = n->名;
   std::string_view 限定 = n->模块 ? *n->模块 : std::string_view();
   if (限定.empty() && !n->接收) {
-    std::string_view a = 内置名::x86别名(名);
+    std::string_view a = 内置名::调用别名(名);
     if (!a.empty()) 名 = a;
   }
   if (n->接收 || !限定.empty()) return 生成接收限定调用(n, 限定, 名);
