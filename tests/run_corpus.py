@@ -12,12 +12,20 @@ Each case in an area directory is one of:
             (one per line) and compared with NAME.out, NAME.err, NAME.code.
 Optional sidecars: NAME.stdin (standard input), NAME.args (program arguments,
 one per line), NAME.env (KEY=VALUE lines added to the environment),
-NAME.targets (the targets the case runs on, one per line).  An expectation
-file with the target appended (NAME.compile.aarch64-linux-gnu, NAME.err.<target>,
-...) replaces the plain one on that target.
+NAME.targets (the targets the case runs on, one per line; lines beginning
+with "#" say why the others are left out).  An expectation file with the
+target appended (NAME.compile.aarch64-linux-gnu, NAME.err.<target>, ...)
+replaces the plain one on that target.
 In .cmd, .args and .env files "{dir}" is replaced by a fresh scratch directory
 and "{area}" by the area directory.  Cases run with the area directory as the
-working directory, so compile errors name the source as "NAME.tk".
+working directory, so compile errors name the source as "NAME.tk".  Driver
+cases do not depend on a target and run with x86_64-linux-gnu only.
+
+Every program runs on every target given.  The programs that the AArch64 back
+end cannot compile yet are listed in programs/aarch64-gaps.txt, one
+"AREA/NAME.tk  reason" a line: on aarch64-linux-gnu such a case is reported as
+a known gap, neither passed nor failed, as long as it fails; a listed case that
+passes is a failure, so that its line goes and the case counts from then on.
 """
 import argparse
 import fcntl
@@ -33,6 +41,7 @@ TARGETS = {
     "aarch64-linux-gnu": {"suffix": "", "runner": ["qemu-aarch64-static"]},
 }
 TIMEOUT = 120
+GAPS = {"aarch64-linux-gnu": os.path.join(os.path.dirname(os.path.abspath(__file__)), "programs", "aarch64-gaps.txt")}
 WINE_PREFIX = os.path.join(tempfile.gettempdir(), "tovik-wineprefix")
 
 
@@ -50,6 +59,22 @@ def lines(path):
     return [l for l in text.split("\n") if l != ""]
 
 
+def read_gaps(path):
+    """{"AREA/NAME.tk": reason} from a gaps file; "#" lines are comments."""
+    gaps = {}
+    for n, l in enumerate(lines(path) or [], 1):
+        l = l.strip()
+        if not l or l.startswith("#"):
+            continue
+        case, _, reason = l.partition(" ")
+        if not case.endswith(".tk") or "/" not in case or not reason.strip():
+            sys.exit("%s:%d: want \"AREA/NAME.tk  reason\"" % (path, n))
+        if case in gaps:
+            sys.exit("%s:%d: %s is listed twice" % (path, n, case))
+        gaps[case] = reason.strip()
+    return gaps
+
+
 def subst(items, scratch, area):
     return [s.replace("{dir}", scratch).replace("{area}", area) for s in items]
 
@@ -63,7 +88,11 @@ class Runner:
         self.tovik = tovik
         self.targets = targets
         self.failures = []
+        self.gaps = []
         self.passed = 0
+        self.counts = {t: [0, 0, 0] for t in targets}  # passed, failed, known gaps
+        self.gap_lists = {t: read_gaps(GAPS[t]) for t in targets if t in GAPS}
+        self.gaps_seen = set()
 
     def env_for(self, base, scratch, area, target=None):
         env = dict(os.environ)
@@ -80,6 +109,27 @@ class Runner:
         return env
 
     def check(self, label, got, base, code_file, out_file, err_file, default_code=0):
+        self.record(label, self.problems(got, code_file, out_file, err_file, default_code))
+
+    def record(self, label, problems, target=None, gap=None):
+        if gap is not None:
+            if problems:
+                self.gaps.append((label, gap))
+                self.counts[target][2] += 1
+            else:
+                self.failures.append((label, ["passes, but is listed as a known gap (%s): remove its line from %s"
+                                              % (gap, os.path.basename(GAPS[target]))]))
+                self.counts[target][1] += 1
+            return
+        if problems:
+            self.failures.append((label, problems))
+        else:
+            self.passed += 1
+        if target is not None:
+            self.counts[target][0 if not problems else 1] += 1
+
+    @staticmethod
+    def problems(got, code_file, out_file, err_file, default_code=0):
         out, err, code = got
         want_out = read(out_file, b"") if out_file else None
         want_err = read(err_file, b"") if err_file else None
@@ -91,10 +141,7 @@ class Runner:
             problems.append("stderr differs:\n--- want\n%s--- got\n%s" % (show(want_err), show(err)))
         if code != want_code:
             problems.append("exit code: want %d, got %d" % (want_code, code))
-        if problems:
-            self.failures.append((label, problems))
-        else:
-            self.passed += 1
+        return problems
 
     def run(self, cmd, cwd, env, stdin):
         try:
@@ -121,35 +168,47 @@ class Runner:
     def program_case(self, area, base):
         name = os.path.basename(base)
         wanted = lines(base + ".targets")
+        if wanted is not None:
+            wanted = [t.strip() for t in wanted if not t.startswith("#")]
+        case = "%s/%s.tk" % (os.path.basename(area), name)
         for target in self.targets:
+            gap = self.gap_lists.get(target, {}).get(case)
+            if gap is not None:
+                self.gaps_seen.add((target, case))
             if wanted is not None and target not in wanted:
                 continue
-            label = "%s/%s.tk [%s]" % (os.path.basename(area), name, target)
-            with tempfile.TemporaryDirectory(prefix="tovik-corpus-") as scratch:
-                env = self.env_for(base, scratch, area, target)
-                exe = os.path.join(scratch, name + TARGETS[target]["suffix"])
-                cout, cerr, ccode = self.run(
-                    [self.tovik, "--target", target, name + ".tk", "-o", exe], area, env, None)
-                compile_file = self.expect(base, "compile", target)
-                if os.path.exists(compile_file):
-                    self.check(label + " compile", (cout, cerr, ccode), base,
-                               self.expect(base, "compile_code", target), None, compile_file, 1)
-                    continue
-                if ccode != 0:
-                    self.failures.append((label, ["compile failed (%d):\n%s%s" % (ccode, show(cout), show(cerr))]))
-                    continue
-                args = subst(lines(base + ".args") or [], scratch, area)
-                runner = TARGETS[target]["runner"]
-                got = self.run(runner + [exe] + args, area, env, read(base + ".stdin"))
-                self.check(label, got, base, self.expect(base, "code", target),
-                           self.expect(base, "out", target), self.expect(base, "err", target))
+            label = "%s [%s]" % (case, target)
+            self.target_case(area, base, name, target, label, gap)
+
+    def target_case(self, area, base, name, target, label, gap):
+        with tempfile.TemporaryDirectory(prefix="tovik-corpus-") as scratch:
+            env = self.env_for(base, scratch, area, target)
+            exe = os.path.join(scratch, name + TARGETS[target]["suffix"])
+            cout, cerr, ccode = self.run(
+                [self.tovik, "--target", target, name + ".tk", "-o", exe], area, env, None)
+            compile_file = self.expect(base, "compile", target)
+            if os.path.exists(compile_file):
+                self.record(label + " compile", self.problems(
+                    (cout, cerr, ccode), self.expect(base, "compile_code", target), None, compile_file, 1),
+                    target, gap)
+                return
+            if ccode != 0:
+                self.record(label, ["compile failed (%d):\n%s%s" % (ccode, show(cout), show(cerr))], target, gap)
+                return
+            args = subst(lines(base + ".args") or [], scratch, area)
+            runner = TARGETS[target]["runner"]
+            got = self.run(runner + [exe] + args, area, env, read(base + ".stdin"))
+            self.record(label, self.problems(got, self.expect(base, "code", target),
+                                             self.expect(base, "out", target), self.expect(base, "err", target)),
+                        target, gap)
 
     def area(self, area):
         names = sorted(os.listdir(area))
         for f in names:
             base = os.path.join(area, f[:-4] if f.endswith(".cmd") else f[:-3])
             if f.endswith(".cmd"):
-                self.driver_case(area, base)
+                if "x86_64-linux-gnu" in self.targets:
+                    self.driver_case(area, base)
             elif f.endswith(".tk"):
                 self.program_case(area, base)
 
@@ -190,11 +249,22 @@ def main():
     r = Runner(os.path.abspath(a.tovik), targets)
     for area in a.areas:
         r.area(os.path.abspath(area))
+    names = set(os.path.basename(os.path.abspath(d)) for d in a.areas)
+    for target, gaps in r.gap_lists.items():
+        for case in sorted(gaps):
+            if case.split("/")[0] in names and (target, case) not in r.gaps_seen:
+                r.failures.append((case + " [%s]" % target, ["listed in %s but no such case"
+                                                            % os.path.basename(GAPS[target])]))
+                r.counts[target][1] += 1
+    for label, reason in r.gaps:
+        print("GAP  %s: %s" % (label, reason))
     for label, problems in r.failures:
         print("FAIL " + label)
         for p in problems:
             print("  " + p.replace("\n", "\n  "))
-    print("corpus: %d passed, %d failed" % (r.passed, len(r.failures)))
+    for t in targets:
+        print("corpus [%s]: %d passed, %d failed, %d known gaps" % ((t,) + tuple(r.counts[t])))
+    print("corpus: %d passed, %d failed, %d known gaps" % (r.passed, len(r.failures), len(r.gaps)))
     sys.exit(1 if r.failures else 0)
 
 
