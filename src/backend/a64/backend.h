@@ -22,8 +22,10 @@
 
 namespace a64 {
 
-// The AArch64 number of the Linux x86-64 system call 号, when there is one.
+// The AArch64 number of the Linux x86-64 system call 号, when there is one;
+// whether 原系统 rewrites 号 into a call of another shape instead.
 std::optional<int64_t> 系统调用号(int64_t 号);
+bool 系统调用改写(int64_t 号);
 
 // Kinds of node that only the back end makes; they stand beside the
 // parser's kinds in 节点::种.

@@ -18,9 +18,13 @@ bool 有展开(const 列<节点*>& 参数) {
   return false;
 }
 
+constexpr int64_t AT_FDCWD = -100;
+
+}  // namespace
+
 // The x86-64 numbers that the AArch64 emission rewrites into calls of
 // another shape; each loads its own AArch64 number.
-bool 改写号(int64_t x86号) {
+bool 系统调用改写(int64_t x86号) {
   switch (x86号) {
     case 2: case 7: case 21: case 22: case 33: case 43: case 57: case 83: case 84: case 87: case 89: case 201:
       return true;
@@ -28,10 +32,6 @@ bool 改写号(int64_t x86号) {
       return false;
   }
 }
-
-constexpr int64_t AT_FDCWD = -100;
-
-}  // namespace
 
 // Linux x86-64 system-call numbers, which the runtime text and programs use on
 // both Linux targets, and the AArch64 numbers of the same calls.
@@ -264,7 +264,7 @@ void 原生a64后端::生成原系统(const 调用节点* n) {
   const int64_t x86号 = 字面号 ? *整规则::字面整(n->参数[0]) : -1;
   // A literal number without an AArch64 counterpart would reach another call.
   std::optional<int64_t> a64号;
-  if (字面号 && !改写号(x86号) && !(a64号 = 系统调用号(x86号))) 报错(n->行, a64消息::无对应系统调用(x86号));
+  if (字面号 && !系统调用改写(x86号) && !(a64号 = 系统调用号(x86号))) 报错(n->行, a64消息::无对应系统调用(x86号));
   switch (x86号) {
     case 2:    // open → openat
     case 21:   // access → faccessat
