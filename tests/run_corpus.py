@@ -38,9 +38,9 @@ import tempfile
 TARGETS = {
     "x86_64-linux-gnu": {"suffix": "", "runner": []},
     "x86_64-windows-gnu": {"suffix": ".exe", "runner": ["wine64"]},
-    "aarch64-linux-gnu": {"suffix": "", "runner": ["qemu-aarch64-static"]},
+    "aarch64-linux-gnu": {"suffix": "", "runner": ["qemu-aarch64-static"], "slower": 5},
 }
-TIMEOUT = 120
+TIMEOUT = 120  # seconds a compile or a native run may take; emulated runs get "slower" times as long
 GAPS = {"aarch64-linux-gnu": os.path.join(os.path.dirname(os.path.abspath(__file__)), "programs", "aarch64-gaps.txt")}
 WINE_PREFIX = os.path.join(tempfile.gettempdir(), "tovik-wineprefix")
 
@@ -143,10 +143,10 @@ class Runner:
             problems.append("exit code: want %d, got %d" % (want_code, code))
         return problems
 
-    def run(self, cmd, cwd, env, stdin):
+    def run(self, cmd, cwd, env, stdin, timeout=TIMEOUT):
         try:
             p = subprocess.run(cmd, cwd=cwd, env=env, input=stdin if stdin is not None else b"",
-                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=TIMEOUT)
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout)
             return p.stdout, p.stderr, p.returncode
         except subprocess.TimeoutExpired:
             return b"", b"<timeout>", -999
@@ -197,7 +197,8 @@ class Runner:
                 return
             args = subst(lines(base + ".args") or [], scratch, area)
             runner = TARGETS[target]["runner"]
-            got = self.run(runner + [exe] + args, area, env, read(base + ".stdin"))
+            got = self.run(runner + [exe] + args, area, env, read(base + ".stdin"),
+                           TIMEOUT * TARGETS[target].get("slower", 1))
             self.record(label, self.problems(got, self.expect(base, "code", target),
                                              self.expect(base, "out", target), self.expect(base, "err", target)),
                         target, gap)

@@ -40,8 +40,6 @@ void 原生x86后端::预分配全局() { 模块全局区::预分配<原生x86�
   return nullptr;
 }
 
-std::vector<std::string> 原生x86后端::全候选名() { return 名提示::全候选名(模块表); }
-
 std::string 原生x86后端::建议名(std::string_view 名) { return 名提示::建议名(名, 模块表); }
 
 std::string 原生x86后端::建议变量名(std::string_view 名) { return 名提示::建议变量名(名, 作用域, 模块表); }

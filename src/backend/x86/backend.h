@@ -168,7 +168,6 @@ class 原生x86后端 : public x86编码器 {
   int64_t 分配槽() { return -16 * ++槽; }
   函数记录* 找函数(std::string_view 名) const { return 载入器.找函数(名); }
   结构体记录* 找结构体(std::string_view 名) const { return 载入器.找结构体(名); }
-  std::vector<std::string> 全候选名();
   std::string 建议名(std::string_view 名);
   std::string 建议变量名(std::string_view 名);
   void 生成读名(const 绑定* b);
