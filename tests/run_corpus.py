@@ -30,6 +30,7 @@ passes is a failure, so that its line goes and the case counts from then on.
 import argparse
 import fcntl
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -77,6 +78,15 @@ def read_gaps(path):
 
 def subst(items, scratch, area):
     return [s.replace("{dir}", scratch).replace("{area}", area) for s in items]
+
+
+# wine's own complaint when threads that are still starting lose their server
+# connection as ExitProcess ends the process; the program never writes it.
+WINE_NOISE = re.compile(rb"(?:wine client error:[0-9a-f]+: )+[^\n]*(?:\n|$)")
+
+
+def drop_wine_noise(err):
+    return WINE_NOISE.sub(b"", err)
 
 
 def show(b):
@@ -199,6 +209,8 @@ class Runner:
             runner = TARGETS[target]["runner"]
             got = self.run(runner + [exe] + args, area, env, read(base + ".stdin"),
                            TIMEOUT * TARGETS[target].get("slower", 1))
+            if target == "x86_64-windows-gnu":
+                got = (got[0], drop_wine_noise(got[1]), got[2])
             self.record(label, self.problems(got, self.expect(base, "code", target),
                                              self.expect(base, "out", target), self.expect(base, "err", target)),
                         target, gap)
