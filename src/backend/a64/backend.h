@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "backend/a64/encoder.h"
+#include "backend/gen/generator.h"
 #include "driver/backend.h"
 #include "frontend/ast.h"
 #include "middle/int_rules.h"
@@ -22,115 +23,55 @@
 
 namespace a64 {
 
-// Kinds of node that only the back end makes; they stand beside the
-// parser's kinds in 节点::种.
-inline constexpr 节点种 种_直调 = static_cast<节点种>(200);  // DIRECTCALL
-inline constexpr 节点种 种_槽值 = static_cast<节点种>(201);  // SLOTVAL
+// The shared generator's types, under their back-end names.
+using 生成::种_直调;
+using 生成::种_槽值;
+using 生成::直调节点;
+using 生成::槽值节点;
+using 生成::种文本;
+using 生成::绑定类;
+using 生成::绑定;
+using 生成::作用域表;
 
-// DIRECTCALL: a call of the function 名 of module 模块, without arguments.
-struct 直调节点 : 节点 {
-  文本 模块;
-  文本 名;
-  using 节点::节点;
-};
-// SLOTVAL: the value pair held in the frame slot at 槽.
-struct 槽值节点 : 节点 {
-  int64_t 槽 = 0;
-  using 节点::节点;
-};
-
-// The kind's text, the back end's own kinds included.
-std::string_view 种文本(const 节点* n);
-
-// Where the value pair of a name lives: a global-area word pair, a frame
-// slot, a cell whose address a frame slot holds, or a parameter.
-enum class 绑定类 : uint8_t { 全局, 槽, 引用, 参 };
-struct 绑定 {
-  绑定类 类 = 绑定类::槽;
-  int64_t 偏 = 0;
-  int 位 = 0;
-  bool 常量 = false;
-  int64_t 标注 = 0;
-  std::string 标注名;
-  int64_t 结构 = -1;
-  std::string 结构名;
-  int64_t 接口 = -1;
-  std::string 接口名;
-  int 行 = 0;
-  std::string 参数标注;
-  bool 逃逸类型 = false;
-  // the static type of a constant's initial value, once its declaration is generated
-  bool 有静型 = false;
-  类型检查::类型 静型;
-  const 节点* 静态节点 = nullptr;  // a module-level constant's initial value
-};
-// Names of one scope in declaration order.
-using 作用域表 = 有序表<绑定*>;
-
-class 原生a64后端 : public a64编码器 {
+class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64后端> {
  public:
   原生a64后端(模块记录 程序, std::string 源路径);
 
-  // ---- class-level operations
-  [[noreturn]] static void 报错(int64_t 行, std::string_view 消息);
-
-  // ---- the record
-  // The module loader serves both back ends; the program, the module tables,
-  // the load order and the current module and class are its own objects.
+  // ---- fields of the record beside the shared state
   int64_t 全局槽 = 0x9000;
-  模块载入器 载入器;
-  std::shared_ptr<模块记录>& 程序 = 载入器.程序;
-  std::string& 源路径 = 载入器.源路径;
-  有序表<载入模块*>& 模块表 = 载入器.模块表;
-  std::vector<载入模块*>& 模块序 = 载入器.模块序;
-  载入模块*& 当前模块 = 载入器.当前模块;
-  const 结构体记录*& 当前类 = 载入器.当前类;
-  std::unordered_map<std::string, 作用域表> 模块全局;
-  std::unordered_map<const 节点*, 绑定*> 全局项;  // module-level VAR statement → its global
-  std::string 当前函数名;
-  std::string 当前返回类型;
-  bool 调试 = false;
   bool 调试符号 = false;
   bool 调试信息 = false;
-  std::string 库名;
-  std::optional<::静态检查选项> 静态检查选项;  // absent: lint off
-  std::deque<函数记录> 函数存;  // functions the back end makes (initialisers, the top level)
-  std::deque<绑定> 绑定存;
-  std::vector<函数记录*> 待生成;
-  std::vector<函数记录*> 任务队列;
-  std::unordered_map<std::string, bool> 已排任务;
-  std::unordered_map<std::string, std::vector<函数记录*>> 挂载索引;
-  std::unordered_map<std::string, std::vector<函数记录*>> 挂载表;
-  std::unordered_map<std::string, bool> 引用方法;
-  std::unordered_map<std::string, bool> 是过滤模块;
-  std::vector<作用域表> 作用域;
-  int64_t 槽 = 0;
-  标签 返回标 = 无标签;
-  struct 循环项 {
-    标签 跳出;
-    标签 继续;
-    size_t 尝试层数;
-  };
-  std::vector<循环项> 循环栈;
-  // A try statement whose body is being generated: where its handler record
-  // lies, its finally block, and how many scopes and loops enclosed it.
-  struct 尝试项 {
-    int64_t 槽;
-    const 节点* 最终;
-    size_t 作用域层数;
-    size_t 循环层数;
-  };
-  std::vector<尝试项> 尝试栈;
-  bool 需要HTTPS = false;
-  bool 需要输出值 = false;
-  bool 需要调度 = false;
   bool 动态链接 = false;
   int64_t 缓存数 = 0;
-  整规则::整名表 整名;
-  常量键::键哈希缓存 键哈希表;
-  // Display names that the function literal of a class-method installation
-  // is generated with ("类.方法").
-  std::unordered_map<const 节点*, std::string> 跟踪显示名;
+
+  // ---- emitter: the operations the shared generator calls (gen/generator.h)
+  void 值置立即(int64_t 值标, int64_t 载) { 移64(0, 值标); 移64(1, 载); }
+  void 值入副对() { 移寄存器(2, 0); 移寄存器(3, 1); }
+  void 留参区(int64_t n) { 减栈(n); }
+  void 还参区(int64_t n) { 加栈(n); }
+  void 入参串(int64_t 偏, int64_t 串偏);
+  void 发跳(标签 L) { 跳(L); }
+  void 发跳(std::string_view 名) { 跳(名); }
+  void 发调用(标签 L) { 调用(L); }
+  void 发调用(std::string_view 名) { 调用(名); }
+  void 标等跳(int64_t 值标, 标签 L);
+  void 标等跳(int64_t 值标, std::string_view 名) { 标等跳(值标, 标.取(名)); }
+  void 标不等跳(int64_t 值标, 标签 L);
+  void 标不等跳(int64_t 值标, std::string_view 名) { 标不等跳(值标, 标.取(名)); }
+  void 全局字零跳(int64_t 全局偏, 标签 L);
+  void 记语句行(int64_t) {}  // no debug line table on this target yet
+  [[noreturn]] void 报不支持语句(const 节点* n);
+  // A module-level declaration takes a frame slot too, which it leaves unused.
+  static constexpr bool 全局声明占槽 = true;
+  // No closures on this target: nothing is boxed.
+  bool 需装箱(std::string_view) const { return false; }
+  void 发装箱(int64_t) {}
+  // Coroutine statements are not generated on this target.
+  void 生成启动(const 启动节点* n) { 报不支持语句(n); }
+  void 生成选择(const 选择节点* n) { 报不支持语句(n); }
+  // ---- platform predicates
+  bool 是PE() const { return false; }
+  bool 是ARM64() const { return true; }
 
   // ---- pipeline
   void 生成程序();
@@ -157,14 +98,6 @@ class 原生a64后端 : public a64编码器 {
 
   // ---- globals and scopes
   void 预分配全局();
-  void 作用域入() { 作用域.emplace_back(); }
-  void 作用域出() { 作用域.pop_back(); }
-  void 定义名(std::string_view 名, 绑定* b) { 作用域.back().置(名, b); }
-  绑定* 查名(std::string_view 名);
-  绑定* 新绑定() { return &绑定存.emplace_back(); }
-  int64_t 分配槽() { return -16 * ++槽; }
-  函数记录* 找函数(std::string_view 名) const { return 载入器.找函数(名); }
-  结构体记录* 找结构体(std::string_view 名) const { return 载入器.找结构体(名); }
   void 生成读名(const 绑定* b);
   void 生成写名(const 绑定* b);
 
@@ -177,7 +110,6 @@ class 原生a64后端 : public a64编码器 {
   void 检查整数();
 
   // ---- numbers and conditions
-  bool 静整(const 节点* n) const { return 整规则::静整(n, 整名); }
   bool 在运行时模块() const;
   void 发整常量(int64_t v);
   void 发整运算(词种 op);
@@ -198,21 +130,11 @@ class 原生a64后端 : public a64编码器 {
   void 生成成员(const 成员节点* n);
   void 生成函数值(函数记录* f);
 
-  // ---- statements
-  void 生成语句(const 节点* n);
-  void 生成语句们(std::span<节点* const> 语句);
-  void 生成语句们(const 列<节点*>& 语句) { 生成语句们(std::span<节点* const>(语句.begin(), 语句.size())); }
-  void 生成如果(const 如果节点* n);
-  void 生成如果臂(const 节点* 臂);
-  void 生成当(const 当节点* n);
-  void 生成安全点();
+
+  // ---- exceptions: handler chain, try statements, throws, struct and interface checks
   void 生成退栈到(size_t 深度);
-  void 检查标注(int64_t 期望标, std::string_view 名);
-  void 检查类型值(std::string_view 名, int64_t 行);
   void 检查结构值(int64_t 模板偏, std::string_view 名);
   void 检查接口值(int64_t 模板偏, std::string_view 名);
-
-  // ---- exceptions: handler chain, try statements, throws
   void 运行异常头取();
   void 运行异常头设();
   void 运行异常值设();
@@ -302,9 +224,6 @@ class 原生a64后端 : public a64编码器 {
   void 生成键值(const 调用节点* n, bool 取键);
   void 生成删除(const 调用节点* n);
   void 生成包含(const 调用节点* n);
-
-  // the node pool that synthesised nodes are allocated from
-  节点池& 池();
 
   // ---- release: the program and the compile-time tables are dropped
   void 释放表();

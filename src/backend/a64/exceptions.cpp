@@ -1,6 +1,7 @@
 // Exceptions: calls of the runtime's exception-state routines, try/catch/
 // finally with its handler records, the unwinding that 返回/跳出/继续 need
-// to leave try statements early, and the throw builtins.
+// to leave try statements early, the throw builtins, and the run-time checks
+// of struct and interface annotations.
 #include <iterator>
 
 #include "backend/a64/backend.h"
@@ -176,6 +177,54 @@ void 原生a64后端::生成抛出(const 调用节点* n, std::string_view 名) 
   移64(9, n->行);
   入槽(生成abi::帧_当前行, 9);
   跳("rt抛出");
+}
+
+// ---------------------------------------------------------------- struct and interface checks
+
+// A struct value: the template held in the struct's global word must lie on
+// the value's prototype chain.
+void 原生a64后端::检查结构值(int64_t 模板偏, std::string_view 名) {
+  标签 错 = 新标号("标构错");
+  标签 结 = 新标号("标构结");
+  标签 父链 = 新标号("标构父链");
+  比较立即(0, 生成abi::标_字典);
+  条件跳(NE, 错);
+  出内存(2, 1, 生成abi::字典_原型指针);
+  取全局(3, 模板偏);
+  落标(父链);
+  测试(2);
+  条件跳(EQ, 错);
+  比较(2, 3);
+  条件跳(EQ, 结);
+  出内存(2, 2, 生成abi::字典_原型指针);
+  跳(父链);
+  落标(错);
+  移64(0, 生成abi::标_串);
+  移数据绝对(1, 加串("类型标注不符:要求结构体「" + std::string(名) + "」"));
+  调用("rt错误值");
+  落标(结);
+}
+
+// An interface value: the runtime's structural check against the interface
+// template gives the value back or throws.
+void 原生a64后端::检查接口值(int64_t 模板偏, std::string_view 名) {
+  const int64_t s = 分配槽();
+  槽存值(s);
+  减栈(48);
+  出槽(0, s);
+  入栈槽(0, 0);
+  出槽(1, s + 8);
+  入栈槽(8, 1);
+  移64(9, 生成abi::标_字典);
+  入栈槽(16, 9);
+  取全局(1, 模板偏);
+  入栈槽(24, 1);
+  移64(9, 生成abi::标_串);
+  入栈槽(32, 9);
+  移数据绝对(1, 加串(名));
+  入栈槽(40, 1);
+  调用(运行时标("原生_接口检查"));
+  加栈(48);
 }
 
 }  // namespace a64

@@ -1,0 +1,49 @@
+// One generator for both CPUs: 生成器<后端> holds the generation code that
+// is the same on x86-64 and AArch64 and calls the target through 后(), the
+// back-end class that derives from it (CRTP, no virtual call per
+// instruction).  Its member definitions live in gen/<family>.tpp, each
+// family instantiated for each target by one small TU (x86/gen_<family>.cpp,
+// a64/gen_<family>.cpp).
+//
+// What a back end provides, under "emitter" in its backend.h, with the same
+// name and signature on both:
+//   value pair and slots   槽存值(偏) 槽取值(偏) 压值() 弹值() 值置立即(标, 载)
+//                          值入副对() (the second pair := the pair)
+//   runtime-call arguments 留参区(n) 还参区(n) 入参字(偏, 槽偏) 入参整数(偏, 槽偏)
+//                          入参立即(偏, 值) 入参串(偏, 串偏)
+//   control                发跳(L) 发调用(L) 标等跳(标, L) 标不等跳(标, L)
+//                          全局字零跳(全局偏, L); labels also by name
+//   target decisions       记语句行(行) 报不支持语句(n) 全局声明占槽
+//   platform predicates    是PE() 是ARM64()
+// and the encoder's label and data operations (新标号, 落标, 写跟踪行, 加串).
+// An emitter op may expand to any instruction sequence of its target; the
+// x86 hand-tuned sequences stay where they were.
+#pragma once
+#include <span>
+#include <string_view>
+
+#include "backend/gen/state.h"
+
+namespace 生成 {
+
+template <class 后端>
+class 生成器 : public 生成状态 {
+ public:
+  using 生成状态::生成状态;
+
+  后端& 后() { return static_cast<后端&>(*this); }
+  const 后端& 后() const { return static_cast<const 后端&>(*this); }
+
+  // ---- statements (stmt.tpp)
+  void 生成语句(const 节点* n);
+  void 生成语句们(std::span<节点* const> 语句);
+  void 生成语句们(const 列<节点*>& 语句) { 生成语句们(std::span<节点* const>(语句.begin(), 语句.size())); }
+  void 生成如果(const 如果节点* n);
+  void 生成如果臂(const 节点* 臂);
+  void 生成当(const 当节点* n);
+  void 生成安全点();
+  void 检查标注(int64_t 期望标, std::string_view 名);
+  void 检查类型值(std::string_view 名, int64_t 行);
+};
+
+}  // namespace 生成
