@@ -61,6 +61,22 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 全局字零跳(int64_t 全局偏, 标签 L);
   void 记语句行(int64_t) {}  // no debug line table on this target yet
   [[noreturn]] void 报不支持语句(const 节点* n);
+  // exception state: the payload register (x1) to and from a frame slot,
+  // the runtime's handler-chain and pending-exception routines, the handler
+  // record's words, the frame's current line
+  void 载出槽(int64_t 偏) { 出槽(1, 偏); }
+  void 载入槽(int64_t 偏) { 入槽(偏, 1); }
+  void 运行异常头取();
+  void 运行异常头设();
+  void 运行异常值设();
+  void 运行异常取标();
+  void 运行异常取载();
+  void 生成跟踪快照(int64_t 偏, bool 恢复);
+  void 发处理记录(int64_t R, 标签 捕获);
+  void 记当前行(int64_t 行);
+  // run-time checks of a struct or interface annotation on the value pair
+  void 检查结构值(int64_t 模板偏, std::string_view 名);
+  void 检查接口值(int64_t 模板偏, std::string_view 名);
   // A module-level declaration takes a frame slot too, which it leaves unused.
   static constexpr bool 全局声明占槽 = true;
   // No closures on this target: nothing is boxed.
@@ -130,19 +146,6 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 生成成员(const 成员节点* n);
   void 生成函数值(函数记录* f);
 
-
-  // ---- exceptions: handler chain, try statements, throws, struct and interface checks
-  void 生成退栈到(size_t 深度);
-  void 检查结构值(int64_t 模板偏, std::string_view 名);
-  void 检查接口值(int64_t 模板偏, std::string_view 名);
-  void 运行异常头取();
-  void 运行异常头设();
-  void 运行异常值设();
-  void 运行异常取标();
-  void 运行异常取载();
-  void 生成跟踪快照(int64_t 偏, bool 恢复);
-  void 生成尝试(const 尝试节点* n);
-  void 生成抛出(const 调用节点* n, std::string_view 名);
 
   // ---- generation-time static checks
   类型检查::检查环境& 检查环境();

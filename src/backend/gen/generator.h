@@ -13,6 +13,10 @@
 //                          入参立即(偏, 值) 入参串(偏, 串偏)
 //   control                发跳(L) 发调用(L) 标等跳(标, L) 标不等跳(标, L)
 //                          全局字零跳(全局偏, L); labels also by name
+//   exception state        载出槽(偏) 载入槽(偏) (the payload word), 运行异常头取()
+//                          运行异常头设() 运行异常取标() 运行异常取载()
+//                          生成跟踪快照(偏, 恢复) 发处理记录(R, 捕获) 记当前行(行)
+//                          检查结构值(模板偏, 名) 检查接口值(模板偏, 名)
 //   target decisions       记语句行(行) 报不支持语句(n) 全局声明占槽
 //   platform predicates    是PE() 是ARM64()
 // and the encoder's label and data operations (新标号, 落标, 写跟踪行, 加串).
@@ -44,6 +48,11 @@ class 生成器 : public 生成状态 {
   void 生成安全点();
   void 检查标注(int64_t 期望标, std::string_view 名);
   void 检查类型值(std::string_view 名, int64_t 行);
+
+  // ---- exceptions (exceptions.tpp)
+  void 生成退栈到(size_t 深度);
+  void 生成尝试(const 尝试节点* n);
+  void 生成抛出(const 调用节点* n, std::string_view 名);
 };
 
 }  // namespace 生成

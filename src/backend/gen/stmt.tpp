@@ -120,7 +120,7 @@ void 生成器<后端>::生成语句(const 节点* n) {
         B.静态检查值(当前返回类型, r->value, r->行, "返回值");
         B.生成值(r->value);
         B.槽存值(S);
-        B.生成退栈到(0);
+        生成退栈到(0);
         B.槽取值(S);
         if (!当前返回类型.empty()) {
           B.写跟踪行(r->行);  // finally code may have stored its own lines
@@ -129,7 +129,7 @@ void 生成器<后端>::生成语句(const 节点* n) {
         B.发跳(返回标);
         return;
       }
-      B.生成退栈到(0);
+      生成退栈到(0);
       if (r->value) {
         B.静态检查值(当前返回类型, r->value, r->行, "返回值");
         B.生成值(r->value);
@@ -145,12 +145,12 @@ void 生成器<后端>::生成语句(const 节点* n) {
     case 节点种::CONTINUE: {
       if (循环栈.empty()) 报错(n->行, 生成消息::不在循环内);
       const 循环项 e = 循环栈.back();  // unwinding cuts the loop stack for a while
-      B.生成退栈到(e.尝试层数);
+      生成退栈到(e.尝试层数);
       B.发跳(n->种 == 节点种::BREAK ? e.跳出 : e.继续);
       return;
     }
     case 节点种::TRY:
-      return B.生成尝试(n->as<尝试节点>());
+      return 生成尝试(n->as<尝试节点>());
     case 节点种::GO:
       return B.生成启动(n->as<启动节点>());
     case 节点种::SELECT:

@@ -65,6 +65,22 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
     if (调试信息) ELF调试::记语句(调试记, 行);
   }
   [[noreturn]] void 报不支持语句(const 节点* n);
+  // exception state: the payload register (rdx) to and from a frame slot,
+  // the runtime's handler-chain and pending-exception routines, the handler
+  // record's words, the frame's current line
+  void 载出槽(int64_t 偏) { 指令_出槽(rdx, 偏); }
+  void 载入槽(int64_t 偏) { 指令_入槽(偏, rdx); }
+  void 运行异常头取();
+  void 运行异常头设();
+  void 运行异常值设();
+  void 运行异常取标();
+  void 运行异常取载();
+  void 生成跟踪快照(int64_t 偏, bool 恢复);
+  void 发处理记录(int64_t R, 标签 捕获);
+  void 记当前行(int64_t 行);
+  // run-time checks of a struct or interface annotation on the value pair
+  void 检查结构值(int64_t 偏, std::string_view 名);
+  void 检查接口值(int64_t 偏, std::string_view 名);
   // A module-level declaration uses its global only.
   static constexpr bool 全局声明占槽 = false;
   // ---- platform predicates (是PE is the encoder's)
@@ -123,18 +139,6 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 生成相等(词种 op);
 
 
-  // ---- exceptions: handler chain, try statements, struct and interface checks
-  void 生成退栈到(size_t 深度);
-  void 运行异常头取();
-  void 运行异常头设();
-  void 运行异常值设();
-  void 运行异常取标();
-  void 运行异常取载();
-  void 生成跟踪快照(int64_t 偏, bool 恢复);
-  void 生成尝试(const 尝试节点* n);
-  void 生成抛出(const 调用节点* n, std::string_view 名);
-  void 检查结构值(int64_t 偏, std::string_view 名);
-  void 检查接口值(int64_t 偏, std::string_view 名);
 
   // ---- generation-time static checks
   类型检查::检查环境& 检查环境();
