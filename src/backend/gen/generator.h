@@ -17,18 +17,28 @@
 //                          运行异常头设() 运行异常取标() 运行异常取载()
 //                          生成跟踪快照(偏, 恢复) 发处理记录(R, 捕获) 记当前行(行)
 //                          检查结构值(模板偏, 名) 检查接口值(模板偏, 名)
+//   assignment and loops   发复合旧元素(t, 容器槽, 下标槽) 值取自载址() 槽值存到载址(偏)
+//                          载址非零跳(L) 值置串(串偏) 标置立即(标) 载置立即(载)
+//                          标取自槽(偏) 入参值(偏, 槽偏) 槽字比载跳(偏, 比, L)
+//                          槽字比较跳(左, 比, 右, L) 槽字负跳(偏, L) 槽字加一(偏)
+//                          槽字加槽字溢出跳(偏, 加偏, L)
 //   target decisions       记语句行(行) 报不支持语句(n) 全局声明占槽
 //   platform predicates    是PE() 是ARM64()
 // and the encoder's label and data operations (新标号, 落标, 写跟踪行, 加串).
 // An emitter op may expand to any instruction sequence of its target; the
 // x86 hand-tuned sequences stay where they were.
 #pragma once
+#include <cstdint>
 #include <span>
 #include <string_view>
 
 #include "backend/gen/state.h"
 
 namespace 生成 {
+
+// A signed comparison of two words, for the emitter's compare-and-branch
+// operations.
+enum class 比较条件 : uint8_t { 等, 不等, 小于, 不小于, 大于, 不大于 };
 
 template <class 后端>
 class 生成器 : public 生成状态 {
@@ -53,6 +63,14 @@ class 生成器 : public 生成状态 {
   void 生成退栈到(size_t 深度);
   void 生成尝试(const 尝试节点* n);
   void 生成抛出(const 调用节点* n, std::string_view 名);
+
+  // ---- assignment and loops (assign_loops.tpp)
+  void 生成索引赋值(const 索引赋值节点* n);
+  void 生成成员赋值(const 索引赋值节点* n, const 成员节点* 目标);
+  void 发复合值(词种 二, const 索引赋值节点* n, int64_t 值槽);
+  void 生成遍历(const 遍历节点* n);
+  void 生成区间(const 循环节点* n);
+  const 结构体记录* 接收类(const 节点* n);
 };
 
 }  // namespace 生成

@@ -107,11 +107,11 @@ void 生成器<后端>::生成语句(const 节点* n) {
     case 节点种::WHILE:
       return 生成当(n->as<当节点>());
     case 节点种::IDXASSIGN:
-      return B.生成索引赋值(n->as<索引赋值节点>());
+      return 生成索引赋值(n->as<索引赋值节点>());
     case 节点种::FOREACH:
-      return B.生成遍历(n->as<遍历节点>());
+      return 生成遍历(n->as<遍历节点>());
     case 节点种::FOR:
-      return B.生成区间(n->as<循环节点>());
+      return 生成区间(n->as<循环节点>());
     case 节点种::RETURN: {
       auto* r = n->as<返回节点>();
       if (r->value && !尝试栈.empty()) {

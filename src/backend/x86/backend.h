@@ -78,6 +78,24 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 生成跟踪快照(int64_t 偏, bool 恢复);
   void 发处理记录(int64_t R, 标签 捕获);
   void 记当前行(int64_t 行);
+  // assignment and loops: the old element of c[i] op= v into the pair; the
+  // pair to and from the address in the payload register; the payload
+  // register, tag register and frame-slot words; the pair from a slot as a
+  // runtime-call argument
+  void 发复合旧元素(const 索引节点* t, int64_t 容器槽, int64_t 下标槽);
+  void 值取自载址();
+  void 槽值存到载址(int64_t 偏);
+  void 载址非零跳(标签 L);
+  void 值置串(int64_t 串偏);
+  void 标置立即(int64_t 值标) { 指令_移32(rax, 值标); }
+  void 载置立即(int64_t 载) { 指令_移64(rdx, 载); }
+  void 标取自槽(int64_t 偏) { 指令_出槽(rax, 偏); }
+  void 入参值(int64_t 偏, int64_t 槽偏);
+  void 槽字比载跳(int64_t 偏, 生成::比较条件 c, 标签 L);
+  void 槽字比较跳(int64_t 左, 生成::比较条件 c, int64_t 右, 标签 L);
+  void 槽字负跳(int64_t 偏, 标签 L);
+  void 槽字加一(int64_t 偏);
+  void 槽字加槽字溢出跳(int64_t 偏, int64_t 加偏, 标签 L);
   // run-time checks of a struct or interface annotation on the value pair
   void 检查结构值(int64_t 偏, std::string_view 名);
   void 检查接口值(int64_t 偏, std::string_view 名);
@@ -210,12 +228,6 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 生成子串(const 调用节点* n);
   void 生成转布尔(const 调用节点* n);
   void 发数组元素快路(int64_t 容器, int64_t 下标, 标签 慢);
-  void 生成索引赋值(const 索引赋值节点* n);
-  void 生成成员赋值(const 索引赋值节点* n, const 成员节点* 目标);
-  void 发复合值(词种 二元, const 索引赋值节点* n, int64_t 值槽);
-  void 生成遍历(const 遍历节点* n);
-  void 生成区间(const 循环节点* n);
-  const 结构体记录* 接收类(const 节点* n);
   void 生成结构值(const 结构体记录* s);
 
   // ---- dictionary reads and writes by key
