@@ -92,6 +92,17 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 槽字负跳(int64_t 偏, 标签 L);
   void 槽字加一(int64_t 偏);
   void 槽字加槽字溢出跳(int64_t 偏, int64_t 加偏, 标签 L);
+  // functions: prologue (its fixup in 帧补位), stack-limit check, frame
+  // clearing, frame record words, epilogue
+  struct 帧补位 {
+    size_t 帧补 = 0;  // the fixup of the frame size moved into x9
+  };
+  void 开函数记录(const 函数记录*) {}  // no debug records on this target yet
+  帧补位 发序言();
+  void 发栈检查(const 函数记录* f);
+  void 发清帧(帧补位& 补, const 函数记录* f);
+  void 发帧记录(int 魔数, int64_t 说明, int64_t 名串, int64_t 行);
+  void 发尾声(const 帧补位& 补);
   // run-time checks of a struct or interface annotation on the value pair
   void 检查结构值(int64_t 模板偏, std::string_view 名);
   void 检查接口值(int64_t 模板偏, std::string_view 名);
@@ -100,6 +111,8 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   // No closures on this target: nothing is boxed.
   bool 需装箱(std::string_view) const { return false; }
   void 发装箱(int64_t) {}
+  void 生成捕获入口(const 函数记录*) {}
+  void 装箱参数(const 函数记录*) {}
   // Coroutine statements are not generated on this target.
   void 生成启动(const 启动节点* n) { 报不支持语句(n); }
   void 生成选择(const 选择节点* n) { 报不支持语句(n); }
@@ -172,9 +185,6 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 静态检查默认(const 函数记录* f);
   void 静态记绑定(绑定* b, const 节点* 值);
   void 静态检查赋值(const 绑定* b, const 赋值节点* n);
-
-  // ---- functions
-  void 生成函数(函数记录* f);
 
   // ---- calls and builtins
   void 生成调用(const 调用节点* n);

@@ -22,6 +22,10 @@
 //                          标取自槽(偏) 入参值(偏, 槽偏) 槽字比载跳(偏, 比, L)
 //                          槽字比较跳(左, 比, 右, L) 槽字负跳(偏, L) 槽字加一(偏)
 //                          槽字加槽字溢出跳(偏, 加偏, L)
+//   functions              帧补位 (the prologue's fixups) 开函数记录(f) 发序言()
+//                          发栈检查(f) 发清帧(补, f) 发帧记录(魔数, 说明, 名串, 行)
+//                          发尾声(补)
+//   closures               需装箱(名) 发装箱(槽) 生成捕获入口(f) 装箱参数(f)
 //   target decisions       记语句行(行) 报不支持语句(n) 全局声明占槽
 //   platform predicates    是PE() 是ARM64()
 // and the encoder's label and data operations (新标号, 落标, 写跟踪行, 加串).
@@ -71,6 +75,9 @@ class 生成器 : public 生成状态 {
   void 生成遍历(const 遍历节点* n);
   void 生成区间(const 循环节点* n);
   const 结构体记录* 接收类(const 节点* n);
+
+  // ---- functions (func.tpp)
+  void 生成函数(函数记录* f);
 };
 
 }  // namespace 生成

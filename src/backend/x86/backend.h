@@ -96,6 +96,18 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 槽字负跳(int64_t 偏, 标签 L);
   void 槽字加一(int64_t 偏);
   void 槽字加槽字溢出跳(int64_t 偏, int64_t 加偏, 标签 L);
+  // functions: the debug record's start, prologue (its fixups in 帧补位),
+  // stack guard, frame zeroing, frame record words, epilogue
+  struct 帧补位 {
+    int64_t 帧位 = 0;  // the frame size of sub rsp, imm32
+    int64_t 清位 = 0;  // the quadword count of the frame zeroing
+  };
+  void 开函数记录(const 函数记录* f);
+  帧补位 发序言();
+  void 发栈检查(const 函数记录* f);
+  void 发清帧(帧补位& 补, const 函数记录* f);
+  void 发帧记录(int 魔数, int64_t 说明, int64_t 名串, int64_t 行);
+  void 发尾声(const 帧补位& 补);
   // run-time checks of a struct or interface annotation on the value pair
   void 检查结构值(int64_t 偏, std::string_view 名);
   void 检查接口值(int64_t 偏, std::string_view 名);
@@ -168,7 +180,6 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   bool 模块取址(std::string_view 名);
 
   // ---- functions
-  void 生成函数(函数记录* f);
   std::string 帧说明(载入模块* m, std::string_view 显示名, int 行);
   std::string 模块源路径(载入模块* m);
 
