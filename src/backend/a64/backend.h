@@ -38,6 +38,8 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   原生a64后端(模块记录 程序, std::string 源路径);
 
   // ---- fields of the record beside the shared state
+  // The loader (in the shared state, built first) keeps a reference to this
+  // counter and reads it only once generation runs.
   int64_t 全局槽 = 0x9000;
   bool 调试符号 = false;
   bool 调试信息 = false;
