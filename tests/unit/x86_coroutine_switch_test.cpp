@@ -152,7 +152,7 @@ TEST(X86CoroutineSwitch, FixupsOfTheGlobalWords) {
 
 namespace {
 
-std::unique_ptr<x86::原生x86后端> 生成(const std::string& 源) {
+std::unique_ptr<x86::原生x86后端> 生成后端(const std::string& 源) {
   auto b = std::make_unique<x86::原生x86后端>(语法器::解析(词法器::词法(源), 源), "x86_64-linux-gnu", "t.tk");
   b->生成程序();
   return b;
@@ -168,13 +168,13 @@ bool 含(const x86编码器& e, const std::string& 十六文) {
 // start runs on the scheduler: it gets the three routines, directly
 // followed by the program entry in its scheduler form.
 TEST(X86CoroutineSwitch, SchedulingFollowsWhatTheProgramReaches) {
-  auto 平 = 生成("打印(\"a\")\n");
+  auto 平 = 生成后端("打印(\"a\")\n");
   EXPECT_FALSE(平->需要调度);
   for (const char* 名 : {"rt切换", "rt调用协程", "rt协程入口"}) EXPECT_FALSE(平->标.位置(名).has_value()) << 名;
   EXPECT_TRUE(平->标.位置("fn:#原生运行时:原生_主栈启动").has_value());
   EXPECT_FALSE(平->标.位置("fn:#原生运行时:原生_调度启动").has_value());
 
-  auto 协 = 生成("函数 f(a, b):\n    返回 0\n启动 f(1, \"x\")\n");
+  auto 协 = 生成后端("函数 f(a, b):\n    返回 0\n启动 f(1, \"x\")\n");
   EXPECT_TRUE(协->需要调度);
   const int64_t 切 = 协->标.位置("rt切换").value_or(-1);
   const int64_t 入 = 协->标.位置("rt协程入口").value_or(-1);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "backend/a64/encoder.h"
+#include "backend/gen/generator.h"
 #include "driver/backend.h"
 #include "frontend/ast.h"
 #include "middle/int_rules.h"
@@ -27,115 +28,104 @@ namespace a64 {
 std::optional<int64_t> 系统调用号(int64_t 号);
 bool 系统调用改写(int64_t 号);
 
-// Kinds of node that only the back end makes; they stand beside the
-// parser's kinds in 节点::种.
-inline constexpr 节点种 种_直调 = static_cast<节点种>(200);  // DIRECTCALL
-inline constexpr 节点种 种_槽值 = static_cast<节点种>(201);  // SLOTVAL
+// The shared generator's types, under their back-end names.
+using 生成::种_直调;
+using 生成::种_槽值;
+using 生成::直调节点;
+using 生成::槽值节点;
+using 生成::种文本;
+using 生成::绑定类;
+using 生成::绑定;
+using 生成::作用域表;
 
-// DIRECTCALL: a call of the function 名 of module 模块, without arguments.
-struct 直调节点 : 节点 {
-  文本 模块;
-  文本 名;
-  using 节点::节点;
-};
-// SLOTVAL: the value pair held in the frame slot at 槽.
-struct 槽值节点 : 节点 {
-  int64_t 槽 = 0;
-  using 节点::节点;
-};
-
-// The kind's text, the back end's own kinds included.
-std::string_view 种文本(const 节点* n);
-
-// Where the value pair of a name lives: a global-area word pair, a frame
-// slot, a cell whose address a frame slot holds, or a parameter.
-enum class 绑定类 : uint8_t { 全局, 槽, 引用, 参 };
-struct 绑定 {
-  绑定类 类 = 绑定类::槽;
-  int64_t 偏 = 0;
-  int 位 = 0;
-  bool 常量 = false;
-  int64_t 标注 = 0;
-  std::string 标注名;
-  int64_t 结构 = -1;
-  std::string 结构名;
-  int64_t 接口 = -1;
-  std::string 接口名;
-  int 行 = 0;
-  std::string 参数标注;
-  bool 逃逸类型 = false;
-  // the static type of a constant's initial value, once its declaration is generated
-  bool 有静型 = false;
-  类型检查::类型 静型;
-  const 节点* 静态节点 = nullptr;  // a module-level constant's initial value
-};
-// Names of one scope in declaration order.
-using 作用域表 = 有序表<绑定*>;
-
-class 原生a64后端 : public a64编码器 {
+class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64后端> {
  public:
   原生a64后端(模块记录 程序, std::string 源路径);
 
-  // ---- class-level operations
-  [[noreturn]] static void 报错(int64_t 行, std::string_view 消息);
-
-  // ---- the record
-  // The module loader serves both back ends; the program, the module tables,
-  // the load order and the current module and class are its own objects.
+  // ---- fields of the record beside the shared state
+  // The loader (in the shared state, built first) keeps a reference to this
+  // counter and reads it only once generation runs.
   int64_t 全局槽 = 0x9000;
-  模块载入器 载入器;
-  std::shared_ptr<模块记录>& 程序 = 载入器.程序;
-  std::string& 源路径 = 载入器.源路径;
-  有序表<载入模块*>& 模块表 = 载入器.模块表;
-  std::vector<载入模块*>& 模块序 = 载入器.模块序;
-  载入模块*& 当前模块 = 载入器.当前模块;
-  const 结构体记录*& 当前类 = 载入器.当前类;
-  std::unordered_map<std::string, 作用域表> 模块全局;
-  std::unordered_map<const 节点*, 绑定*> 全局项;  // module-level VAR statement → its global
-  std::string 当前函数名;
-  std::string 当前返回类型;
-  bool 调试 = false;
   bool 调试符号 = false;
   bool 调试信息 = false;
-  std::string 库名;
-  std::optional<::静态检查选项> 静态检查选项;  // absent: lint off
-  std::deque<函数记录> 函数存;  // functions the back end makes (initialisers, the top level)
-  std::deque<绑定> 绑定存;
-  std::vector<函数记录*> 待生成;
-  std::vector<函数记录*> 任务队列;
-  std::unordered_map<std::string, bool> 已排任务;
-  std::unordered_map<std::string, std::vector<函数记录*>> 挂载索引;
-  std::unordered_map<std::string, std::vector<函数记录*>> 挂载表;
-  std::unordered_map<std::string, bool> 引用方法;
-  std::unordered_map<std::string, bool> 是过滤模块;
-  std::vector<作用域表> 作用域;
-  int64_t 槽 = 0;
-  标签 返回标 = 无标签;
-  struct 循环项 {
-    标签 跳出;
-    标签 继续;
-    size_t 尝试层数;
-  };
-  std::vector<循环项> 循环栈;
-  // A try statement whose body is being generated: where its handler record
-  // lies, its finally block, and how many scopes and loops enclosed it.
-  struct 尝试项 {
-    int64_t 槽;
-    const 节点* 最终;
-    size_t 作用域层数;
-    size_t 循环层数;
-  };
-  std::vector<尝试项> 尝试栈;
-  bool 需要HTTPS = false;
-  bool 需要输出值 = false;
-  bool 需要调度 = false;
   bool 动态链接 = false;
   int64_t 缓存数 = 0;
-  整规则::整名表 整名;
-  常量键::键哈希缓存 键哈希表;
-  // Display names that the function literal of a class-method installation
-  // is generated with ("类.方法").
-  std::unordered_map<const 节点*, std::string> 跟踪显示名;
+
+  // ---- emitter: the operations the shared generator calls (gen/generator.h)
+  void 值置立即(int64_t 值标, int64_t 载) { 移64(0, 值标); 移64(1, 载); }
+  void 值入副对() { 移寄存器(2, 0); 移寄存器(3, 1); }
+  void 留参区(int64_t n) { 减栈(n); }
+  void 还参区(int64_t n) { 加栈(n); }
+  void 入参串(int64_t 偏, int64_t 串偏);
+  void 发跳(标签 L) { 跳(L); }
+  void 发跳(std::string_view 名) { 跳(名); }
+  void 发调用(标签 L) { 调用(L); }
+  void 发调用(std::string_view 名) { 调用(名); }
+  void 标等跳(int64_t 值标, 标签 L);
+  void 标等跳(int64_t 值标, std::string_view 名) { 标等跳(值标, 标.取(名)); }
+  void 标不等跳(int64_t 值标, 标签 L);
+  void 标不等跳(int64_t 值标, std::string_view 名) { 标不等跳(值标, 标.取(名)); }
+  void 全局字零跳(int64_t 全局偏, 标签 L);
+  void 记语句行(int64_t) {}  // no debug line table on this target yet
+  [[noreturn]] void 报不支持语句(const 节点* n);
+  // exception state: the payload register (x1) to and from a frame slot,
+  // the runtime's handler-chain and pending-exception routines, the handler
+  // record's words, the frame's current line
+  void 载出槽(int64_t 偏) { 出槽(1, 偏); }
+  void 载入槽(int64_t 偏) { 入槽(偏, 1); }
+  void 运行异常头取();
+  void 运行异常头设();
+  void 运行异常值设();
+  void 运行异常取标();
+  void 运行异常取载();
+  void 生成跟踪快照(int64_t 偏, bool 恢复);
+  void 发处理记录(int64_t R, 标签 捕获);
+  void 记当前行(int64_t 行);
+  // assignment and loops: the old element of c[i] op= v into the pair; the
+  // pair to and from the address in the payload register; the payload
+  // register, tag register and frame-slot words; the pair from a slot as a
+  // runtime-call argument
+  void 发复合旧元素(const 索引节点* t, int64_t 容器槽, int64_t 下标槽);
+  void 值取自载址();
+  void 槽值存到载址(int64_t 偏);
+  void 载址非零跳(标签 L);
+  void 值置串(int64_t 串偏);
+  void 标置立即(int64_t 值标) { 移64(0, 值标); }
+  void 载置立即(int64_t 载) { 移64(1, 载); }
+  void 标取自槽(int64_t 偏) { 出槽(0, 偏); }
+  void 入参值(int64_t 偏, int64_t 槽偏);
+  void 槽字比载跳(int64_t 偏, 生成::比较条件 c, 标签 L);
+  void 槽字比较跳(int64_t 左, 生成::比较条件 c, int64_t 右, 标签 L);
+  void 槽字负跳(int64_t 偏, 标签 L);
+  void 槽字加一(int64_t 偏);
+  void 槽字加槽字溢出跳(int64_t 偏, int64_t 加偏, 标签 L);
+  // functions: prologue (its fixup in 帧补位), stack-limit check, frame
+  // clearing, frame record words, epilogue
+  struct 帧补位 {
+    size_t 帧补 = 0;  // the fixup of the frame size moved into x9
+  };
+  void 开函数记录(const 函数记录*) {}  // no debug records on this target yet
+  帧补位 发序言();
+  void 发栈检查(const 函数记录* f);
+  void 发清帧(帧补位& 补, const 函数记录* f);
+  void 发帧记录(int 魔数, int64_t 说明, int64_t 名串, int64_t 行);
+  void 发尾声(const 帧补位& 补);
+  // run-time checks of a struct or interface annotation on the value pair
+  void 检查结构值(int64_t 模板偏, std::string_view 名);
+  void 检查接口值(int64_t 模板偏, std::string_view 名);
+  // A module-level declaration takes a frame slot too, which it leaves unused.
+  static constexpr bool 全局声明占槽 = true;
+  // No closures on this target: nothing is boxed.
+  bool 需装箱(std::string_view) const { return false; }
+  void 发装箱(int64_t) {}
+  void 生成捕获入口(const 函数记录*) {}
+  void 装箱参数(const 函数记录*) {}
+  // Coroutine statements are not generated on this target.
+  void 生成启动(const 启动节点* n) { 报不支持语句(n); }
+  void 生成选择(const 选择节点* n) { 报不支持语句(n); }
+  // ---- platform predicates
+  bool 是PE() const { return false; }
+  bool 是ARM64() const { return true; }
 
   // ---- pipeline
   void 生成程序();
@@ -162,14 +152,6 @@ class 原生a64后端 : public a64编码器 {
 
   // ---- globals and scopes
   void 预分配全局();
-  void 作用域入() { 作用域.emplace_back(); }
-  void 作用域出() { 作用域.pop_back(); }
-  void 定义名(std::string_view 名, 绑定* b) { 作用域.back().置(名, b); }
-  绑定* 查名(std::string_view 名);
-  绑定* 新绑定() { return &绑定存.emplace_back(); }
-  int64_t 分配槽() { return -16 * ++槽; }
-  函数记录* 找函数(std::string_view 名) const { return 载入器.找函数(名); }
-  结构体记录* 找结构体(std::string_view 名) const { return 载入器.找结构体(名); }
   void 生成读名(const 绑定* b);
   void 生成写名(const 绑定* b);
 
@@ -182,7 +164,6 @@ class 原生a64后端 : public a64编码器 {
   void 检查整数();
 
   // ---- numbers and conditions
-  bool 静整(const 节点* n) const { return 整规则::静整(n, 整名); }
   bool 在运行时模块() const;
   void 发整常量(int64_t v);
   void 发整运算(词种 op);
@@ -203,29 +184,6 @@ class 原生a64后端 : public a64编码器 {
   void 生成成员(const 成员节点* n);
   void 生成函数值(函数记录* f);
 
-  // ---- statements
-  void 生成语句(const 节点* n);
-  void 生成语句们(std::span<节点* const> 语句);
-  void 生成语句们(const 列<节点*>& 语句) { 生成语句们(std::span<节点* const>(语句.begin(), 语句.size())); }
-  void 生成如果(const 如果节点* n);
-  void 生成如果臂(const 节点* 臂);
-  void 生成当(const 当节点* n);
-  void 生成安全点();
-  void 生成退栈到(size_t 深度);
-  void 检查标注(int64_t 期望标, std::string_view 名);
-  void 检查类型值(std::string_view 名, int64_t 行);
-  void 检查结构值(int64_t 模板偏, std::string_view 名);
-  void 检查接口值(int64_t 模板偏, std::string_view 名);
-
-  // ---- exceptions: handler chain, try statements, throws
-  void 运行异常头取();
-  void 运行异常头设();
-  void 运行异常值设();
-  void 运行异常取标();
-  void 运行异常取载();
-  void 生成跟踪快照(int64_t 偏, bool 恢复);
-  void 生成尝试(const 尝试节点* n);
-  void 生成抛出(const 调用节点* n, std::string_view 名);
 
   // ---- generation-time static checks
   类型检查::检查环境& 检查环境();
@@ -234,9 +192,6 @@ class 原生a64后端 : public a64编码器 {
   void 静态检查默认(const 函数记录* f);
   void 静态记绑定(绑定* b, const 节点* 值);
   void 静态检查赋值(const 绑定* b, const 赋值节点* n);
-
-  // ---- functions
-  void 生成函数(函数记录* f);
 
   // ---- calls and builtins
   void 生成调用(const 调用节点* n);
@@ -280,11 +235,6 @@ class 原生a64后端 : public a64编码器 {
   void 生成索引槽(const 索引节点* n, int64_t C, int64_t I, bool 含串);
   void 生成子串(const 调用节点* n);
   void 发数组元素快路(int64_t 容器, int64_t 下标, 标签 慢);
-  void 生成索引赋值(const 索引赋值节点* n);
-  void 生成成员赋值(const 索引赋值节点* n, const 成员节点* 目标);
-  void 生成遍历(const 遍历节点* n);
-  void 生成区间(const 循环节点* n);
-  const 结构体记录* 接收类(const 节点* n);
   void 生成结构值(const 结构体记录* s);
 
   // ---- dictionary reads and writes by key
@@ -307,9 +257,6 @@ class 原生a64后端 : public a64编码器 {
   void 生成键值(const 调用节点* n, bool 取键);
   void 生成删除(const 调用节点* n);
   void 生成包含(const 调用节点* n);
-
-  // the node pool that synthesised nodes are allocated from
-  节点池& 池();
 
   // ---- release: the program and the compile-time tables are dropped
   void 释放表();

@@ -3,6 +3,7 @@
 
 #include "backend/abi.h"
 #include "backend/globals.h"
+#include "backend/x86/condition_codes.h"
 #include "middle/class_lowering.h"
 #include "middle/messages.h"
 #include "middle/name_hints.h"
@@ -10,35 +11,17 @@
 
 namespace x86 {
 
-std::string_view 种文本(const 节点* n) {
-  if (n->种 == 种_直调) return "DIRECTCALL";
-  if (n->种 == 种_槽值) return "SLOTVAL";
-  return 种名(n->种);
-}
-
 原生x86后端::原生x86后端(模块记录 程序_, std::string 目标, std::string 源路径_)
     : x86编码器(std::move(目标)),
-      载入器(后端目标::x86, std::move(源路径_), std::make_shared<模块记录>(std::move(程序_)), 全局槽) {
+      生成器(后端目标::x86, std::move(源路径_), std::move(程序_), 全局槽) {
   载入器.钩子 = 类绑定::钩子();
 }
-
-void 原生x86后端::报错(int64_t 行, std::string_view 消息) {
-  throw 编译错误("第 " + std::to_string(行) + " 行: " + std::string(消息));
-}
-
-节点池& 原生x86后端::池() { return *程序->池; }
 
 // ---------------------------------------------------------------- globals
 
 void 原生x86后端::预分配全局() { 模块全局区::预分配<原生x86后端, 作用域表, 绑定类>(*this); }
 
 // ---------------------------------------------------------------- names
-
-绑定* 原生x86后端::查名(std::string_view 名) {
-  for (size_t i = 作用域.size(); i-- > 0;)
-    if (绑定** b = 作用域[i].找(名)) return *b;
-  return nullptr;
-}
 
 std::string 原生x86后端::建议名(std::string_view 名) { return 名提示::建议名(名, 模块表); }
 
@@ -104,5 +87,32 @@ void 原生x86后端::入参整数(int64_t a, int64_t s) {
   指令_出槽(rdx, s + 8);
   指令_入栈槽(a + 8, rdx);
 }
+
+// ---------------------------------------------------------------- emitter
+
+void 原生x86后端::入参串(int64_t a, int64_t 串偏) {
+  指令_移32(rax, 生成abi::标_串);
+  指令_绝对(rdx, 串偏);
+  指令_入栈槽(a, rax);
+  指令_入栈槽(a + 8, rdx);
+}
+
+void 原生x86后端::标等跳(int64_t 值标, 标签 L) {
+  指令_比32(rax, 值标);
+  指令_条件跳(条件_等, L);
+}
+
+void 原生x86后端::标不等跳(int64_t 值标, 标签 L) {
+  指令_比32(rax, 值标);
+  指令_条件跳(条件_不等, L);
+}
+
+void 原生x86后端::全局字零跳(int64_t 全局偏, 标签 L) {
+  指令_取全局(rcx, 全局偏);
+  指令_比32(rcx, 0);
+  指令_条件跳(条件_等, L);
+}
+
+void 原生x86后端::报不支持语句(const 节点* n) { 报错(n->行, 生成消息::不支持语句(种文本(n))); }
 
 }  // namespace x86

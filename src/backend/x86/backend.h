@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "backend/gen/generator.h"
 #include "backend/x86/encoder.h"
 #include "driver/backend.h"
 #include "frontend/ast.h"
@@ -25,119 +26,95 @@
 
 namespace x86 {
 
-// Kinds of node that only the back end makes; they stand beside the
-// parser's kinds in 节点::种.
-inline constexpr 节点种 种_直调 = static_cast<节点种>(200);   // DIRECTCALL
-inline constexpr 节点种 种_槽值 = static_cast<节点种>(201);   // SLOTVAL
+// The shared generator's types, under their back-end names.
+using 生成::种_直调;
+using 生成::种_槽值;
+using 生成::直调节点;
+using 生成::槽值节点;
+using 生成::种文本;
+using 生成::绑定类;
+using 生成::绑定;
+using 生成::作用域表;
 
-// DIRECTCALL: a call of the function 名 of module 模块, without arguments.
-struct 直调节点 : 节点 {
-  文本 模块;
-  文本 名;
-  using 节点::节点;
-};
-// SLOTVAL: the value pair held in the frame slot at 槽.
-struct 槽值节点 : 节点 {
-  int64_t 槽 = 0;
-  using 节点::节点;
-};
-
-// The kind's text, the back end's own kinds included.
-std::string_view 种文本(const 节点* n);
-
-// A binding of a name in a scope.
-enum class 绑定类 : uint8_t { 全局, 槽, 引用, 参 };
-struct 绑定 {
-  绑定类 类 = 绑定类::槽;
-  int64_t 偏 = 0;
-  int 位 = 0;
-  bool 常量 = false;
-  int64_t 标注 = 0;
-  std::string 标注名;
-  int64_t 结构 = -1;
-  std::string 结构名;
-  int64_t 接口 = -1;
-  std::string 接口名;
-  int 行 = 0;
-  std::string 参数标注;
-  bool 逃逸类型 = false;
-  // the static type of a constant's initial value, once its declaration is generated
-  bool 有静型 = false;
-  类型检查::类型 静型;
-  const 节点* 静态节点 = nullptr;  // a module-level constant's initial value
-  // a local or parameter kept in a heap cell (类 is 引用): lambdas capture
-  // it as they would the variable itself, by value unless they assign it
-  bool 装箱 = false;
-};
-// Names of one scope in declaration order (suggestions list them so).
-using 作用域表 = 有序表<绑定*>;
-
-class 原生x86后端 : public x86编码器 {
+class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86后端> {
  public:
   原生x86后端(模块记录 程序, std::string 目标, std::string 源路径);
 
-  // ---- class-level operations
-  [[noreturn]] static void 报错(int64_t 行, std::string_view 消息);
-
-  // ---- fields of the record
-  // The module loader serves both back ends; the program, the module tables,
-  // the load order, the current module and class are its own objects.
-  模块载入器 载入器;
-  std::shared_ptr<模块记录>& 程序 = 载入器.程序;
-  std::string& 源路径 = 载入器.源路径;
-  有序表<载入模块*>& 模块表 = 载入器.模块表;
-  std::vector<载入模块*>& 模块序 = 载入器.模块序;
-  有序表<std::string>& 已载 = 载入器.已载;
-  std::vector<std::string>& 隐式模块 = 载入器.隐式模块;
-  载入模块*& 当前模块 = 载入器.当前模块;
-  const 结构体记录*& 当前类 = 载入器.当前类;
-  std::unordered_map<std::string, 作用域表> 模块全局;
-  std::unordered_map<const 节点*, 绑定*> 全局项;  // module-level VAR statement → its global
-  std::string 当前函数名;
-  std::string 当前返回类型;
-  bool 调试 = false;
+  // ---- fields of the record beside the shared state
   // Debug records of --sym and --debug-info; the switches live in it.
   ELF调试::记录器 调试记{码};
   bool& 调试符号 = 调试记.调试符号;
   bool& 调试信息 = 调试记.调试信息;
-  std::string 库名;
-  std::optional<::静态检查选项> 静态检查选项;  // absent: lint off
-  std::deque<函数记录> 函数存;  // functions the back end makes (initialisers, the top level)
-  std::deque<绑定> 绑定存;
-  std::vector<函数记录*> 待生成;
-  int64_t 匿名号 = 0;
-  std::vector<函数记录*> 任务队列;
-  std::unordered_map<std::string, bool> 已排任务;
-  std::unordered_map<std::string, std::vector<函数记录*>> 挂载索引;
-  std::unordered_map<std::string, std::vector<函数记录*>> 挂载表;
-  std::unordered_map<std::string, bool> 引用方法;
-  std::unordered_map<std::string, bool> 是过滤模块;
-  std::vector<作用域表> 作用域;
-  int64_t 槽 = 0;
-  标签 返回标 = 无标签;
-  struct 循环项 {
-    标签 跳出;
-    标签 继续;
-    size_t 尝试层数;
+
+  // ---- emitter: the operations the shared generator calls (gen/generator.h)
+  void 值置立即(int64_t 值标, int64_t 载) { 指令_移32(rax, 值标); 指令_移64(rdx, 载); }
+  void 值入副对() { 指令_寄存器(rcx, rax); 指令_寄存器(r8, rdx); }
+  void 留参区(int64_t n) { 指令_减栈(n); }
+  void 还参区(int64_t n) { 指令_加栈(n); }
+  void 入参串(int64_t 偏, int64_t 串偏);
+  void 发跳(标签 L) { 指令_跳(L); }
+  void 发跳(std::string_view 名) { 指令_跳(名); }
+  void 发调用(标签 L) { 指令_调用(L); }
+  void 发调用(std::string_view 名) { 指令_调用(名); }
+  void 标等跳(int64_t 值标, 标签 L);
+  void 标等跳(int64_t 值标, std::string_view 名) { 标等跳(值标, 标.取(名)); }
+  void 标不等跳(int64_t 值标, 标签 L);
+  void 标不等跳(int64_t 值标, std::string_view 名) { 标不等跳(值标, 标.取(名)); }
+  void 全局字零跳(int64_t 全局偏, 标签 L);
+  void 记语句行(int64_t 行) {
+    if (调试信息) ELF调试::记语句(调试记, 行);
+  }
+  [[noreturn]] void 报不支持语句(const 节点* n);
+  // exception state: the payload register (rdx) to and from a frame slot,
+  // the runtime's handler-chain and pending-exception routines, the handler
+  // record's words, the frame's current line
+  void 载出槽(int64_t 偏) { 指令_出槽(rdx, 偏); }
+  void 载入槽(int64_t 偏) { 指令_入槽(偏, rdx); }
+  void 运行异常头取();
+  void 运行异常头设();
+  void 运行异常值设();
+  void 运行异常取标();
+  void 运行异常取载();
+  void 生成跟踪快照(int64_t 偏, bool 恢复);
+  void 发处理记录(int64_t R, 标签 捕获);
+  void 记当前行(int64_t 行);
+  // assignment and loops: the old element of c[i] op= v into the pair; the
+  // pair to and from the address in the payload register; the payload
+  // register, tag register and frame-slot words; the pair from a slot as a
+  // runtime-call argument
+  void 发复合旧元素(const 索引节点* t, int64_t 容器槽, int64_t 下标槽);
+  void 值取自载址();
+  void 槽值存到载址(int64_t 偏);
+  void 载址非零跳(标签 L);
+  void 值置串(int64_t 串偏);
+  void 标置立即(int64_t 值标) { 指令_移32(rax, 值标); }
+  void 载置立即(int64_t 载) { 指令_移64(rdx, 载); }
+  void 标取自槽(int64_t 偏) { 指令_出槽(rax, 偏); }
+  void 入参值(int64_t 偏, int64_t 槽偏);
+  void 槽字比载跳(int64_t 偏, 生成::比较条件 c, 标签 L);
+  void 槽字比较跳(int64_t 左, 生成::比较条件 c, int64_t 右, 标签 L);
+  void 槽字负跳(int64_t 偏, 标签 L);
+  void 槽字加一(int64_t 偏);
+  void 槽字加槽字溢出跳(int64_t 偏, int64_t 加偏, 标签 L);
+  // functions: the debug record's start, prologue (its fixups in 帧补位),
+  // stack guard, frame zeroing, frame record words, epilogue
+  struct 帧补位 {
+    int64_t 帧位 = 0;  // the frame size of sub rsp, imm32
+    int64_t 清位 = 0;  // the quadword count of the frame zeroing
   };
-  std::vector<循环项> 循环栈;
-  // A try statement whose body is being generated: where its handler record
-  // lies, its finally block, and how many scopes and loops enclosed it.
-  struct 尝试项 {
-    int64_t 槽;
-    const 节点* 最终;
-    size_t 作用域层数;
-    size_t 循环层数;
-  };
-  std::vector<尝试项> 尝试栈;
-  bool 需要HTTPS = false;
-  bool 需要输出值 = false;
-  bool 需要调度 = false;
-  整规则::整名表 整名;
-  常量键::键哈希缓存 键哈希表;
-  bool 剖开 = false;
-  double 剖前 = 0.0, 剖体 = 0.0, 剖尾 = 0.0;
-  int64_t 剖函数数 = 0;
+  void 开函数记录(const 函数记录* f);
+  帧补位 发序言();
+  void 发栈检查(const 函数记录* f);
+  void 发清帧(帧补位& 补, const 函数记录* f);
+  void 发帧记录(int 魔数, int64_t 说明, int64_t 名串, int64_t 行);
+  void 发尾声(const 帧补位& 补);
+  // run-time checks of a struct or interface annotation on the value pair
+  void 检查结构值(int64_t 偏, std::string_view 名);
+  void 检查接口值(int64_t 偏, std::string_view 名);
+  // A module-level declaration uses its global only.
+  static constexpr bool 全局声明占槽 = false;
+  // ---- platform predicates (是PE is the encoder's)
+  bool 是ARM64() const { return false; }
 
   // ---- pipeline
   void 生成程序();
@@ -160,14 +137,6 @@ class 原生x86后端 : public x86编码器 {
 
   // ---- globals and scopes
   void 预分配全局();
-  void 作用域入() { 作用域.emplace_back(); }
-  void 作用域出() { 作用域.pop_back(); }
-  void 定义名(std::string_view 名, 绑定* b) { 作用域.back().置(名, b); }
-  绑定* 查名(std::string_view 名);
-  绑定* 新绑定() { return &绑定存.emplace_back(); }
-  int64_t 分配槽() { return -16 * ++槽; }
-  函数记录* 找函数(std::string_view 名) const { return 载入器.找函数(名); }
-  结构体记录* 找结构体(std::string_view 名) const { return 载入器.找结构体(名); }
   std::string 建议名(std::string_view 名);
   std::string 建议变量名(std::string_view 名);
   void 生成读名(const 绑定* b);
@@ -181,7 +150,6 @@ class 原生x86后端 : public x86编码器 {
 
   // ---- numeric helpers and conditions
   void 检查整数();
-  bool 静整(const 节点* n) const { return 整规则::静整(n, 整名); }
   void 发整常量(int64_t v);
   void 发整运算(词种 op, bool 立即, int64_t 值);
   void 数值到xmm(int xmm);
@@ -199,29 +167,7 @@ class 原生x86后端 : public x86编码器 {
   void 生成加法();
   void 生成相等(词种 op);
 
-  // ---- statements
-  void 生成语句(const 节点* n);
-  void 生成语句们(std::span<节点* const> 语句);
-  void 生成语句们(const 列<节点*>& 语句) { 生成语句们(std::span<节点* const>(语句.begin(), 语句.size())); }
-  void 生成如果(const 如果节点* n);
-  void 生成如果臂(const 节点* 臂);
-  void 生成当(const 当节点* n);
-  void 生成安全点();
-  void 生成退栈到(size_t 深度);
-  void 检查标注(int64_t 期望标, std::string_view 名);
-  void 检查类型值(std::string_view 名, int64_t 行);
 
-  // ---- exceptions: handler chain, try statements, struct and interface checks
-  void 运行异常头取();
-  void 运行异常头设();
-  void 运行异常值设();
-  void 运行异常取标();
-  void 运行异常取载();
-  void 生成跟踪快照(int64_t 偏, bool 恢复);
-  void 生成尝试(const 尝试节点* n);
-  void 生成抛出(const 调用节点* n, std::string_view 名);
-  void 检查结构值(int64_t 偏, std::string_view 名);
-  void 检查接口值(int64_t 偏, std::string_view 名);
 
   // ---- generation-time static checks
   类型检查::检查环境& 检查环境();
@@ -233,7 +179,6 @@ class 原生x86后端 : public x86编码器 {
   bool 模块取址(std::string_view 名);
 
   // ---- functions
-  void 生成函数(函数记录* f);
   std::string 帧说明(载入模块* m, std::string_view 显示名, int 行);
   std::string 模块源路径(载入模块* m);
 
@@ -293,16 +238,7 @@ class 原生x86后端 : public x86编码器 {
   void 生成子串(const 调用节点* n);
   void 生成转布尔(const 调用节点* n);
   void 发数组元素快路(int64_t 容器, int64_t 下标, 标签 慢);
-  void 生成索引赋值(const 索引赋值节点* n);
-  void 生成成员赋值(const 索引赋值节点* n, const 成员节点* 目标);
-  void 发复合值(词种 二元, const 索引赋值节点* n, int64_t 值槽);
-  void 生成遍历(const 遍历节点* n);
-  void 生成区间(const 循环节点* n);
-  const 结构体记录* 接收类(const 节点* n);
   void 生成结构值(const 结构体记录* s);
-  // Display names that the function literal of a class-method installation
-  // is generated with ("类.方法").
-  std::unordered_map<const 节点*, std::string> 跟踪显示名;
 
   // ---- dictionary reads and writes by key
   // A constant key: the text of a string-literal key node, else none.
@@ -364,9 +300,6 @@ class 原生x86后端 : public x86编码器 {
   };
   std::deque<闭包体> 闭包存;
   std::unordered_map<const 函数记录*, const 闭包体*> 闭包表;
-  // Names of the function being generated whose variables live in heap
-  // cells, because a lambda in it assigns them.
-  捕获分析::名单 装箱名;
   void 生成lambda(const 箭头节点* n);
   void 发函数头(const 函数记录* f, int64_t S, std::string_view 显示名, int64_t 捕获数);
   void 生成捕获入口(const 函数记录* f);
@@ -394,9 +327,6 @@ class 原生x86后端 : public x86编码器 {
   void 生成展开启动(函数记录* f, const 启动节点* n);
   void 生成选择(const 选择节点* n);
   void 静态检查函数参数(const 函数记录* f, const 列<节点*>& 参数, int64_t 行);
-
-  // the node pool that synthesised nodes are allocated from
-  节点池& 池();
 
   // ---- release: the program and the compile-time tables are dropped
   void 释放表();
