@@ -21,7 +21,9 @@
 #include "middle/int_rules.h"
 #include "middle/key_hash.h"
 #include "middle/type_check.h"
+#include "middle/messages.h"
 #include "modules/loader.h"
+#include "backend/trimming.h"
 
 namespace x86 {
 
@@ -112,6 +114,10 @@ class 原生x86后端 : public x86编码器 {
   std::unordered_map<std::string, std::vector<函数记录*>> 挂载表;
   std::unordered_map<std::string, bool> 引用方法;
   std::unordered_map<std::string, bool> 是过滤模块;
+  函数记录* 生成中 = nullptr;                                 // the function being generated
+  裁剪::内置来源 内置现场;                                     // the builtin call being generated
+  std::unordered_map<std::string, 裁剪::内置来源> 内置来源表;  // runtime function label -> first builtin call
+  static std::string 不支持内置文本(std::string_view 名) { return 生成消息::不支持内置(名); }
   std::vector<作用域表> 作用域;
   int64_t 槽 = 0;
   标签 返回标 = 无标签;
