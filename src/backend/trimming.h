@@ -117,8 +117,8 @@ void 记录方法(B& b, std::string_view 名) {
 // A call target or code address: a function of a module's table is queued.
 template <class B>
 void 记引用(B& b, const std::string& 名) {
-  if (b.已排任务.count(名)) return;
   if (!名.starts_with("fn:")) return;
+  if (b.已排任务.count(名)) return;
   std::string_view 余 = std::string_view(名).substr(3);
   size_t p = 余.find(':');
   if (p == std::string_view::npos) return;
