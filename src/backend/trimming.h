@@ -171,9 +171,9 @@ void 准备(B& b) {
       for (const 接口方法记录& 方法 : i->方法) 记录方法(b, 方法.名);
 }
 
-// Puts the module's path in front of a line-qualified error.
-// A runtime function reached from a builtin call of the program that the
-// target cannot generate fails at that call.
+// Puts the module's path in front of a line-qualified error.  A runtime
+// function reached from a builtin call of the program that the target cannot
+// generate fails at that call.
 template <class B>
 void 生成并包装(B& b, 函数记录* f) {
   函数记录* const 旧 = b.生成中;
