@@ -1,6 +1,31 @@
 #include "backend/labels.h"
 
+namespace {
+// "…#" followed by one digit or more: the form of the names that 新 makes.
+bool 带号(std::string_view 名) {
+  const size_t p = 名.rfind('#');
+  if (p == std::string_view::npos || p + 1 == 名.size()) return false;
+  for (size_t i = p + 1; i < 名.size(); ++i)
+    if (名[i] < '0' || 名[i] > '9') return false;
+  return true;
+}
+}  // namespace
+
+void 标签表::补索引() const {
+  for (标签 L : 未索引_) 索引_.emplace(std::string_view(名_[static_cast<uint32_t>(L)]), L);
+  未索引_.clear();
+}
+
+标签 标签表::新(std::string_view 名) {
+  标签 L{static_cast<uint32_t>(位_.size())};
+  名_.emplace_back(名);
+  位_.push_back(-1);
+  未索引_.push_back(L);
+  return L;
+}
+
 标签 标签表::取(std::string_view 名) {
+  if (!未索引_.empty() && 带号(名)) 补索引();
   auto it = 索引_.find(名);
   if (it != 索引_.end()) return it->second;
   标签 L{static_cast<uint32_t>(位_.size())};
@@ -11,6 +36,7 @@
 }
 
 标签 标签表::查(std::string_view 名) const {
+  if (!未索引_.empty() && 带号(名)) 补索引();
   auto it = 索引_.find(名);
   return it == 索引_.end() ? 无标签 : it->second;
 }

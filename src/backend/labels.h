@@ -18,6 +18,10 @@ class 标签表 {
  public:
   // The label of this name, made unbound on first use.
   标签 取(std::string_view 名);
+  // A new unbound label whose name ends in "#" and a number that no label
+  // has yet (the encoders' numbered labels).  Such names enter the name map
+  // only when a name of that form is looked up, so making one costs no hashing.
+  标签 新(std::string_view 名);
   // The label of this name if one was made, else 无标签.
   标签 查(std::string_view 名) const;
 
@@ -42,10 +46,12 @@ class 标签表 {
     using is_transparent = void;
     size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
   };
+  void 补索引() const;
   std::deque<std::string> 名_;  // stable storage for the map's keys
   std::vector<int64_t> 位_;
   std::vector<标签> 落序_;
-  std::unordered_map<std::string_view, 标签, 哈希, std::equal_to<>> 索引_;
+  mutable std::unordered_map<std::string_view, 标签, 哈希, std::equal_to<>> 索引_;
+  mutable std::vector<标签> 未索引_;  // made by 新, not yet in 索引_
 };
 
 // "fn:" + module + ":" + function: the label of a compiled function.

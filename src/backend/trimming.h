@@ -13,6 +13,8 @@
 
 #include "backend/labels.h"
 #include "frontend/ast.h"
+#include "middle/builtin_names.h"
+#include "middle/messages.h"
 #include "modules/loader.h"
 #include "support/compile_error.h"
 
@@ -37,6 +39,63 @@ inline bool 等待调度选择(std::string_view 名) {
   return 名 == "原生_安全点" || 名 == "原生_停世发起" || 名 == "原生_输出锁" || 名 == "原生_输出解锁";
 }
 
+// Where a builtin call of the program first reached a runtime function.  A
+// runtime function that is missing, or fails to generate, on the target is
+// reported at that call instead of inside the runtime text.
+struct 内置来源 {
+  const 函数记录* 函数 = nullptr;  // the program's function holding the call
+  int64_t 行 = 0;
+  std::string_view 名;
+};
+
+inline bool 是运行时(const 函数记录& f) { return f.模块 == "#原生运行时"; }
+
+// Whether a generation error of a runtime function says that the target
+// lacks something (a construct its generators do not handle, a builtin or
+// primitive that it does not have) rather than that the text is wrong.
+inline bool 目标缺失(std::string_view 文本) {
+  if (文本.find("暂不支持") != std::string_view::npos) return true;
+  const std::string 前 = 生成消息::未定义函数("");
+  const std::string_view 头(前.data(), 前.size() - std::string_view("」").size());
+  const size_t p = 文本.find(头);
+  if (p == std::string_view::npos) return false;
+  std::string_view 名 = 文本.substr(p + 头.size());
+  名 = 名.substr(0, 名.find("」"));
+  return 内置名::是内置名(名) || 内置名::是内置调用(名) || 内置名::a64是内置调用(名);
+}
+
+// The builtin call that the code being generated serves, if any: the
+// builtin being generated in a program function, or the origin of the
+// runtime function being generated.
+template <class B>
+const 内置来源* 现场来源(const B& b) {
+  if (!b.生成中) return nullptr;
+  if (!是运行时(*b.生成中)) return b.内置现场.函数 ? &b.内置现场 : nullptr;
+  auto it = b.内置来源表.find(函数标签(b.生成中->模块, b.生成中->名));
+  return it == b.内置来源表.end() ? nullptr : &it->second;
+}
+
+template <class B>
+[[noreturn]] void 报不支持内置(const B& b, const 内置来源& o) {
+  throw 编译错误(b.载入器.模块化编译错(*o.函数, "第 " + std::to_string(o.行) + " 行: " + b.不支持内置文本(o.名)));
+}
+
+// Marks a builtin call of a program function for the duration of its generation.
+template <class B>
+class 内置现场守卫 {
+ public:
+  内置现场守卫(B& b, int64_t 行, std::string_view 名) : b_(b), 旧_(b.内置现场) {
+    if (b.生成中 && !是运行时(*b.生成中)) b.内置现场 = {b.生成中, 行, 名};
+  }
+  ~内置现场守卫() { b_.内置现场 = 旧_; }
+  内置现场守卫(const 内置现场守卫&) = delete;
+  内置现场守卫& operator=(const 内置现场守卫&) = delete;
+
+ private:
+  B& b_;
+  内置来源 旧_;
+};
+
 template <class B>
 void 排任务(B& b, 函数记录* f) {
   std::string 标 = 函数标签(f->模块, f->名);
@@ -58,15 +117,21 @@ void 记录方法(B& b, std::string_view 名) {
 // A call target or code address: a function of a module's table is queued.
 template <class B>
 void 记引用(B& b, const std::string& 名) {
-  if (b.已排任务.count(名)) return;
   if (!名.starts_with("fn:")) return;
+  if (b.已排任务.count(名)) return;
   std::string_view 余 = std::string_view(名).substr(3);
   size_t p = 余.find(':');
   if (p == std::string_view::npos) return;
   载入模块* const* m = b.模块表.找(余.substr(0, p));
   if (!m) return;
+  const bool 运行时 = 余.substr(0, p) == "#原生运行时";
   函数记录* const* f = (*m)->函数表.找(余.substr(p + 1));
-  if (!f) return;
+  if (!f) {
+    if (const 内置来源* o = 运行时 ? 现场来源(b) : nullptr) 报不支持内置(b, *o);
+    return;
+  }
+  if (运行时)
+    if (const 内置来源* o = 现场来源(b)) b.内置来源表.emplace(名, *o);
   b.裁剪排任务(*f);
 }
 
@@ -106,14 +171,23 @@ void 准备(B& b) {
       for (const 接口方法记录& 方法 : i->方法) 记录方法(b, 方法.名);
 }
 
-// Puts the module's path in front of a line-qualified error.
+// Puts the module's path in front of a line-qualified error.  A runtime
+// function reached from a builtin call of the program that the target cannot
+// generate fails at that call.
 template <class B>
 void 生成并包装(B& b, 函数记录* f) {
+  函数记录* const 旧 = b.生成中;
+  b.生成中 = f;
   try {
     b.生成函数(f);
   } catch (const 编译错误& e) {
+    if (是运行时(*f) && 目标缺失(e.文本()))
+      if (const 内置来源* o = 现场来源(b)) 报不支持内置(b, *o);
+    // Already placed at a builtin call (the module prefix is in it).
+    if (!e.文本().starts_with("第 ")) throw;
     throw 编译错误(b.载入器.模块化编译错(*f, e.文本()));
   }
+  b.生成中 = 旧;
 }
 
 // Generates every queued function and everything it reaches.  The first

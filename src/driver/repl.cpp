@@ -2,7 +2,11 @@
 // input and the end of the session.
 #include "driver/repl.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "driver/line_editor.h"
@@ -33,12 +37,29 @@ class 进程会话工具 : public 会话工具 {
 
   std::string 编译(const std::string& 文本) override {
     写出源(源_, 文本);
-    return 编译会话(目录_, 源_, 出_, 目标_, 环境_);
+    // The previous program may still hold its image (threads being reaped:
+    // ETXTBSY), so the new one is written beside it and renamed over it.
+    const std::string 新 = 新文件名();
+    std::string 错 = 编译会话(目录_, 源_, 新, 目标_, 环境_);
+    if (错.empty() && ::rename(新.c_str(), 出_.c_str()) != 0)
+      错 = 渲染编译错(源_, 话::无法写入(出_, 错误原因(errno)));
+    if (!错.empty()) ::unlink(新.c_str());
+    return 错;
   }
 
   执行结果 运行() override {
     设置权限(出_, 0700);  // the start decides when this failed
     return 执行捕获(出_, {});
+  }
+
+  // A fresh name in the session directory, created exclusively.
+  std::string 新文件名() const {
+    const std::string 尾 = ".bin" + 目标_.扩展;
+    std::string 名 = 目录_ + "/会话-XXXXXX" + 尾;
+    const int fd = ::mkostemps(名.data(), static_cast<int>(尾.size()), O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error(话::无法写入(名, 错误原因(errno)));
+    ::close(fd);
+    return 名;
   }
 
   static void 写出源(const std::string& 路径, const std::string& 文本) {

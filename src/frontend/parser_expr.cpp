@@ -2,9 +2,9 @@
 // primaries.
 //
 // The recursion that the nesting guard bounds (解析表达式 and 解析一元, at
-// most 3000 open) goes through small frames only: operator runs are climbed
-// on an explicit stack, postfix chains are a loop, and the larger primary
-// forms live in functions of their own.
+// most 3000 open, each postfix link counted as one) goes through small frames
+// only: operator runs are climbed on an explicit stack, postfix chains are a
+// loop, and the larger primary forms live in functions of their own.
 #include "frontend/lexer.h"
 #include "frontend/parser.h"
 #include "frontend/parser_messages.h"
@@ -132,10 +132,18 @@ constexpr int 运算项上限 = 4096;
   }
 }
 
+// Every link of the chain counts against the nesting guard while the chain
+// is parsed: the later walks recurse once per link.
 节点* 语法器::解析后缀() {
   节点* 链 = 解析主();
+  int 环数 = 0;
   for (;;) {
-    switch (当前().种) {
+    const 词种 k = 当前().种;
+    if (k == 词种::LBR || k == 词种::DOT || k == 词种::RETARROW || k == 词种::LP) {
+      if (++表达式深_ > 嵌套上限) 报错此处(消息::嵌套过深);
+      ++环数;
+    }
+    switch (k) {
       case 词种::LBR:
         链 = 解析下标(链);
         break;
@@ -184,6 +192,7 @@ constexpr int 运算项上限 = 4096;
         break;
       }
       default:
+        表达式深_ -= 环数;
         return 链;
     }
   }

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "image/elf.h"
+#include "image/layout.h"
 
 namespace 映像 {
 
@@ -18,6 +19,7 @@ int64_t 段对齐(int64_t n) { return (n + a64段对齐 - 1) & -a64段对齐; }
   const int64_t 文件长 = 静态头长 + 对齐码长 + static_cast<int64_t>(输入.数据.size());
   const int64_t 入口 = ELF装载基 + 静态头长 + 输入.入口.value_or(0);
   const int64_t 全局区长 = 全局固定区长 + 对齐4k(8 * 输入.缓存数);
+  检查ELF段长(段对齐(文件长));
   字节缓冲 像(文件长);
   写ELF头(像, EM_AARCH64, 入口, 2, 0x40);
   写程序头(像, PT_LOAD, 读执行, 0, ELF装载基, 文件长, 文件长, a64段对齐);
@@ -44,6 +46,7 @@ int64_t 段对齐(int64_t n) { return (n + a64段对齐 - 1) & -a64段对齐; }
   const int64_t L = 表.块.缓长() - Q;
   数据.合并(表.块);
   const int64_t P = 段对齐(H + A + 数据.缓长());
+  检查ELF段长(P);
   const int64_t 入口 = ELF装载基 + H + 输入.入口.value_or(0);
   const int64_t F = H + A + D + Q;
   int64_t M = 全局固定区长 + 对齐4k(8 * 输入.缓存数);

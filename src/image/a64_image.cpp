@@ -3,6 +3,7 @@
 #include <string>
 
 #include "image/a64_elf.h"
+#include "image/layout.h"
 #include "image/texts.h"
 #include "support/compile_error.h"
 
@@ -10,6 +11,7 @@ namespace 映像 {
 
 字节组 组装a64(a64编码器& 后端, const a64映像参数& 参数) {
   if (后端.共享库) throw 编译错误(std::string(文案::缺共享对象写入器));
+  检查ELF段长(ELF段长(后端.头长, 后端.码.缓长(), 后端.数据.缓长(), 参数.动态链接, a64段对齐));
   后端.回填();
   映像输入 输入;
   输入.码 = 后端.码.字节();

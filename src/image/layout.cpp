@@ -33,6 +33,28 @@ int64_t 地址基::导入槽地址(int64_t 槽) const {
   return 是PE ? PE映像基 + PE数据RVA(码长) + PE地址表偏移 + 8 * 槽 : ELF全局基 + 动态导入槽偏移 + 8 * 槽;
 }
 
+void 检查ELF段长(int64_t 段长) {
+  if (段长 > ELF段上限)
+    throw 编译错误(std::string(文案::ELF映像过大前) + std::to_string(段长) + std::string(文案::ELF映像过大后));
+}
+
+int64_t ELF段长(int64_t 头长, int64_t 码长, int64_t 数据长, bool 动态链接, int64_t 页) {
+  int64_t n = 头长 + 对齐16(码长);
+  if (动态链接) {
+    const 链接表 表 = 建链接表();
+    n += ((数据长 + 7) & ~int64_t{7}) + 表.动态节偏移 + 16 * 动态节项数;
+  } else {
+    n += 数据长;
+  }
+  return (n + 页 - 1) & -页;
+}
+
+void 检查PE前段(int64_t 码长, int64_t 数据长, int64_t 缓存数) {
+  const int64_t 长 = PE布局::开始(码长, 数据长, 缓存数, {}, false).导出RVA;
+  if (长 > PE映像上限)
+    throw 编译错误(std::string(文案::PE映像过大前) + std::to_string(长) + std::string(文案::PE映像过大后));
+}
+
 静态ELF布局 静态ELF布局::计算(int64_t 码长, int64_t 数据长, std::optional<int64_t> 入口, int64_t 缓存数) {
   静态ELF布局 l;
   l.码长 = 码长;
@@ -40,6 +62,7 @@ int64_t 地址基::导入槽地址(int64_t 槽) const {
   l.数据长 = 数据长;
   l.内容长 = 静态头长 + l.对齐码长 + 数据长;
   l.文件长 = 对齐4k(l.内容长);
+  检查ELF段长(l.文件长);
   l.入口地址 = ELF装载基 + 静态头长 + 入口.value_or(0);
   l.全局区长 = 全局固定区长 + 对齐4k(8 * 缓存数);
   return l;
@@ -124,6 +147,7 @@ void 补到8(字节缓冲& b) { b.补零到((b.缓长() + 7) & ~int64_t{7}); }
   l.动态节长 = 16 * 动态节项数;
   const int64_t 链接表长 = l.表.动态节偏移 + l.动态节长;
   l.文件长 = 对齐4k(头长 + l.对齐码长 + l.补齐数据长 + 链接表长);
+  检查ELF段长(l.文件长);
   l.入口地址 = ELF装载基 + 头长 + 入口.value_or(0);
   l.动态节文件偏移 = 头长 + l.对齐码长 + l.补齐数据长 + l.表.动态节偏移;
   l.全局区长 = 全局固定区长 + 对齐4k(8 * 缓存数);

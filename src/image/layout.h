@@ -28,6 +28,9 @@ inline constexpr int64_t PE地址表偏移 = 生成abi::PE导入表偏;  // impo
 inline constexpr int64_t PE头区长 = 0x400;
 inline constexpr int64_t PE映像上限 = 0x70000000;
 
+// The read-execute segment at 0x400000 must end below the global area.
+inline constexpr int64_t ELF段上限 = ELF全局基 - ELF装载基;
+
 // What the writers read of a finished back end.  `码` is final (fixups
 // applied) by the time a writer runs.
 struct 映像输入 {
@@ -62,6 +65,16 @@ struct 地址基 {
   // import-address-table entry (PE) or dlopen/dlsym/dlerror slot (ELF).
   int64_t 导入槽地址(int64_t 槽) const;
 };
+
+// Throws "原生后端:ELF 映像过大(…)" when a read-execute segment of 段长
+// bytes from 0x400000 would reach the global area.
+void 检查ELF段长(int64_t 段长);
+// Length of an executable's read-execute segment, rounded up to 页: header,
+// code, data and (dynamic linking) the link tables.  Known before the fixup
+// pass, so an image that cannot be laid out is refused before it.
+int64_t ELF段长(int64_t 头长, int64_t 码长, int64_t 数据长, bool 动态链接, int64_t 页);
+// Throws "原生后端:PE 映像过大(…)" when the sections up to .data already pass the limit.
+void 检查PE前段(int64_t 码长, int64_t 数据长, int64_t 缓存数);
 
 // ---- statically linked ELF executable ----
 struct 静态ELF布局 {

@@ -7,6 +7,8 @@ namespace 映像::文案 {
 inline constexpr std::string_view 整数溢出 = "整数溢出";
 inline constexpr std::string_view PE映像过大前 = "原生后端:PE 映像过大(";
 inline constexpr std::string_view PE映像过大后 = " 字节)";
+inline constexpr std::string_view ELF映像过大前 = "原生后端:ELF 映像过大(";
+inline constexpr std::string_view ELF映像过大后 = " 字节,代码与数据须在 0x10000000 的全局区之前结束)";
 inline constexpr std::string_view PE导入项过多 = "原生后端:PE 导入项超过 64 槽(需扩容 .rdata 布局)";
 inline constexpr std::string_view PE导入名溢出 = "原生后端:PE 导入名区溢出到 DLL 名(需调整 .rdata 布局)";
 inline constexpr std::string_view 缓存越过导入槽 = "原生后端:内联缓存字越过动态导入槽(需扩容全局区布局)";

@@ -18,6 +18,9 @@ inline std::string 不支持运算符(std::string_view op) { return 括("原生�
 inline std::string a64不支持表达式(std::string_view 种) { return 括("原生后端(a64)暂不支持表达式「", 种, "」"); }
 inline std::string a64不支持语句(std::string_view 种) { return 括("原生后端(a64)暂不支持语句「", 种, "」"); }
 inline std::string a64不支持运算符(std::string_view op) { return 括("原生后端(a64)暂不支持运算符「", op, "」"); }
+// A builtin whose runtime routine does not exist or cannot be generated on the target.
+inline std::string 不支持内置(std::string_view 名) { return 括("原生后端暂不支持内置函数「", 名, "」"); }
+inline std::string a64不支持内置(std::string_view 名) { return 括("原生后端(a64)暂不支持内置函数「", 名, "」"); }
 inline std::string 不支持复合赋值(std::string_view op) { return 括("原生后端不支持复合赋值「", op, "」"); }
 inline std::string 未定义名(std::string_view n) { return 括("未定义的变量/结构体/函数「", n, "」"); }
 inline std::string 未定义变量(std::string_view n) { return 括("未定义的变量「", n, "」"); }

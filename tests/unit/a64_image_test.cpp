@@ -6,10 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <span>
 #include <string>
 
 #include "image/a64_elf.h"
 #include "image/bytes.h"
+#include "image/layout.h"
+#include "support/compile_error.h"
 
 namespace {
 
@@ -112,3 +116,22 @@ TEST(A64Image, DynamicExecutableLayout) {
 }
 
 }  // namespace
+
+// Code and data that would reach the global area at 0x10000000 are refused
+// before anything is written; the read-execute segment is measured in 16 KiB
+// pages.
+TEST(A64Image, OversizedImageIsRefused) {
+  constexpr int64_t 上限 = 0x10000000 - 0x400000;
+  std::unique_ptr<uint8_t[]> 块(new uint8_t[上限 + 16]);  // measured only, never read
+  for (const bool 动态 : {false, true}) {
+    映像输入 输入;
+    输入.头长 = 动态 ? 动态头长 : 静态头长;
+    输入.码 = std::span<const uint8_t>(块.get(), 上限 - 输入.头长 + 16);
+    try {
+      动态 ? 组装a64动态ELF(输入) : 组装a64静态ELF(输入);
+      ADD_FAILURE() << 动态;
+    } catch (const 编译错误& e) {
+      EXPECT_EQ(e.文本(), "原生后端:ELF 映像过大(264257536 字节,代码与数据须在 0x10000000 的全局区之前结束)");
+    }
+  }
+}

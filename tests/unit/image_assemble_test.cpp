@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <span>
+
 #include "image/assemble.h"
 #include "image/x86_image.h"
 #include "image_test_util.h"
@@ -149,4 +153,51 @@ TEST(ImageAssemble, SharedObjectNeedsItsWriter) {
   // lea rax, [rip + d]: d reaches data 0x2000 from the end of the instruction at 0x200 + 7.
   ASSERT_EQ(像.size(), 7u);
   EXPECT_EQ(映像测试::读LE(像, 3, 4), static_cast<uint64_t>(0x2000 - (0x200 + 7)));
+}
+
+namespace {
+std::string 错误于(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const 编译错误& e) {
+    return e.文本();
+  }
+  return "";
+}
+}  // namespace
+
+// An image whose code and data would reach the global area at 0x10000000
+// (PE: pass the image size limit) is refused before the fixup pass and
+// before any writer; one that just fits is laid out.
+TEST(ImageAssemble, OversizedImageIsRefused) {
+  const std::string ELF过大 = "原生后端:ELF 映像过大(";
+  const std::string ELF尾 = " 字节,代码与数据须在 0x10000000 的全局区之前结束)";
+  // The code buffer is only measured before the refusal, never read.
+  constexpr int64_t 大 = PE映像上限;
+  std::unique_ptr<uint8_t[]> 块(new uint8_t[大]);
+  struct 例 {
+    bool 是PE, 动态链接;
+    int64_t 头长, 码长;
+    std::string 消息;
+  } 表[] = {
+      {false, false, 静态头长, ELF段上限 - 静态头长 + 1, ELF过大 + "264245248" + ELF尾},
+      {false, true, 动态头长, ELF段上限 - 动态头长, ELF过大 + "264245248" + ELF尾},
+      {true, false, 静态头长, 大, "原生后端:PE 映像过大(1879326720 字节)"},
+  };
+  for (const 例& e : 表) {
+    记录 r;
+    组装参数 参数{{std::span<const uint8_t>(块.get(), e.码长), {}, {}, 0, e.头长, false}, e.是PE, e.动态链接};
+    EXPECT_EQ(错误于([&] { 组装(参数, 接口于(r)); }), e.消息);
+    EXPECT_TRUE(r.事件.empty()) << e.消息;
+  }
+  // The writers' own layouts: the last length that fits, then one byte more.
+  const int64_t 满 = ELF段上限 - 静态头长;
+  EXPECT_EQ(静态ELF布局::计算(满, 0, {}, 0).文件长, ELF段上限);
+  EXPECT_EQ(错误于([&] { 静态ELF布局::计算(满, 1, {}, 0); }), ELF过大 + "264245248" + ELF尾);
+  EXPECT_EQ(ELF段长(静态头长, 满, 0, false, 0x1000), ELF段上限);
+  const 动态ELF布局 空 = 动态ELF布局::计算(动态头长, 0, 0, {}, 0);
+  const int64_t 余 = ELF段上限 - (空.动态节文件偏移 + 空.动态节长);
+  EXPECT_EQ(动态ELF布局::计算(动态头长, 余 & ~int64_t{15}, 0, {}, 0).文件长, ELF段上限);
+  EXPECT_EQ(ELF段长(动态头长, 余 & ~int64_t{15}, 0, true, 0x1000), ELF段上限);
+  EXPECT_EQ(错误于([&] { 动态ELF布局::计算(动态头长, 余 + 16, 0, {}, 0); }), ELF过大 + "264245248" + ELF尾);
 }

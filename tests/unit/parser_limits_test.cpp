@@ -41,17 +41,36 @@ TEST(ParserLimits, ExpressionNesting) {
   EXPECT_EQ(错误首行("变量 a = -" + 重复("(", 2998) + "9223372036854775808" + 重复(")", 2998) + "\n"),
             "无错误");
   EXPECT_EQ(消息部分(错误首行("变量 a = -" + 重复("(", 2999) + "1" + 重复(")", 2999) + "\n")), 嵌套过深);
-  // Long postfix chains and operator runs do not nest.
-  EXPECT_EQ(错误首行("变量 a = x" + 重复(".m()", 5000) + "\n"), "无错误");
 }
 
-TEST(ParserLimits, LongChainsMakeDeepTreesWithoutRecursion) {
-  // A member chain is a tree as deep as it is long; parsing it and the
-  // initialiser's return analysis walk it without recursing.
-  std::string 链 = "x" + 重复(".a", 200000);
-  EXPECT_EQ(错误首行("类 甲:\n    函数 初始化():\n        本.x = " + 链 + "\n"), "无错误");
-  EXPECT_EQ(错误首行("类 甲:\n    函数 初始化():\n        f(" + 链 + ", () =>\n            返回 1\n        )\n"),
-            "无错误");
+// Each link of a postfix chain opens one level while the chain is parsed (the
+// later walks recurse once per link), on top of the two levels of the
+// expression around it.  An index or argument inside a link opens two more;
+// "x.m(" and "x(" are one primary.  The first link too many is reported at
+// its first token, or at the first token inside it.
+TEST(ParserLimits, PostfixLinksCountAsNesting) {
+  struct 例 {
+    const char* 环;
+    int 最多;  // links that pass
+    int 列;    // column of the report with one link more
+  } 表[] = {
+      {".a", 2998, 9 + 2998 * 2},   {"->a", 2998, 9 + 2998 * 3},     {".m()", 2999, 9 + 2999 * 4},
+      {"[0]", 2996, 9 + 2996 * 3 + 1}, {"(1)", 2997, 9 + 2997 * 3 + 1},
+  };
+  for (const 例& e : 表) {
+    EXPECT_EQ(错误首行("变量 a = x" + 重复(e.环, e.最多) + "\n"), "无错误") << e.环;
+    EXPECT_EQ(错误首行("变量 a = x" + 重复(e.环, e.最多 + 1) + "\n"),
+              "1:" + std::to_string(e.列) + ": 错误:" + 嵌套过深)
+        << e.环;
+  }
+  // The count is given back when the chain ends: chains side by side, and
+  // a chain inside brackets adds to the levels around it.
+  const std::string 半 = "x" + 重复(".a", 1500);
+  EXPECT_EQ(错误首行("变量 a = " + 半 + " + " + 半 + "\n"), "无错误");
+  EXPECT_EQ(错误首行("f(" + 半 + ", " + 半 + ")\n"), "无错误");
+  EXPECT_EQ(消息部分(错误首行("变量 a = " + 重复("(", 800) + 半 + 重复(")", 800) + "\n")), 嵌套过深);
+  // A chain of 100000 links fails with the message, not with the stack.
+  EXPECT_EQ(消息部分(错误首行("类 甲:\n    函数 初始化():\n        本.x = x" + 重复(".a", 100000) + "\n")), 嵌套过深);
 }
 
 TEST(ParserLimits, OperandsOfOneRun) {

@@ -20,9 +20,9 @@ struct 会话输出 {
 
 // Runs the compiler's session over the input, with a private TMPDIR; the
 // random part of the session directory's name reads "X".
-会话输出 跑会话(const std::string& 输入, const 临时目录& d) {
+会话输出 跑会话(const std::string& 输入, const 临时目录& d, const std::string& 环境 = "") {
   写测试文件(d / "输入", 输入);
-  const std::string 命令 = "TMPDIR=" + 原生驱动::壳引号(d.路径) + " " +
+  const std::string 命令 = 环境 + "TMPDIR=" + 原生驱动::壳引号(d.路径) + " " +
                            原生驱动::壳引号(TOVIK_BINARY_DIR "/tovik") + " --repl < " +
                            原生驱动::壳引号(d / "输入") + " 2> " + 原生驱动::壳引号(d / "错");
   const 执行结果 r = 执行(命令);
@@ -78,6 +78,29 @@ TEST(交互会话端到端, EndOfInputWithoutNewline) {
   EXPECT_EQ(o.码, 0);
   EXPECT_EQ(o.出, "1 2\n3\n");
   EXPECT_EQ(o.错, "");
+}
+
+// Every input after one that started threads is compiled and run: the next
+// image does not wait for the previous program's threads to be gone.
+TEST(交互会话端到端, InputsAfterThreadsAreKept) {
+  临时目录 d;
+  std::string 输入 =
+      "函数 工(ch):\n"
+      "    发送(ch, 1)\n"
+      "\n"
+      "变量 c = 通道()\n"
+      "启动 工(c)\n"
+      "打印(接收(c))\n";
+  std::string 期望 = "1\n";
+  for (int i = 2; i <= 8; ++i) {
+    输入 += "打印(" + std::to_string(i) + ")\n";
+    期望 += std::to_string(i) + "\n";
+  }
+  const 会话输出 o = 跑会话(输入, d, "TKC_THREADS=8 ");
+  EXPECT_EQ(o.码, 0);
+  EXPECT_EQ(o.出, 期望);
+  EXPECT_EQ(o.错, "");
+  EXPECT_EQ(d.内容(), (std::vector<std::string>{"输入", "错"}));
 }
 
 TEST(交互会话端到端, NoSessionDirectory) {

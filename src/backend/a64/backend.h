@@ -19,7 +19,9 @@
 #include "middle/int_rules.h"
 #include "middle/key_hash.h"
 #include "middle/type_check.h"
+#include "middle/messages.h"
 #include "modules/loader.h"
+#include "backend/trimming.h"
 
 namespace a64 {
 
@@ -48,6 +50,10 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   int64_t 全局槽 = 0x9000;
   bool 调试符号 = false;
   bool 调试信息 = false;
+  函数记录* 生成中 = nullptr;                                 // the function being generated
+  裁剪::内置来源 内置现场;                                     // the builtin call being generated
+  std::unordered_map<std::string, 裁剪::内置来源> 内置来源表;  // runtime function label -> first builtin call
+  static std::string 不支持内置文本(std::string_view 名) { return 生成消息::a64不支持内置(名); }
   bool 动态链接 = false;
   int64_t 缓存数 = 0;
 

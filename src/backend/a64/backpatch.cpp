@@ -45,7 +45,12 @@ void a64编码器::回填(const a64::回填地址& 地址) {
         const int64_t 距 = 解标(f.标) - f.位;
         if (距 & 3) throw 编译错误(a64消息::标签未对齐(标.名(f.标)));
         const int64_t 字距 = 距 >> 2, 界 = int64_t(1) << (长 ? 25 : 18);
-        if (字距 < -界 || 字距 >= 界) throw 编译错误(a64消息::分支超范围(长 ? "B" : "B.cond", 标.名(f.标)));
+        if (字距 < -界 || 字距 >= 界) {
+          // Conditional branches are kept short by the generators; a call or
+          // jump out of reach means the code itself is too big.
+          if (长) throw 编译错误(a64消息::代码过大(码.缓长()));
+          throw 编译错误(a64消息::分支超范围("B.cond", 标.名(f.标)));
+        }
         const uint32_t w = 码.读32(f.位);
         if (长) 码.补32(f.位, (w & 0xfc000000u) | (static_cast<uint32_t>(字距) & 0x3ffffffu));
         else 码.补32(f.位, (w & 0xfff0001fu) | (static_cast<uint32_t>(字距) & 0x7ffffu) << 5);

@@ -36,10 +36,22 @@ void 原生a64后端::生成调用(const 调用节点* n) {
   // The alias print reaches the print generator as well.
   if (名 == "打印" || 内置名::调用别名(名) == "打印") return 生成打印(n);
   // the shared-library builtins are generated here once the library bridge exists
-  if (分派内置(n)) return;
+  {
+    const std::string_view a = 内置名::调用别名(名);
+    const std::string_view 内名 = a.empty() ? 名 : a;
+    std::optional<裁剪::内置现场守卫<原生a64后端>> 守卫;
+    if (内置名::a64是内置调用(内名) || 内置名::是内置名(内名)) 守卫.emplace(*this, n->行, 内名);
+    if (分派内置(n)) return;
+  }
   if (函数记录* f = 静 && 静->名 == 名 ? 静 : 找函数(名)) return 发函数调用(f, n->参数, n->行, 名);
   if (找结构体(名)) 报错(n->行, 生成消息::a64不支持表达式("STRUCTNEW"));
   if (查名(名)) 报错(n->行, 生成消息::a64不支持表达式("DCALL"));
+  {
+    // A builtin without a generator on this target.
+    const std::string_view a = 内置名::调用别名(名);
+    const std::string_view 内名 = a.empty() ? 名 : a;
+    if (内置名::a64是内置调用(内名) || 内置名::是内置名(内名)) 报错(n->行, 生成消息::a64不支持内置(内名));
+  }
   报错(n->行, 生成消息::未定义函数(名) + 名提示::提示后缀(名提示::建议名(名, 模块表)));
 }
 

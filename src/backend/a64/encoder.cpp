@@ -30,7 +30,7 @@ void a64编码器::设当前模块(std::string_view 模块名) { 运行时模块
   std::string s;
   s.reserve(标前缀.size() + 名.size() + 8);
   s.append(标前缀).append(名).append("#").append(std::to_string(标号));
-  return 标.取(s);
+  return 标.新(s);
 }
 
 void a64编码器::落标(标签 L) {

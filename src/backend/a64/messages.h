@@ -22,6 +22,10 @@ inline std::string 未定义标签(std::string_view 标) {
 inline std::string 分支超范围(std::string_view 指令, std::string_view 标) {
   return std::string("原生后端内部错误:").append(指令).append(" 到标签「").append(标).append("」的距离超出范围");
 }
+// A direct branch or call reaches 128 MiB either way; there are no veneers.
+inline std::string 代码过大(int64_t 码长) {
+  return std::string("原生后端:AArch64 代码过大(").append(std::to_string(码长)).append(" 字节),跳转超出 ±128 MiB 范围");
+}
 inline std::string 标签未对齐(std::string_view 标) {
   return std::string("原生后端内部错误:标签「").append(标).append("」不在指令边界上");
 }

@@ -22,7 +22,9 @@
 #include "middle/int_rules.h"
 #include "middle/key_hash.h"
 #include "middle/type_check.h"
+#include "middle/messages.h"
 #include "modules/loader.h"
+#include "backend/trimming.h"
 
 namespace x86 {
 
@@ -102,6 +104,10 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
     int64_t 帧位 = 0;  // the frame size of sub rsp, imm32
     int64_t 清位 = 0;  // the quadword count of the frame zeroing
   };
+  函数记录* 生成中 = nullptr;                                 // the function being generated
+  裁剪::内置来源 内置现场;                                     // the builtin call being generated
+  std::unordered_map<std::string, 裁剪::内置来源> 内置来源表;  // runtime function label -> first builtin call
+  static std::string 不支持内置文本(std::string_view 名) { return 生成消息::不支持内置(名); }
   void 开函数记录(const 函数记录* f);
   帧补位 发序言();
   void 发栈检查(const 函数记录* f);

@@ -175,7 +175,11 @@ void 原生x86后端::生成其余内置调用(const 调用节点* n, std::strin
   bool 已 = false;
   生成Win原语(n, 名, 已);
   if (!已) 生成原语(n, 名, 已);
-  if (!已) 生成普通调用(n, 名);
+  if (已) return;
+  // A builtin without a generator on this target, unless the program has a
+  // function, struct or variable of that name.
+  if (!找函数(名) && !找结构体(名) && !查名(名)) 报错(n->行, 生成消息::不支持内置(名));
+  生成普通调用(n, 名);
 }
 
 void 原生x86后端::生成原语(const 调用节点* n, std::string_view 名, bool& 已) {

@@ -25,6 +25,9 @@ void 原生x86后端::生成调用(const 调用节点* n) {
   }
   if (n->接收 || !限定.empty()) return 生成接收限定调用(n, 限定, 名);
   参数绑定::检查内置展开(名, 参数绑定::实参自(n->参数), n->行);
+  const bool 内置 = 内置名::是内置调用(名) || 内置名::是内置名(名);
+  std::optional<裁剪::内置现场守卫<原生x86后端>> 守卫;
+  if (内置) 守卫.emplace(*this, n->行, 名);
   // the shared-library primitives are generated here once the library bridge exists
   if (名 == "打印") return 生成打印(n);
   if (名 == "长度") return 生成长度(n);
