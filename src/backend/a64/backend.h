@@ -39,6 +39,10 @@ struct 槽值节点 : 节点 {
   using 节点::节点;
 };
 
+// The coroutine switching routines rt切换, rt调用协程 and rt协程入口, for
+// the output form the encoder is set up for (共享库) and 动态链接.
+void 生成协程运行时(a64编码器& e, bool 动态链接);
+
 // The kind's text, the back end's own kinds included.
 std::string_view 种文本(const 节点* n);
 
@@ -154,6 +158,7 @@ class 原生a64后端 : public a64编码器 {
   void 分配锁获取码();
   void 分配锁释放码();
   void 生成执行入口(std::string_view 入口标签);
+  void 生成协程运行时();
 
   // ---- globals and scopes
   void 预分配全局();
@@ -253,6 +258,8 @@ class 原生a64后端 : public a64编码器 {
   void 生成转布尔(const 调用节点* n);
   void 生成原系统(const 调用节点* n);
   bool 生成原语(const 调用节点* n, std::string_view 名);
+  bool 生成协程原语(const 调用节点* n, std::string_view 名);
+  void 生成克隆(const 调用节点* n);
 
   // ---- templates and conversions
   void 生成模板(const 模板节点* n);
