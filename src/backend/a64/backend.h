@@ -15,6 +15,7 @@
 #include "backend/a64/encoder.h"
 #include "driver/backend.h"
 #include "frontend/ast.h"
+#include "image/debug_record.h"
 #include "middle/int_rules.h"
 #include "middle/key_hash.h"
 #include "middle/type_check.h"
@@ -94,8 +95,10 @@ class 原生a64后端 : public a64编码器 {
   std::string 当前函数名;
   std::string 当前返回类型;
   bool 调试 = false;
-  bool 调试符号 = false;
-  bool 调试信息 = false;
+  // --sym and --debug-info: the records the symbol table and DWARF are written from
+  ELF调试::记录器 调试记{码};
+  bool& 调试符号 = 调试记.调试符号;
+  bool& 调试信息 = 调试记.调试信息;
   std::string 库名;
   std::optional<::静态检查选项> 静态检查选项;  // absent: lint off
   std::deque<函数记录> 函数存;  // functions the back end makes (initialisers, the top level)
@@ -237,6 +240,14 @@ class 原生a64后端 : public a64编码器 {
 
   // ---- functions
   void 生成函数(函数记录* f);
+
+  // ---- debug records (--sym, --debug-info); each does nothing without its switch
+  void 记函数开(const 函数记录* f);
+  void 记函数完();
+  void 记语句行(int64_t 行);
+  // The call-frame row of a frame instruction just emitted (ELF调试::帧行).
+  void 记帧行(std::span<const uint8_t> 指令);
+  void 记尾声();
 
   // ---- calls and builtins
   void 生成调用(const 调用节点* n);

@@ -14,7 +14,7 @@ void 原生a64后端::生成语句们(std::span<节点* const> 语句) {
 }
 
 void 原生a64后端::生成语句(const 节点* n) {
-  // the debug line table is filled here once DWARF output exists
+  记语句行(n->行);
   写跟踪行(n->行);
   if (n->种 == 种_直调) {
     auto* d = n->as<直调节点>();
