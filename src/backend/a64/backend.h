@@ -16,6 +16,7 @@
 #include "backend/gen/generator.h"
 #include "driver/backend.h"
 #include "frontend/ast.h"
+#include "image/debug_record.h"
 #include "middle/int_rules.h"
 #include "middle/key_hash.h"
 #include "middle/type_check.h"
@@ -33,14 +34,20 @@ using 生成::绑定类;
 using 生成::绑定;
 using 生成::作用域表;
 
+// The coroutine switching routines rt切换, rt调用协程 and rt协程入口, for
+// the output form the encoder is set up for (共享库) and 动态链接.
+void 生成协程运行时(a64编码器& e, bool 动态链接);
+
 class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64后端> {
  public:
   原生a64后端(模块记录 程序, std::string 源路径);
 
   // ---- fields of the record beside the shared state
   int64_t 全局槽 = 0x9000;
-  bool 调试符号 = false;
-  bool 调试信息 = false;
+  // --sym and --debug-info: the records the symbol table and DWARF are written from
+  ELF调试::记录器 调试记{码};
+  bool& 调试符号 = 调试记.调试符号;
+  bool& 调试信息 = 调试记.调试信息;
   bool 动态链接 = false;
   int64_t 缓存数 = 0;
 
@@ -59,7 +66,6 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 标不等跳(int64_t 值标, 标签 L);
   void 标不等跳(int64_t 值标, std::string_view 名) { 标不等跳(值标, 标.取(名)); }
   void 全局字零跳(int64_t 全局偏, 标签 L);
-  void 记语句行(int64_t) {}  // no debug line table on this target yet
   [[noreturn]] void 报不支持语句(const 节点* n);
   // A module-level declaration takes a frame slot too, which it leaves unused.
   static constexpr bool 全局声明占槽 = true;
@@ -95,6 +101,7 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 分配锁获取码();
   void 分配锁释放码();
   void 生成执行入口(std::string_view 入口标签);
+  void 生成协程运行时();
 
   // ---- globals and scopes
   void 预分配全局();
@@ -155,6 +162,14 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   // ---- functions
   void 生成函数(函数记录* f);
 
+  // ---- debug records (--sym, --debug-info); each does nothing without its switch
+  void 记函数开(const 函数记录* f);
+  void 记函数完();
+  void 记语句行(int64_t 行);
+  // The call-frame row of a frame instruction just emitted (ELF调试::帧行).
+  void 记帧行(std::span<const uint8_t> 指令);
+  void 记尾声();
+
   // ---- calls and builtins
   void 生成调用(const 调用节点* n);
   void 发函数调用(函数记录* f, const 列<节点*>& 参数, int64_t 行, std::string_view 名);
@@ -175,6 +190,8 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 生成转布尔(const 调用节点* n);
   void 生成原系统(const 调用节点* n);
   bool 生成原语(const 调用节点* n, std::string_view 名);
+  bool 生成协程原语(const 调用节点* n, std::string_view 名);
+  void 生成克隆(const 调用节点* n);
 
   // ---- templates and conversions
   void 生成模板(const 模板节点* n);

@@ -26,7 +26,7 @@ void 原生a64后端::生成函数(函数记录* f) {
   调用跟踪行 = 0;
   已写跟踪行 = 0;
   // folding of the body's literal trees runs here once constant folding exists
-  // debug records open here once symbol output exists
+  记函数开(f);
   // the runtime's hand-coded hot paths take over their functions here once they exist
   const 结构体记录* 旧类 = 当前类;
   当前类 = nullptr;
@@ -45,7 +45,9 @@ void 原生a64后端::生成函数(函数记录* f) {
   // ---- prologue: STP x29, x30, [sp, #-16]!; MOV x29, sp; the frame size into x9; SUB sp, sp, x9
   落标(函数标签(f->模块, f->名));
   发32(0xa9bf7bfd);
+  记帧行(ELF调试::帧行::a64压帧);
   加立即(29, 31, 0);
+  记帧行(ELF调试::帧行::a64立帧);
   const size_t 帧补 = 待补帧64(9);
   发32(0xcb2963ff);
 
@@ -133,9 +135,13 @@ void 原生a64后端::生成函数(函数记录* f) {
   移64(1, 0);
   if (!当前返回类型.empty()) 检查类型值(当前返回类型, f->行);
   落标(返回标);
+  记尾声();
   加立即(31, 29, 0);  // MOV sp, x29
+  记帧行(ELF调试::帧行::a64退栈);
   发32(0xa8c17bfd);   // LDP x29, x30, [sp], #16
+  记帧行(ELF调试::帧行::a64离帧);
   返回指令();
+  记函数完();
   待补[帧补].值 = 16 * 槽;
 
   作用域出();
