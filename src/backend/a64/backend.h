@@ -72,12 +72,34 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   // No closures on this target: nothing is boxed.
   bool 需装箱(std::string_view) const { return false; }
   void 发装箱(int64_t) {}
-  // Coroutine statements are not generated on this target.
-  void 生成启动(const 启动节点* n) { 报不支持语句(n); }
-  void 生成选择(const 选择节点* n) { 报不支持语句(n); }
   // ---- platform predicates
   bool 是PE() const { return false; }
   bool 是ARM64() const { return true; }
+
+  // ---- emitter: coroutines, channels and select (gen/coroutines.tpp)
+  void 标置(int64_t 值标) { 移64(0, 值标); }
+  void 载置立即(int64_t 载) { 移64(1, 载); }
+  void 载置代码址(std::string_view 名) { 移代码绝对(1, 名); }
+  void 值置串(int64_t 串偏);  // the string value of a pooled text
+  void 入参对(int64_t 偏) { 入栈槽(偏, 0); 入栈槽(偏 + 8, 1); }
+  void 入参标(int64_t 偏) { 入栈槽(偏, 0); }
+  void 入参载(int64_t 偏) { 入栈槽(偏, 1); }
+  void 出参标(int64_t 偏) { 出栈槽(0, 偏); }
+  void 出参载(int64_t 偏) { 出栈槽(1, 偏); }
+  // [sp+偏] := sp + 距
+  void 入参栈址(int64_t 偏, int64_t 距) { 加立即(1, SP, 距); 入栈槽(偏, 1); }
+  // the integer pair whose payload is the word at [sp+源偏], at [sp+偏]
+  void 入参整数栈字(int64_t 偏, int64_t 源偏);
+  // sp stays 16-aligned: the whole pair is pushed, the payload at +8
+  void 压载荷() { 压值(); }
+  static constexpr int64_t 载荷压宽 = 16;
+  static constexpr int64_t 载荷压偏 = 8;
+  void 槽存载(int64_t 偏) { 入槽(偏, 1); }
+  void 载等跳(int64_t 载, 标签 L);
+  void 载非负跳(标签 L);
+  // 启动 with spread arguments needs the argument arrays of calls through
+  // function values, which this target does not generate yet.
+  [[noreturn]] void 生成展开启动(函数记录* f, const 启动节点* n);
 
   // ---- pipeline
   void 生成程序();
