@@ -95,7 +95,8 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   static constexpr int64_t 载荷压宽 = 16;
   static constexpr int64_t 载荷压偏 = 8;
   void 槽存载(int64_t 偏) { 入槽(偏, 1); }
-  void 载等跳(int64_t 载, 标签 L);
+  // jumps when the payload word of slot 偏 is 载
+  void 槽载等跳(int64_t 偏, int64_t 载, 标签 L);
   void 载非负跳(标签 L);
   // 启动 with spread arguments needs the argument arrays of calls through
   // function values, which this target does not generate yet.

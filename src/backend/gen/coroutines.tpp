@@ -199,8 +199,7 @@ void 生成器<后端>::生成选择(const 选择节点* n) {
     B.标置(生成abi::标_整数);
     B.槽存值(起);
     for (size_t r = 0; r < 个; ++r) {
-      B.槽取值(起);
-      B.载等跳(static_cast<int64_t>(r), 轮[r]);
+      B.槽载等跳(起, static_cast<int64_t>(r), 轮[r]);
     }
     B.发跳(轮[0]);
   }

@@ -18,7 +18,7 @@
 //   coroutines and channels 标置(标) 载置立即(载) 载置代码址(L) 值置串(串偏)
 //                          入参对(偏) 入参标(偏) 入参载(偏) 出参标(偏) 出参载(偏)
 //                          入参栈址(偏, 距) 入参整数栈字(偏, 源偏) 压载荷()
-//                          (载荷压宽, 载荷压偏) 槽存载(偏) 载等跳(载, L)
+//                          (载荷压宽, 载荷压偏) 槽存载(偏) 槽载等跳(偏, 载, L)
 //                          载非负跳(L) 生成协程原语(n, 名) 生成展开启动(f, n)
 // and the encoder's label and data operations (新标号, 落标, 写跟踪行, 加串).
 // An emitter op may expand to any instruction sequence of its target; the

@@ -89,7 +89,8 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   static constexpr int64_t 载荷压宽 = 8;
   static constexpr int64_t 载荷压偏 = 0;
   void 槽存载(int64_t 偏) { 指令_入槽(偏, rdx); }
-  void 载等跳(int64_t 载, 标签 L);
+  // jumps when the payload word of slot 偏 is 载; the whole pair is reloaded
+  void 槽载等跳(int64_t 偏, int64_t 载, 标签 L);
   void 载非负跳(标签 L);
   // 原切换, 原协程入口, 原错址 and 原克隆; false for any other name
   bool 生成协程原语(const 调用节点* n, std::string_view 名);
