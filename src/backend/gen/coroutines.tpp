@@ -1,4 +1,4 @@
-// Coroutines, channels and select: the channel builtins and 协程数 (the
+// Coroutines, channels and select: the channel builtins, 协程数 and 堆用量 (the
 // switching and clone primitives are the target's 生成协程原语), the start
 // statement 启动 and the select statement 选择.
 #pragma once
@@ -85,9 +85,9 @@ bool 生成器<后端>::生成协程内置(const 调用节点* n, std::string_vi
     B.值置立即(生成abi::标_整数, 0);
     return true;
   }
-  if (名 == "协程数") {
+  if (名 == "协程数" || 名 == "堆用量") {
     需(0);
-    B.发调用(运行时标("原生_协程数"));
+    B.发调用(运行时标(名 == "协程数" ? "原生_协程数" : "原生_堆用量"));
     return true;
   }
   return false;
