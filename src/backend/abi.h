@@ -299,6 +299,20 @@ inline constexpr int64_t 通道_收头 = 56;
 inline constexpr int64_t 通道_收尾 = 64;
 inline constexpr int64_t 通道_已关 = 72;
 
+// switch context (128 bytes, at 协程_上下文 of a record or a hub's own
+// block): the saved registers from word 0, then the saved stack pointer, the
+// entry word (non-zero: armed, never run) and the die word (the return
+// address a first start plants).  x86-64 keeps 13 registers in words 0-12;
+// AArch64 keeps x19-x28 in words 0-9, x29 and x30 in words 10 and 11.
+inline constexpr int64_t 上下文长 = 128;
+inline constexpr int64_t 上下文_栈 = 104;
+inline constexpr int64_t 上下文_入口 = 112;
+inline constexpr int64_t 上下文_死址 = 120;
+inline constexpr int64_t 上下文_a64帧指针 = 80;
+inline constexpr int64_t 上下文_a64返回 = 88;
+static_assert(协程_上下文 + 上下文_栈 == 协程_保存栈 && 协程_上下文 + 上下文_入口 == 协程_入口字 &&
+              协程_上下文 + 上下文_死址 == 协程_死址 && 协程_上下文 + 上下文长 == 协程_上下文末);
+
 // worker record
 inline constexpr int64_t 工作者记录长 = 128;
 inline constexpr int64_t 工作者_当前协程 = 8;

@@ -2,6 +2,8 @@
 // objdump for AArch64 as the judge of what the emitted words mean.
 #pragma once
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "backend/a64/encoder.h"
+#include "backend/abi.h"
 #include "support/compile_error.h"
 
 namespace a64测试 {
@@ -157,5 +160,62 @@ inline std::optional<int64_t> 常量值(std::span<const std::string> 行们, int
   }
   return static_cast<int64_t>(v);
 }
+
+// ---- running hand-assembled static programs under qemu-aarch64-static ----
+
+inline bool 有qemu() { return std::system("qemu-aarch64-static --version >/dev/null 2>&1") == 0; }
+
+inline void 添(std::string& s, uint64_t v, int 宽) {
+  for (int i = 0; i < 宽; ++i) s += static_cast<char>(v >> (8 * i));
+}
+
+// ELF header and two PT_LOAD headers (176 bytes): the file at 0x400000
+// (read, execute) and the zeroed global area at 0x10000000 (read, write).
+inline std::string 可执行映像(const a64编码器& e, int64_t 入口) {
+  const int64_t 码长 = e.码.缓长(), 数据位 = e.头长 + 生成abi::对齐16(码长);
+  const uint64_t 文件长 = static_cast<uint64_t>(数据位 + e.数据.缓长());
+  std::string s("\x7f" "ELF\x02\x01\x01", 7);
+  s.append(9, '\0');
+  添(s, 2, 2), 添(s, 183, 2), 添(s, 1, 4);                       // executable, AArch64
+  添(s, 0x400000 + e.头长 + 入口, 8), 添(s, 64, 8), 添(s, 0, 8);  // entry, program and section headers
+  添(s, 0, 4), 添(s, 64, 2), 添(s, 56, 2), 添(s, 2, 2), 添(s, 64, 2), 添(s, 0, 2), 添(s, 0, 2);
+  auto 段 = [&](uint32_t 标志, uint64_t 址, uint64_t 文件, uint64_t 内存) {
+    添(s, 1, 4), 添(s, 标志, 4), 添(s, 0, 8), 添(s, 址, 8), 添(s, 址, 8), 添(s, 文件, 8), 添(s, 内存, 8), 添(s, 0x1000, 8);
+  };
+  段(5, 生成abi::ELF装载基, 文件长, 文件长);
+  段(6, 生成abi::ELF全局基, 0, 0x50000);
+  EXPECT_EQ(static_cast<int64_t>(s.size()), e.头长);
+  s += e.码.取串();
+  s.resize(static_cast<size_t>(数据位), '\0');
+  s += e.数据.取串();
+  return s;
+}
+
+struct 运行结果 {
+  std::string 输出;
+  int 退出码 = -1;
+};
+
+inline 运行结果 运行(const std::string& 映像) {
+  char 名[] = "/tmp/a64run_XXXXXX";
+  int fd = mkstemp(名);
+  if (fd < 0) return {};
+  close(fd);
+  {
+    std::ofstream f(名, std::ios::binary);
+    f.write(映像.data(), static_cast<std::streamsize>(映像.size()));
+  }
+  chmod(名, 0700);
+  运行结果 r;
+  FILE* p = popen((std::string("qemu-aarch64-static ") + 名).c_str(), "r");
+  char buf[4096];
+  size_t n;
+  while (p && (n = fread(buf, 1, sizeof buf, p)) > 0) r.输出.append(buf, n);
+  int 状态 = p ? pclose(p) : -1;
+  r.退出码 = WIFEXITED(状态) ? WEXITSTATUS(状态) : -1;
+  std::remove(名);
+  return r;
+}
+
 
 }  // namespace a64测试

@@ -16,6 +16,7 @@
 #include "backend/gen/generator.h"
 #include "driver/backend.h"
 #include "frontend/ast.h"
+#include "image/debug_record.h"
 #include "middle/int_rules.h"
 #include "middle/key_hash.h"
 #include "middle/type_check.h"
@@ -40,6 +41,10 @@ using 生成::绑定类;
 using 生成::绑定;
 using 生成::作用域表;
 
+// The coroutine switching routines rt切换, rt调用协程 and rt协程入口, for
+// the output form the encoder is set up for (共享库) and 动态链接.
+void 生成协程运行时(a64编码器& e, bool 动态链接);
+
 class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64后端> {
  public:
   原生a64后端(模块记录 程序, std::string 源路径);
@@ -48,12 +53,14 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   // The loader (in the shared state, built first) keeps a reference to this
   // counter and reads it only once generation runs.
   int64_t 全局槽 = 0x9000;
-  bool 调试符号 = false;
-  bool 调试信息 = false;
   函数记录* 生成中 = nullptr;                                 // the function being generated
   裁剪::内置来源 内置现场;                                     // the builtin call being generated
   std::unordered_map<std::string, 裁剪::内置来源> 内置来源表;  // runtime function label -> first builtin call
   static std::string 不支持内置文本(std::string_view 名) { return 生成消息::a64不支持内置(名); }
+  // --sym and --debug-info: the records the symbol table and DWARF are written from
+  ELF调试::记录器 调试记{码};
+  bool& 调试符号 = 调试记.调试符号;
+  bool& 调试信息 = 调试记.调试信息;
   bool 动态链接 = false;
   int64_t 缓存数 = 0;
 
@@ -72,7 +79,6 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 标不等跳(int64_t 值标, 标签 L);
   void 标不等跳(int64_t 值标, std::string_view 名) { 标不等跳(值标, 标.取(名)); }
   void 全局字零跳(int64_t 全局偏, 标签 L);
-  void 记语句行(int64_t) {}  // no debug line table on this target yet
   [[noreturn]] void 报不支持语句(const 节点* n);
   // exception state: the payload register (x1) to and from a frame slot,
   // the runtime's handler-chain and pending-exception routines, the handler
@@ -110,7 +116,7 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   struct 帧补位 {
     size_t 帧补 = 0;  // the fixup of the frame size moved into x9
   };
-  void 开函数记录(const 函数记录*) {}  // no debug records on this target yet
+  void 开函数记录(const 函数记录* f) { 记函数开(f); }
   帧补位 发序言();
   void 发栈检查(const 函数记录* f);
   void 发清帧(帧补位& 补, const 函数记录* f);
@@ -126,12 +132,34 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 发装箱(int64_t) {}
   void 生成捕获入口(const 函数记录*) {}
   void 装箱参数(const 函数记录*) {}
-  // Coroutine statements are not generated on this target.
-  void 生成启动(const 启动节点* n) { 报不支持语句(n); }
-  void 生成选择(const 选择节点* n) { 报不支持语句(n); }
   // ---- platform predicates
   bool 是PE() const { return false; }
   bool 是ARM64() const { return true; }
+
+  // ---- emitter: coroutines, channels and select (gen/coroutines.tpp)
+  void 标置(int64_t 值标) { 移64(0, 值标); }
+  void 载置短立即(int64_t 载) { 移64(1, 载); }
+  void 载置代码址(std::string_view 名) { 移代码绝对(1, 名); }
+  void 入参对(int64_t 偏) { 入栈槽(偏, 0); 入栈槽(偏 + 8, 1); }
+  void 入参标(int64_t 偏) { 入栈槽(偏, 0); }
+  void 入参载(int64_t 偏) { 入栈槽(偏, 1); }
+  void 出参标(int64_t 偏) { 出栈槽(0, 偏); }
+  void 出参载(int64_t 偏) { 出栈槽(1, 偏); }
+  // [sp+偏] := sp + 距
+  void 入参栈址(int64_t 偏, int64_t 距) { 加立即(1, SP, 距); 入栈槽(偏, 1); }
+  // the integer pair whose payload is the word at [sp+源偏], at [sp+偏]
+  void 入参整数栈字(int64_t 偏, int64_t 源偏);
+  // sp stays 16-aligned: the whole pair is pushed, the payload at +8
+  void 压载荷() { 压值(); }
+  static constexpr int64_t 载荷压宽 = 16;
+  static constexpr int64_t 载荷压偏 = 8;
+  void 槽存载(int64_t 偏) { 入槽(偏, 1); }
+  // jumps when the payload word of slot 偏 is 载
+  void 槽载等跳(int64_t 偏, int64_t 载, 标签 L);
+  void 载非负跳(标签 L);
+  // 启动 with spread arguments needs the argument arrays of calls through
+  // function values, which this target does not generate yet.
+  [[noreturn]] void 生成展开启动(函数记录* f, const 启动节点* n);
 
   // ---- pipeline
   void 生成程序();
@@ -155,6 +183,7 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 分配锁获取码();
   void 分配锁释放码();
   void 生成执行入口(std::string_view 入口标签);
+  void 生成协程运行时();
 
   // ---- globals and scopes
   void 预分配全局();
@@ -199,6 +228,14 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 静态记绑定(绑定* b, const 节点* 值);
   void 静态检查赋值(const 绑定* b, const 赋值节点* n);
 
+  // ---- debug records (--sym, --debug-info); each does nothing without its switch
+  void 记函数开(const 函数记录* f);
+  void 记函数完();
+  void 记语句行(int64_t 行);
+  // The call-frame row of a frame instruction just emitted (ELF调试::帧行).
+  void 记帧行(std::span<const uint8_t> 指令);
+  void 记尾声();
+
   // ---- calls and builtins
   void 生成调用(const 调用节点* n);
   void 发函数调用(函数记录* f, const 列<节点*>& 参数, int64_t 行, std::string_view 名);
@@ -219,6 +256,8 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 生成转布尔(const 调用节点* n);
   void 生成原系统(const 调用节点* n);
   bool 生成原语(const 调用节点* n, std::string_view 名);
+  bool 生成协程原语(const 调用节点* n, std::string_view 名);
+  void 生成克隆(const 调用节点* n);
 
   // ---- templates and conversions
   void 生成模板(const 模板节点* n);

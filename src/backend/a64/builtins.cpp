@@ -73,6 +73,7 @@ bool 原生a64后端::分派内置(const 调用节点* n) {
   if (名 == "字节数组") return 生成字节数组(n), true;
   if (名 == "打印错误") return 生成打印错误(n), true;
   if (名 == "原系统") return 生成原系统(n), true;
+  if (生成协程内置(n, 名)) return true;
   if (生成原语(n, 名)) return true;
   return 生成库内置(n, 名);
 }

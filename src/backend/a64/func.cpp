@@ -11,7 +11,9 @@ namespace a64 {
 原生a64后端::帧补位 原生a64后端::发序言() {
   帧补位 补;
   发32(0xa9bf7bfd);
+  记帧行(ELF调试::帧行::a64压帧);
   加立即(29, 31, 0);
+  记帧行(ELF调试::帧行::a64立帧);
   补.帧补 = 待补帧64(9);
   发32(0xcb2963ff);
   return 补;
@@ -81,11 +83,16 @@ void 原生a64后端::发帧记录(int 魔数, int64_t 说明, int64_t 名串, i
   }
 }
 
-// MOV sp, x29; LDP x29, x30, [sp], #16; RET; then the frame size.
+// MOV sp, x29; LDP x29, x30, [sp], #16; RET; then the frame size; each
+// frame instruction with its call-frame row for the debug records.
 void 原生a64后端::发尾声(const 帧补位& 补) {
+  记尾声();
   加立即(31, 29, 0);
+  记帧行(ELF调试::帧行::a64退栈);
   发32(0xa8c17bfd);
+  记帧行(ELF调试::帧行::a64离帧);
   返回指令();
+  记函数完();
   待补[补.帧补].值 = 16 * 槽;
 }
 

@@ -20,7 +20,7 @@ void 原生a64后端::生成并包装(函数记录* f) { 裁剪::生成并包装
 
 void 原生a64后端::裁剪生成队列(std::string_view 入口标签) {
   裁剪::生成队列(*this, [&] {
-    // the coroutine switching routines are emitted here once they exist (需要调度)
+    if (需要调度) 生成协程运行时();
     if (!共享库) 生成执行入口(入口标签);
   });
 }

@@ -28,6 +28,11 @@
 //   closures               需装箱(名) 发装箱(槽) 生成捕获入口(f) 装箱参数(f)
 //   target decisions       记语句行(行) 报不支持语句(n) 全局声明占槽
 //   platform predicates    是PE() 是ARM64()
+//   coroutines and channels 标置(标) 载置立即(载) 载置代码址(L) 值置串(串偏)
+//                          入参对(偏) 入参标(偏) 入参载(偏) 出参标(偏) 出参载(偏)
+//                          入参栈址(偏, 距) 入参整数栈字(偏, 源偏) 压载荷()
+//                          (载荷压宽, 载荷压偏) 槽存载(偏) 槽载等跳(偏, 载, L)
+//                          载非负跳(L) 生成协程原语(n, 名) 生成展开启动(f, n)
 // and the encoder's label and data operations (新标号, 落标, 写跟踪行, 加串).
 // An emitter op may expand to any instruction sequence of its target; the
 // x86 hand-tuned sequences stay where they were.
@@ -78,6 +83,12 @@ class 生成器 : public 生成状态 {
 
   // ---- functions (func.tpp)
   void 生成函数(函数记录* f);
+
+  // ---- coroutines, channels and select (coroutines.tpp)
+  bool 生成协程内置(const 调用节点* n, std::string_view 名);
+  void 生成启动(const 启动节点* n);
+  void 生成选择(const 选择节点* n);
+  void 静态检查函数参数(const 函数记录* f, const 列<节点*>& 参数, int64_t 行);
 };
 
 }  // namespace 生成

@@ -122,6 +122,33 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   // ---- platform predicates (是PE is the encoder's)
   bool 是ARM64() const { return false; }
 
+  // ---- emitter: coroutines, channels and select (gen/coroutines.tpp)
+  void 标置(int64_t 值标) { 指令_移32(rax, 值标); }
+  void 载置短立即(int64_t 载) { 指令_移32(rdx, 载); }  // a zero-extended 32-bit payload
+  void 载置代码址(std::string_view 名) { 指令_代码绝对(rdx, 名); }
+  void 入参对(int64_t 偏) { 指令_入栈槽(偏, rax); 指令_入栈槽(偏 + 8, rdx); }
+  void 入参标(int64_t 偏) { 指令_入栈槽(偏, rax); }
+  void 入参载(int64_t 偏) { 指令_入栈槽(偏, rdx); }
+  void 出参标(int64_t 偏) { 指令_出栈槽(rax, 偏); }
+  void 出参载(int64_t 偏) { 指令_出栈槽(rdx, 偏); }
+  // [rsp+偏] := rsp + 距
+  void 入参栈址(int64_t 偏, int64_t 距);
+  // the integer pair whose payload is the word at [rsp+源偏], at [rsp+偏]
+  void 入参整数栈字(int64_t 偏, int64_t 源偏);
+  // pushes the payload word alone: 8 bytes, the payload at their start
+  void 压载荷() { 指令_压(rdx); }
+  static constexpr int64_t 载荷压宽 = 8;
+  static constexpr int64_t 载荷压偏 = 0;
+  void 槽存载(int64_t 偏) { 指令_入槽(偏, rdx); }
+  // jumps when the payload word of slot 偏 is 载; the whole pair is reloaded
+  void 槽载等跳(int64_t 偏, int64_t 载, 标签 L);
+  void 载非负跳(标签 L);
+  // 原切换, 原协程入口, 原错址 and 原克隆; false for any other name
+  bool 生成协程原语(const 调用节点* n, std::string_view 名);
+  void 生成克隆(const 调用节点* n);
+  // 启动 with spread arguments: bound at run time by 原生_启动绑定
+  void 生成展开启动(函数记录* f, const 启动节点* n);
+
   // ---- pipeline
   void 生成程序();
   void 扫描输出值(const 节点* n);
@@ -325,14 +352,6 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   std::vector<节点*> 暂存调用实参(std::span<节点* const> 实参);
   void 生成动态绑定调用(int64_t F, std::span<节点* const> 实参, int64_t R, int64_t 模式, int64_t 行);
   void 生成绑定调用桥();
-
-  // ---- coroutines, channels and select
-  bool 生成协程内置(const 调用节点* n, std::string_view 名);
-  void 生成克隆(const 调用节点* n);
-  void 生成启动(const 启动节点* n);
-  void 生成展开启动(函数记录* f, const 启动节点* n);
-  void 生成选择(const 选择节点* n);
-  void 静态检查函数参数(const 函数记录* f, const 列<节点*>& 参数, int64_t 行);
 
   // ---- release: the program and the compile-time tables are dropped
   void 释放表();

@@ -18,9 +18,7 @@ constexpr int64_t 导入_TlsGetValue = 42;
 // Words 0-12 of a switch context, in save order; rsp is word 13, the entry
 // word 14 and the die word 15.
 constexpr int 存序[13] = {rax, rcx, rdx, rbx, rbp, r8, r9, r10, r11, r12, r13, r14, r15};
-constexpr int64_t 上下文_栈 = 104;
-constexpr int64_t 上下文_入口 = 112;
-constexpr int64_t 上下文_死址 = 120;
+using 生成abi::上下文_栈, 生成abi::上下文_入口, 生成abi::上下文_死址;
 
 void 发(x86编码器& e, std::initializer_list<int> 字节) {
   for (int b : 字节) e.发字节(b);

@@ -1,6 +1,6 @@
-// Builtins of coroutines and channels: the switching primitives 原切换,
-// 原协程入口 and 原错址, thread creation with 原克隆, the channel builtins
-// and 协程数.  Generating 原切换, 原协程入口 or 原克隆 makes the program run
+// The machine primitives the runtime's scheduler is written with: the
+// switching primitives 原切换, 原协程入口 and 原错址 and thread creation
+// with 原克隆.  Generating 原切换, 原协程入口 or 原克隆 makes the program run
 // on the scheduler (需要调度).
 #include "backend/abi.h"
 #include "backend/x86/backend.h"
@@ -17,25 +17,11 @@ constexpr int64_t 系统调用_arch_prctl = 158;
 constexpr int64_t ARCH_SET_GS = 0x1001;
 }  // namespace
 
-bool 原生x86后端::生成协程内置(const 调用节点* n, std::string_view 名) {
+bool 原生x86后端::生成协程原语(const 调用节点* n, std::string_view 名) {
   const auto& P = n->参数;
   const size_t k = P.size();
   auto 需 = [&](size_t c) {
     if (k != c) 报错(n->行, 生成消息::需要参数(名, static_cast<int>(c)));
-  };
-  auto 通道参 = [&](const 节点* a) {
-    生成值(a);
-    指令_比32(rax, 生成abi::标_通道);
-    指令_条件跳(条件_不等, "rt类型错");
-  };
-  // rax:rdx as the one argument; with 整数标 the tag becomes 1 first
-  auto 单参调用 = [&](std::string_view 函数, bool 整数标) {
-    指令_减栈(16);
-    if (整数标) 指令_移32(rax, 1);
-    指令_入栈槽(0, rax);
-    指令_入栈槽(8, rdx);
-    指令_调用(运行时标(函数));
-    指令_加栈(16);
   };
 
   if (名 == "原切换") {
@@ -66,65 +52,6 @@ bool 原生x86后端::生成协程内置(const 调用节点* n, std::string_view
     需要调度 = true;
     需(4);
     生成克隆(n);
-    return true;
-  }
-  if (名 == "通道") {
-    if (k == 0) {
-      指令_移32(rax, 1);
-      指令_移32(rdx, 0);
-    } else {
-      生成值(P[0]);
-      检查整数();
-      标签 好 = 新标号("通道容量好");
-      发3(0xD28548);  // test rdx, rdx
-      指令_条件跳(条件_非负, 好);
-      指令_移32(rax, 生成abi::标_串);
-      指令_绝对(rdx, 加串(生成消息::通道容量为负));
-      指令_调用("rt错误值");
-      落标(好);
-    }
-    单参调用("原生_通道新建", false);
-    return true;
-  }
-  if (名 == "发送") {
-    if (k < 2) 报错(n->行, 生成消息::需要参数(名, 2));
-    通道参(P[0]);
-    指令_压(rdx);
-    指令_减栈(48);
-    指令_移32(rax, 1);
-    指令_出栈槽(rdi, 48);
-    指令_入栈槽(0, rax);
-    指令_入栈槽(8, rdi);
-    生成值(P[1]);
-    指令_入栈槽(24, rax);
-    指令_移32(rax, 1);
-    指令_入栈槽(16, rax);
-    指令_入栈槽(40, rdx);
-    指令_入栈槽(32, rax);
-    指令_调用(运行时标("原生_通道发送"));
-    // the value sent, read back from the argument area
-    指令_出栈槽(rax, 24);
-    指令_出栈槽(rdx, 40);
-    指令_加栈(56);
-    return true;
-  }
-  if (名 == "接收" || 名 == "接收状态") {
-    需(1);
-    通道参(P[0]);
-    单参调用(名 == "接收" ? "原生_通道接收" : "原生_通道接收状态", true);
-    return true;
-  }
-  if (名 == "关闭") {
-    if (k < 1) 报错(n->行, 生成消息::需要参数(名, 1));
-    通道参(P[0]);
-    单参调用("原生_通道关闭", true);
-    指令_移32(rax, 1);
-    指令_移32(rdx, 0);
-    return true;
-  }
-  if (名 == "协程数") {
-    需(0);
-    指令_调用(运行时标("原生_协程数"));
     return true;
   }
   return false;

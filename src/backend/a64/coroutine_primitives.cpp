@@ -1,0 +1,110 @@
+// The machine primitives the runtime's scheduler is written with: 原切换 (a
+// call of rt切换), 原协程入口 and 原错址 (code addresses of rt协程入口 and
+// rt类型错) and thread creation with 原克隆.  Generating 原切换, 原协程入口
+// or 原克隆 makes the program run on the scheduler (需要调度).
+#include "backend/a64/backend.h"
+#include "backend/abi.h"
+#include "backend/labels.h"
+#include "middle/messages.h"
+
+namespace a64 {
+
+namespace {
+constexpr int64_t 克隆标志 = 0xD0F00;  // VM FS FILES SIGHAND THREAD SYSVSEM SETTLS
+constexpr int64_t 调用_克隆 = 220, 调用_退出 = 93;
+}  // namespace
+
+bool 原生a64后端::生成协程原语(const 调用节点* n, std::string_view 名) {
+  const auto& P = n->参数;
+  auto 需 = [&](size_t c) {
+    if (P.size() != c) 报错(n->行, 生成消息::需要参数(名, static_cast<int>(c)));
+  };
+
+  if (名 == "原切换") {
+    需要调度 = true;
+    需(2);
+    生成值(P[0]);
+    检查整数();
+    压值();
+    生成值(P[1]);
+    检查整数();
+    移寄存器(10, 1);
+    弹值();
+    移寄存器(0, 1);
+    移寄存器(1, 10);
+    // x19-x28 are saved as zeros: no stale pointer outlives the switch as a root.
+    for (int r = 19; r <= 28; ++r) 移64(r, 0);
+    调用("rt切换");
+    移64(0, 生成abi::标_整数);
+    移64(1, 0);
+    return true;
+  }
+  if (名 == "原协程入口" || 名 == "原错址") {
+    if (名 == "原协程入口") 需要调度 = true;
+    需(0);
+    移代码绝对(1, 名 == "原协程入口" ? "rt协程入口" : "rt类型错");
+    移64(0, 生成abi::标_整数);
+    return true;
+  }
+  if (名 == "原克隆") {
+    需要调度 = true;
+    需(4);
+    生成克隆(n);
+    return true;
+  }
+  return false;
+}
+
+// 原克隆(function name, argument word, stack top, thread pointer): the child
+// starts on the given stack with the argument word and the function's
+// address at its top, calls the function and ends its own thread.
+void 原生a64后端::生成克隆(const 调用节点* n) {
+  const auto& P = n->参数;
+  标签 子 = 新标号("克隆子");
+  标签 结 = 新标号("克隆结");
+  const 节点* a = P[0];
+  std::string_view 模块 = 当前模块->名, 函数;
+  if (a->种 == 节点种::IDENT) {
+    函数 = a->as<字面节点>()->值;
+  } else if (a->种 == 节点种::CALL) {
+    auto* c = a->as<调用节点>();
+    函数 = c->名;
+    if (c->模块 && !c->模块->empty()) 模块 = *c->模块;
+  }
+  if (函数.empty()) 报错(n->行, 生成消息::克隆首参非函数名);
+  const std::string 入口 = 函数标签(模块, 函数);
+
+  for (size_t i = 1; i <= 3; ++i) {
+    生成值(P[i]);
+    检查整数();
+    if (i < 3) 压值();
+  }
+  移寄存器(3, 1);  // thread pointer
+  弹值();
+  移寄存器(9, 1);  // stack top
+  弹值();
+  移寄存器(5, 1);  // argument word
+  移代码绝对(10, 入口);
+  入内存(5, 9, 0);
+  入内存(10, 9, 8);
+  移64(0, 克隆标志);
+  移寄存器(1, 9);
+  移64(2, 0);
+  移64(4, 0);
+  移64(8, 调用_克隆);
+  系统调用();
+  比较立即(0, 0);
+  条件跳(EQ, 子);
+  移寄存器(1, 0);  // the parent: the thread id or the negative error
+  移64(0, 生成abi::标_整数);
+  跳(结);
+  落标(子);
+  出内存(10, 31, 8);
+  发32(0xD63F0140);  // blr x10, with no line store: x29 is the parent's
+  移64(0, 0);
+  移64(8, 调用_退出);
+  系统调用();
+  落标(结);
+}
+
+}  // namespace a64
