@@ -171,6 +171,11 @@ void 原生a64后端::生成遍历(const 遍历节点* n) {
   b->类 = 绑定类::槽;
   b->偏 = V;
   b->行 = n->行;
+  // a loop variable that a lambda assigns gets a fresh cell per pass
+  if (需装箱(n->名)) {
+    b->类 = 绑定类::引用;
+    b->装箱 = true;
+  }
   定义名(n->名, b);
   标签 头 = 新标号("遍历头"), 结 = 新标号("遍历结"), 续 = 新标号("遍历续");
   落标(头);
@@ -192,7 +197,8 @@ void 原生a64后端::生成遍历(const 遍历节点* n) {
   入参整数(16, I);
   调用(运行时标("原生_遍历取"));
   加栈(32);
-  槽存值(V);
+  if (b->类 == 绑定类::引用) 发装箱(V);
+  else 槽存值(V);
   循环栈.push_back({结, 续, 尝试栈.size()});
   生成语句们(n->then->as<块节点>()->body);
   循环栈.pop_back();
@@ -232,6 +238,14 @@ void 原生a64后端::生成区间(const 循环节点* n) {
   b->类 = 绑定类::槽;
   b->偏 = V;
   b->行 = n->行;
+  // a loop variable that a lambda assigns: a fresh cell per pass, whose
+  // value is stepped at the pass's end
+  const bool 装箱 = 需装箱(n->名);
+  if (装箱) {
+    b->类 = 绑定类::引用;
+    b->偏 = 分配槽();
+    b->装箱 = true;
+  }
   定义名(n->名, b);
   标签 头 = 新标号("区间头"), 体 = 新标号("区间体"), 结 = 新标号("区间结");
   标签 续 = 新标号("区间续"), 负 = 新标号("区间负");
@@ -250,10 +264,18 @@ void 原生a64后端::生成区间(const 循环节点* n) {
   比较(2, 1);
   条件跳(LT, 结);
   落标(体);
+  if (装箱) {
+    槽取值(V);
+    发装箱(b->偏);
+  }
   循环栈.push_back({结, 续, 尝试栈.size()});
   生成语句们(n->then->as<块节点>()->body);
   循环栈.pop_back();
   落标(续);
+  if (装箱) {
+    生成读名(b);
+    槽存值(V);
+  }
   // The body may have stored another kind of value in the loop variable;
   // only an integer is stepped.
   出槽(0, V);

@@ -29,7 +29,8 @@ void 原生a64后端::生成函数(函数记录* f) {
   // debug records open here once symbol output exists
   // the runtime's hand-coded hot paths take over their functions here once they exist
   const 结构体记录* 旧类 = 当前类;
-  当前类 = nullptr;
+  当前类 = f->类sd;
+  装箱名 = 捕获分析::按址捕获名(f->体);
   槽 = 4;
   作用域.clear();
   auto g = 模块全局.find(std::string(f->模块));
@@ -110,7 +111,9 @@ void 原生a64后端::生成函数(函数记录* f) {
     入槽(生成abi::帧_当前行, 9);
   }
 
-  // ---- parameters: read where the caller stored them, checked when annotated
+  // ---- captures of a closure body (its record in x11), then the parameters:
+  // read where the caller stored them, checked when annotated
+  生成捕获入口(f);
   for (size_t i = 0; i < f->参数.size(); ++i) {
     const std::string_view a = i < f->参数类型.size() ? f->参数类型[i] : std::string_view();
     if (!a.empty()) 载入器.找类型结构体(a, f->行);
@@ -126,6 +129,7 @@ void 原生a64后端::生成函数(函数记录* f) {
     生成读名(查名(f->参数[i]));
     检查类型值(f->参数类型[i], f->行);
   }
+  装箱参数(f);
 
   // ---- body, the result false of a body that runs off its end, the epilogue
   生成语句们(f->体);
