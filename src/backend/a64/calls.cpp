@@ -23,8 +23,12 @@ void 原生a64后端::生成调用(const 调用节点* n) {
     const std::string_view 类 = n->类.value_or(文本{});
     if (!类.empty() && (n->atmod || !查名(限定))) {
       if (const 结构体记录* s = 载入器.找限定结构体(限定, 类, n->行)) 载入器.成员可见性检查(s, 名, n->行);
+    } else if (类.empty() && !载入器.模块引用(限定)) {
+      // a plain qualifier that names no module: the class of its value, when known
+      字面节点 id(节点种::IDENT, n->行);
+      id.值 = 限定;
+      if (const 结构体记录* s = 接收类(&id)) 载入器.成员可见性检查(s, 名, n->行);
     }
-    // the receiver class of a plain qualifier is inferred here once the type checker exists
     return 生成限定调用(n, 限定, 名);
   }
   参数绑定::检查内置展开(名, 参数绑定::实参自(n->参数), n->行);
