@@ -3,6 +3,7 @@
 // parameters, the body and the epilogue.
 #include "backend/a64/backend.h"
 #include "backend/abi.h"
+#include "middle/arg_binding.h"
 #include "middle/frame_text.h"
 
 namespace a64 {
@@ -130,6 +131,8 @@ void 原生a64后端::生成函数(函数记录* f) {
     检查类型值(f->参数类型[i], f->行);
   }
   装箱参数(f);
+  // every element of a typed rest parameter, as a typed constant would be
+  if (节点* 检 = 参数绑定::元素检查(池(), *f)) 生成语句(检);
 
   // ---- body, the result false of a body that runs off its end, the epilogue
   生成语句们(f->体);
