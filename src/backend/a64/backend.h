@@ -127,11 +127,32 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 检查接口值(int64_t 模板偏, std::string_view 名);
   // A module-level declaration takes a frame slot too, which it leaves unused.
   static constexpr bool 全局声明占槽 = true;
-  // No closures on this target: nothing is boxed.
-  bool 需装箱(std::string_view) const { return false; }
-  void 发装箱(int64_t) {}
-  void 生成捕获入口(const 函数记录*) {}
-  void 装箱参数(const 函数记录*) {}
+  // ---- emitter: closures, function values and bound calls (emit_calls.cpp)
+  void 发分配(int64_t 字节);
+  void 发函数头字(int64_t S, std::string_view 码标, int64_t 参数数, int64_t 捕获数, int64_t 名串);
+  void 块字存串(int64_t S, int64_t 偏, int64_t 串偏);
+  void 发参数标志(int64_t S, int64_t 标志);
+  void 块字存载(int64_t S, int64_t 偏);
+  void 块字存值(int64_t S, int64_t 偏);
+  void 新块存槽值(int64_t 槽);
+  void 值置标(int64_t 值标) { 移64(0, 值标); }
+  void 值置变量址(const 绑定* b);
+  void 值取闭包字(int64_t 偏);
+  void 入参值(int64_t 偏) { 入栈槽(偏, 0); 入栈槽(偏 + 8, 1); }
+  void 入参标整(int64_t 偏);
+  void 查得零跳(标签 L);
+  void 值取自查得();
+  void 函值变参跳(int64_t F, 标签 L);
+  void 函值形参数比跳(int64_t F, int64_t 数, bool 相等, 标签 L);
+  void 形参数再比跳(int64_t 数, 标签 L);
+  void 发闭包调用(int64_t F);
+  void 桥参自数组();
+  void 桥参自栈(int64_t n);
+  void 发桥调用(int64_t F, int64_t R, int64_t 模式);
+  void 生成绑定调用桥();
+  // The no-method block of a method call ends with the call of 原生_方法错,
+  // which does not return; AArch64 emits nothing behind it.
+  static constexpr bool 方法错后跳类型错 = false;
   // ---- platform predicates
   bool 是PE() const { return false; }
   bool 是ARM64() const { return true; }
@@ -217,7 +238,6 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 生成加法();
   void 生成相等(词种 op);
   void 生成成员(const 成员节点* n);
-  void 生成函数值(函数记录* f);
 
 
   // ---- generation-time static checks
@@ -239,9 +259,8 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   // ---- calls and builtins
   void 生成调用(const 调用节点* n);
   void 发函数调用(函数记录* f, const 列<节点*>& 参数, int64_t 行, std::string_view 名);
-  void 发已绑调用(函数记录* f, std::span<const 节点* const> 参数);
+  void 发已绑调用(const 函数记录* f, std::span<const 节点* const> 参数);
   void 生成限定调用(const 调用节点* n, std::string_view 限定, std::string_view 名);
-  void 生成静态调用(const 调用节点* n, const 结构体记录* s, std::string_view 名);
   void 生成运行调用(const 调用节点* n, std::string_view 函数名, int 最少, int 最多, std::string_view 名);
   void 生成运行调用标(const 调用节点* n, std::string_view 函数名, int 最少, int 最多, std::string_view 名, int 标);
   // Library builtins that are runtime calls or short inline code; false

@@ -81,8 +81,7 @@ bool 原生a64后端::分派内置(const 调用节点* n) {
 // ---------------------------------------------------------------- printing
 
 void 原生a64后端::生成打印(const 调用节点* n) {
-  // the spread form comes with the argument-array generators
-  if (有展开(n->参数)) 报错(n->行, 生成消息::a64不支持表达式("SPREAD"));
+  if (有展开(n->参数)) return 生成展开打印(n, false);
   const size_t k = n->参数.size();
   if (k < 1 || k > 64) 报错(n->行, 生成消息::打印参数数);
   bool 全字面 = true;
@@ -142,8 +141,7 @@ void 原生a64后端::生成打印(const 调用节点* n) {
 }
 
 void 原生a64后端::生成打印错误(const 调用节点* n) {
-  // the spread form comes with the argument-array generators
-  if (有展开(n->参数)) 报错(n->行, 生成消息::a64不支持表达式("SPREAD"));
+  if (有展开(n->参数)) return 生成展开打印(n, true);
   const size_t k = n->参数.size();
   if (k < 1 || k > 64) 报错(n->行, 生成消息::打印错误参数数);
   std::vector<int64_t> s;

@@ -1,6 +1,7 @@
 // Call dispatch: the dispatcher, direct calls with compile-time argument
 // binding, module-qualified calls and runtime calls by name.
 #include "backend/a64/backend.h"
+#include "middle/arg_binding.h"
 #include "middle/builtin_names.h"
 #include "middle/call_binding.h"
 #include "middle/messages.h"
@@ -10,29 +11,28 @@
 
 namespace a64 {
 
-namespace {
-bool 有展开(const 列<节点*>& 参数) {
-  for (节点* a : 参数)
-    if (a->种 == 节点种::SPREAD) return true;
-  return false;
-}
-}  // namespace
-
 void 原生a64后端::生成调用(const 调用节点* n) {
   if (n->原始构造) 报错(n->行, 生成消息::a64不支持表达式("STRUCTNEW"));
   函数记录* 静 = 静态检查调用(n);
   const std::string_view 名 = n->名;
   const std::string_view 限定 = n->模块 ? *n->模块 : std::string_view();
-  // method calls on values come with the closure and method generators
-  if (n->接收) 报错(n->行, 生成消息::a64不支持表达式("MEMBER"));
+  if (n->接收) {
+    if (const 结构体记录* s = 接收类(n->接收)) 载入器.成员可见性检查(s, 名, n->行);
+    return 生成方法调用值(n, n->接收, 名);
+  }
   if (!限定.empty()) {
     const std::string_view 类 = n->类.value_or(文本{});
     if (!类.empty() && (n->atmod || !查名(限定))) {
       if (const 结构体记录* s = 载入器.找限定结构体(限定, 类, n->行)) 载入器.成员可见性检查(s, 名, n->行);
+    } else if (类.empty() && !载入器.模块引用(限定)) {
+      // a plain qualifier that names no module: the class of its value, when known
+      字面节点 id(节点种::IDENT, n->行);
+      id.值 = 限定;
+      if (const 结构体记录* s = 接收类(&id)) 载入器.成员可见性检查(s, 名, n->行);
     }
-    // the receiver class of a plain qualifier is inferred here once the type checker exists
     return 生成限定调用(n, 限定, 名);
   }
+  参数绑定::检查内置展开(名, 参数绑定::实参自(n->参数), n->行);
   // The alias print reaches the print generator as well.
   if (名 == "打印" || 内置名::调用别名(名) == "打印") return 生成打印(n);
   // the shared-library builtins are generated here once the library bridge exists
@@ -45,7 +45,15 @@ void 原生a64后端::生成调用(const 调用节点* n) {
   }
   if (函数记录* f = 静 && 静->名 == 名 ? 静 : 找函数(名)) return 发函数调用(f, n->参数, n->行, 名);
   if (找结构体(名)) 报错(n->行, 生成消息::a64不支持表达式("STRUCTNEW"));
-  if (查名(名)) 报错(n->行, 生成消息::a64不支持表达式("DCALL"));
+  // a variable: a call of its value
+  if (查名(名)) {
+    auto* d = 池().新<间接调用节点>(节点种::DCALL, n->行);
+    auto* id = 池().新<字面节点>(节点种::IDENT, n->行);
+    id->值 = 池().存(名);
+    d->cond = id;
+    d->参数 = n->参数;
+    return 生成间调(d);
+  }
   {
     // A builtin without a generator on this target.
     const std::string_view a = 内置名::调用别名(名);
@@ -55,13 +63,21 @@ void 原生a64后端::生成调用(const 调用节点* n) {
   报错(n->行, 生成消息::未定义函数(名) + 名提示::提示后缀(名提示::建议名(名, 模块表)));
 }
 
+// The overload the argument count selects; a spread makes the call go
+// through the callee's function value and the run-time binder.
 void 原生a64后端::发函数调用(函数记录* f, const 列<节点*>& 参数, int64_t 行, std::string_view 名) {
-  // overload dispatchers and run-time argument binding come with the closure generators
-  if (有展开(参数)) 报错(行, 生成消息::a64不支持表达式("SPREAD"));
-  发已绑调用(f, 实参绑定::绑定(池(), *f, 参数, 行, 名));
+  const 参数绑定::实参表 A = 参数绑定::实参自(参数);
+  const 函数记录* g = 参数绑定::按数量(*f, A, 行, 名, 0);
+  if (参数绑定::有展开(A)) {
+    生成函数值(g);
+    const int64_t S = 分配槽();
+    槽存值(S);
+    return 生成动态绑定调用(S, A, 0, 0, 行);
+  }
+  发已绑调用(g, 实参绑定::绑定(池(), *g, 参数, 行, 名));
 }
 
-void 原生a64后端::发已绑调用(函数记录* f, std::span<const 节点* const> 参数) {
+void 原生a64后端::发已绑调用(const 函数记录* f, std::span<const 节点* const> 参数) {
   const int64_t n = static_cast<int64_t>(参数.size());
   if (n > 0) 减栈(16 * n);
   for (int64_t i = 0; i < n; ++i) {
@@ -76,8 +92,16 @@ void 原生a64后端::发已绑调用(函数记录* f, std::span<const 节点* c
 void 原生a64后端::生成限定调用(const 调用节点* n, std::string_view 限定, std::string_view 名) {
   const std::string_view 类 = n->类.value_or(文本{});
   const std::string 显示 = std::string(限定) + "." + std::string(名);
-  // a variable in scope: a method call on its value
-  if (!n->atmod && 查名(限定)) 报错(n->行, 生成消息::a64不支持表达式("MEMBER"));
+  // a variable in scope: a method call on its value (or on its member 类)
+  if (!n->atmod && 查名(限定)) {
+    if (类.empty()) return 生成方法调用(n, 限定, 名);
+    auto* 成 = 池().新<成员节点>(节点种::MEMBER, n->行);
+    auto* id = 池().新<字面节点>(节点种::IDENT, n->行);
+    id->值 = 池().存(限定);
+    成->名 = 类;
+    成->init = id;
+    return 生成方法调用值(n, 成, 名);
+  }
   if (!类.empty()) {
     if (!载入器.模块引用(限定)) 报错(n->行, 生成消息::模块未引入(限定));
     const 结构体记录* s = 载入器.找限定结构体(限定, 类, n->行);
@@ -92,20 +116,6 @@ void 原生a64后端::生成限定调用(const 调用节点* n, std::string_view
     报错(n->行, 载入消息::未定义模块(限定));
   }
   报错(n->行, 生成消息::模块无函数或结构体(限定, 名));
-}
-
-// A call of a class function C.f(...).  Inside the runtime, calls on its own
-// class bind directly; the class values of other classes come with the
-// struct generator.
-void 原生a64后端::生成静态调用(const 调用节点* n, const 结构体记录* s, std::string_view 名) {
-  if (在运行时模块() && s->名 == "原生运行时" && !有展开(n->参数)) {
-    函数记录* const* f = 当前模块->函数表.找("#运行时静态." + std::string(名));
-    if (f && !(*f)->变参 && (*f)->参数.size() == n->参数.size()) {
-      std::vector<const 节点*> a(n->参数.begin(), n->参数.end());
-      return 发已绑调用(*f, a);
-    }
-  }
-  报错(n->行, 生成消息::a64不支持表达式("MEMBER"));
 }
 
 void 原生a64后端::生成运行调用(const 调用节点* n, std::string_view 函数名, int 最少, int 最多, std::string_view 名) {

@@ -2,6 +2,7 @@
 // unary operators, member reads through modules, and the hand-over of the
 // other kinds.
 #include "backend/a64/backend.h"
+#include "middle/arg_binding.h"
 #include "middle/messages.h"
 #include "middle/name_hints.h"
 
@@ -149,12 +150,32 @@ void 原生a64后端::生成值(const 节点* n) {
       调用跟踪行 = 旧;
       return;
     }
-    case 节点种::DCALL:
-      // Calls of function values come with the closure generators.
-      静态检查调用(n);
-      报错(n->行, 生成消息::a64不支持表达式(种文本(n)));
+    case 节点种::LAMBDA:
+      return 生成lambda(n->as<箭头节点>());
+    case 节点种::DCALL: {
+      const int64_t 旧 = 调用跟踪行;
+      调用跟踪行 = n->行;
+      写跟踪行(调用跟踪行);
+      生成间调(n->as<间接调用节点>());
+      调用跟踪行 = 旧;
+      return;
+    }
+    case 节点种::内部调用: {
+      auto* c = n->as<内部调用节点>();
+      const int64_t 旧 = 调用跟踪行;
+      调用跟踪行 = c->行;
+      写跟踪行(调用跟踪行);
+      函数记录* const* f = (*模块表.找(c->模块))->函数表.找(c->名);
+      if (c->已打包) 发已绑调用(*f, 参数绑定::实参自(c->参数));
+      else 发函数调用(*f, c->参数, c->行, c->名);
+      调用跟踪行 = 旧;
+      return;
+    }
+    case 节点种::内部函数值: {
+      auto* v = n->as<内部函数值节点>();
+      return 生成函数值(*(*模块表.找(v->模块))->函数表.找(v->名));
+    }
     default:
-      // Lambdas have no generator in this back end yet.
       报错(n->行, 生成消息::a64不支持表达式(种文本(n)));
   }
 }
@@ -197,9 +218,5 @@ void 原生a64后端::生成成员(const 成员节点* n) {
   调用("rt错误值");
   落标(结);
 }
-
-// Function values (closures and named functions as values) come with the
-// closure generators.
-void 原生a64后端::生成函数值(函数记录* f) { 报错(f->行, 生成消息::a64不支持表达式("FUNCVAL")); }
 
 }  // namespace a64

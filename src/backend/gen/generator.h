@@ -33,13 +33,25 @@
 //                          入参栈址(偏, 距) 入参整数栈字(偏, 源偏) 压载荷()
 //                          (载荷压宽, 载荷压偏) 槽存载(偏) 槽载等跳(偏, 载, L)
 //                          载非负跳(L) 生成协程原语(n, 名) 生成展开启动(f, n)
+//   closures and calls     发分配(n) 发函数头字(S, 码标, 参数数, 捕获数, 名串)
+//                          块字存串(S, 偏, 串偏) 发参数标志(S, 标志) 块字存载(S, 偏)
+//                          块字存值(S, 偏) 新块存槽值(槽) 值置标(标) 值置串(串偏)
+//                          值置变量址(b) 值取闭包字(偏) 入参值(偏) 入参标整(偏)
+//                          查得零跳(L) 值取自查得() 函值变参跳(F, L)
+//                          函值形参数比跳(F, 数, 相等, L) 形参数再比跳(数, L)
+//                          发闭包调用(F) 桥参自数组() 桥参自栈(n) 发桥调用(F, R, 模式)
+//                          生成绑定调用桥() and the trait 方法错后跳类型错
 // and the encoder's label and data operations (新标号, 落标, 写跟踪行, 加串).
 // An emitter op may expand to any instruction sequence of its target; the
 // x86 hand-tuned sequences stay where they were.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <span>
+#include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "backend/gen/state.h"
 
@@ -89,6 +101,53 @@ class 生成器 : public 生成状态 {
   void 生成启动(const 启动节点* n);
   void 生成选择(const 选择节点* n);
   void 静态检查函数参数(const 函数记录* f, const 列<节点*>& 参数, int64_t 行);
+  // ---- closures and function values (closures.tpp)
+  // One capture of a closure body: the name, the creating function's
+  // binding, and whether the closure holds the address of its storage.
+  struct 捕获项 {
+    std::string_view 名;
+    绑定* 项;
+    bool 址;
+  };
+  // The queued body of an anonymous function: its function record, its
+  // captures in order of first use, and what the record does not carry.
+  struct 闭包体 {
+    函数记录 记;
+    std::vector<捕获项> 捕获;
+    bool 隐式本 = false;
+    const 结构体记录* 类 = nullptr;
+  };
+  std::deque<闭包体> 闭包存;
+  std::unordered_map<const 函数记录*, const 闭包体*> 闭包表;
+  void 生成lambda(const 箭头节点* n);
+  void 生成函数值(const 函数记录* f);
+  void 发函数头(const 函数记录* f, int64_t S, std::string_view 显示名, int64_t 捕获数);
+  void 生成捕获入口(const 函数记录* f);
+  bool 需装箱(std::string_view 名) const;
+  void 发装箱(int64_t 槽);
+  void 装箱参数(const 函数记录* f);
+  bool 隐式本(const 函数记录* f) const { return f->隐式本; }
+  bool 有捕获(const 函数记录* f) const;
+  std::string 函数签名文本(const 函数记录* f);
+  void 生成间调(const 间接调用节点* n);
+
+  // ---- parameter metadata, argument arrays and calls through the binder (bound_calls.tpp)
+  槽值节点* 新槽值(int64_t 槽, int64_t 行);
+  void 生成参数元数据(const 函数记录* f, int64_t S);
+  void 生成实参数组(std::span<节点* const> 实参, int64_t 行);
+  void 生成展开打印(const 调用节点* n, bool 错误);
+  std::vector<节点*> 暂存调用实参(std::span<节点* const> 实参);
+  void 生成动态绑定调用(int64_t F, std::span<节点* const> 实参, int64_t R, int64_t 模式, int64_t 行);
+
+  // ---- static calls on a class and method calls on a value (member_calls.tpp)
+  void 生成静态调用(const 调用节点* n, const 结构体记录* s, std::string_view 名);
+  void 生成方法调用(const 调用节点* n, std::string_view 变量, std::string_view 方法);
+  void 生成方法调用值(const 调用节点* n, const 节点* 接收, std::string_view 方法);
+  std::vector<节点*> 发查函暂存(int64_t F, 标签 缺, 标签 非函, 标签 动, std::span<节点* const> 实参);
+  std::vector<节点*> 发变参展开检查(int64_t F, 标签 动, std::span<节点* const> 实参);
+  void 发值直调(int64_t F, const std::vector<节点*>& 暂, int64_t 收槽);
+  void 发缺名块(std::string_view 名);
+  void 发非函数块();
 };
 
 }  // namespace 生成

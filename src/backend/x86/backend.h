@@ -119,6 +119,33 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 检查接口值(int64_t 偏, std::string_view 名);
   // A module-level declaration uses its global only.
   static constexpr bool 全局声明占槽 = false;
+  // ---- emitter: closures, function values and bound calls (emit_calls.cpp)
+  void 发分配(int64_t 字节);
+  void 发函数头字(int64_t S, std::string_view 码标, int64_t 参数数, int64_t 捕获数, int64_t 名串);
+  void 块字存串(int64_t S, int64_t 偏, int64_t 串偏);
+  void 发参数标志(int64_t S, int64_t 标志);
+  void 块字存载(int64_t S, int64_t 偏);
+  void 块字存值(int64_t S, int64_t 偏);
+  void 新块存槽值(int64_t 槽);
+  void 值置标(int64_t 值标) { 指令_移32(rax, 值标); }
+  void 值置变量址(const 绑定* b);
+  void 值取闭包字(int64_t 偏);
+  void 入参值(int64_t 偏);
+  void 入参标整(int64_t 偏);
+  void 查得零跳(标签 L);
+  void 值取自查得();
+  void 函值变参跳(int64_t F, 标签 L);
+  void 函值形参数比跳(int64_t F, int64_t 数, bool 相等, 标签 L);
+  void 形参数再比跳(int64_t 数, 标签 L) { 形参数比(数, true, L); }
+  void 形参数比(int64_t 数, bool 相等, 标签 L);
+  void 发闭包调用(int64_t F);
+  void 桥参自数组();
+  void 桥参自栈(int64_t n);
+  void 发桥调用(int64_t F, int64_t R, int64_t 模式);
+  void 生成绑定调用桥();
+  // The no-method block of a method call: 原生_方法错 does not return, and
+  // x86-64 keeps a jump to the type-error routine behind its call.
+  static constexpr bool 方法错后跳类型错 = true;
   // ---- platform predicates (是PE is the encoder's)
   bool 是ARM64() const { return false; }
 
@@ -222,7 +249,6 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 生成普通调用(const 调用节点* n, std::string_view 名);
   void 生成接收限定调用(const 调用节点* n, std::string_view 限定, std::string_view 名);
   void 生成限定调用(const 调用节点* n, std::string_view 限定, std::string_view 名);
-  void 生成静态调用(const 调用节点* n, const 结构体记录* s, std::string_view 名);
   void 生成成员(const 成员节点* n);
   void 生成运行调用(const 调用节点* n, std::string_view 函数名, int 最少, int 最多, std::string_view 名);
   void 生成运行调用标(const 调用节点* n, std::string_view 函数名, int 最少, int 最多, std::string_view 名, int 标);
@@ -231,7 +257,6 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 生成打印错误(const 调用节点* n);
   void 生成长度(const 调用节点* n);
   void 生成类型(const 调用节点* n);
-  void 生成函数值(const 函数记录* f);
   void 生成原语(const 调用节点* n, std::string_view 名, bool& 已生成);
   // Windows: import-slot calls, function-address calls and the Windows
   // forms of the raw primitives.
@@ -305,53 +330,6 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 生成是结构(const 调用节点* n);
   void 静态检查构造(const 结构体记录* s, std::span<节点* const> 实参, int64_t 行);
 
-  // ---- static calls on a class and method calls on an object
-  void 生成方法调用(const 调用节点* n, std::string_view 变量, std::string_view 方法);
-  void 生成方法调用值(const 调用节点* n, const 节点* 接收, std::string_view 方法);
-  std::vector<节点*> 发查函暂存(int64_t F, 标签 缺, 标签 非函, 标签 动, std::span<节点* const> 实参);
-  std::vector<节点*> 发变参展开检查(int64_t F, 标签 动, std::span<节点* const> 实参);
-  void 发形参数比(int64_t F, int64_t 数, int 条件, 标签 到);
-  void 发值直调(int64_t F, const std::vector<节点*>& 暂, int64_t 收槽);
-  void 发缺名块(std::string_view 名);
-  void 发非函数块();
-
-  // ---- closures and function values
-  // One capture of a closure body: the name, the creating function's
-  // binding, and whether the closure holds the address of its storage.
-  struct 捕获项 {
-    std::string_view 名;
-    绑定* 项;
-    bool 址;
-  };
-  // The queued body of an anonymous function: its function record, its
-  // captures in order of first use, and what the record does not carry.
-  struct 闭包体 {
-    函数记录 记;
-    std::vector<捕获项> 捕获;
-    bool 隐式本 = false;
-    const 结构体记录* 类 = nullptr;
-  };
-  std::deque<闭包体> 闭包存;
-  std::unordered_map<const 函数记录*, const 闭包体*> 闭包表;
-  void 生成lambda(const 箭头节点* n);
-  void 发函数头(const 函数记录* f, int64_t S, std::string_view 显示名, int64_t 捕获数);
-  void 生成捕获入口(const 函数记录* f);
-  bool 需装箱(std::string_view 名) const;
-  void 发装箱(int64_t 槽);
-  void 装箱参数(const 函数记录* f);
-  bool 隐式本(const 函数记录* f) const;
-  bool 有捕获(const 函数记录* f) const;
-  std::string 函数签名文本(const 函数记录* f);
-  void 生成间调(const 间接调用节点* n);
-
-  // ---- parameter metadata, argument arrays and calls through the binder
-  槽值节点* 新槽值(int64_t 槽, int64_t 行);
-  void 生成参数元数据(const 函数记录* f, int64_t S);
-  void 生成实参数组(std::span<节点* const> 实参, int64_t 行);
-  void 生成展开打印(const 调用节点* n, bool 错误);
-  std::vector<节点*> 暂存调用实参(std::span<节点* const> 实参);
-  void 生成动态绑定调用(int64_t F, std::span<节点* const> 实参, int64_t R, int64_t 模式, int64_t 行);
-  void 生成绑定调用桥();
 
   // ---- release: the program and the compile-time tables are dropped
   void 释放表();
