@@ -152,10 +152,6 @@ void 原生a64后端::生成成员赋值(const 索引赋值节点* n, const 成�
   槽取值(o);
 }
 
-// The class template as a dictionary value: templates are built at program
-// entry together with the struct and class generators.
-void 原生a64后端::生成结构值(const 结构体记录* s) { 报错(s->行, 生成消息::a64不支持表达式("STRUCTVAL")); }
-
 // 循环 x 在 c: the length is asked again before every pass, so elements
 // added in the body are visited.
 void 原生a64后端::生成遍历(const 遍历节点* n) {

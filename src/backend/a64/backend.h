@@ -69,6 +69,23 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   // Coroutine statements are not generated on this target.
   void 生成启动(const 启动节点* n) { 报不支持语句(n); }
   void 生成选择(const 选择节点* n) { 报不支持语句(n); }
+  // ---- emitter, structs (gen/structs.tpp): argument pairs [sp+偏] built
+  // from immediates, globals, strings and frame slots, and the payload word
+  // x1 of templates, instances and prototype chains (a64/emit_structs.cpp)
+  void 入参对立即(int64_t 偏, int64_t 值标, int64_t 载);
+  void 入参对全局(int64_t 偏, int64_t 值标, int64_t 全局偏);
+  void 入参对串址(int64_t 偏, int64_t 值标, int64_t 串偏);
+  void 入参槽值(int64_t 偏, int64_t 槽偏);
+  void 值置标(int64_t 值标) { 移64(0, 值标); }
+  void 值置串(int64_t 串偏);
+  void 载存全局(int64_t 全局偏) { 存全局(全局偏, 1); }
+  void 载取全局(int64_t 全局偏) { 取全局(1, 全局偏); }
+  // the prototype word of the dictionary at x1 := the global's word
+  void 载接父(int64_t 全局偏);
+  void 载取父();
+  void 载零跳(标签 L);
+  void 载等全局跳(int64_t 全局偏, 标签 L);
+  // ---- end of the struct emitter
   // ---- platform predicates
   bool 是PE() const { return false; }
   bool 是ARM64() const { return true; }
@@ -202,7 +219,6 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 生成遍历(const 遍历节点* n);
   void 生成区间(const 循环节点* n);
   const 结构体记录* 接收类(const 节点* n);
-  void 生成结构值(const 结构体记录* s);
 
   // ---- dictionary reads and writes by key
   // A constant key: the text of a string-literal key node, else none.

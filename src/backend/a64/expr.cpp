@@ -47,7 +47,7 @@ void 原生a64后端::生成值(const 节点* n) {
     case 节点种::IDENT: {
       std::string_view 名 = n->as<字面节点>()->值;
       if (绑定* b = 查名(名)) return 生成读名(b);
-      if (找结构体(名)) 报错(n->行, 生成消息::a64不支持表达式("STRUCTVAL"));
+      if (const 结构体记录* s = 找结构体(名)) return 生成结构值(s);
       if (函数记录* f = 找函数(名)) return 生成函数值(f);
       报错(n->行, 生成消息::未定义名(名));
     }
@@ -148,6 +148,8 @@ void 原生a64后端::生成值(const 节点* n) {
       调用跟踪行 = 旧;
       return;
     }
+    case 节点种::内部调用:
+      return 生成内部调用(n->as<内部调用节点>());
     case 节点种::DCALL:
       // Calls of function values come with the closure generators.
       静态检查调用(n);
@@ -167,7 +169,7 @@ void 原生a64后端::生成成员(const 成员节点* n) {
     const std::string_view q = o->as<字面节点>()->值;
     if (n->atmod || !查名(q)) {
       if (载入器.模块引用(q)) {
-        if (载入器.找限定结构体(q, n->名, n->行)) 报错(n->行, 生成消息::a64不支持表达式("STRUCTVAL"));
+        if (const 结构体记录* s = 载入器.找限定结构体(q, n->名, n->行)) return 生成结构值(s);
         return 生成函数值(&载入器.查限定函数(q, n->名, n->行));
       }
       if (n->atmod) 报错(n->行, 生成消息::模块未引入(q));

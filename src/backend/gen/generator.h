@@ -15,11 +15,17 @@
 //                          全局字零跳(全局偏, L); labels also by name
 //   target decisions       记语句行(行) 报不支持语句(n) 全局声明占槽
 //   platform predicates    是PE() 是ARM64()
+//   structs                入参对立即(偏, 标, 载) 入参对全局(偏, 标, 全局偏)
+//                          入参对串址(偏, 标, 串偏) 入参槽值(偏, 槽偏) 值置标(标)
+//                          值置串(串偏); on the payload word: 载存全局(全局偏)
+//                          载取全局(全局偏) 载接父(全局偏) 载取父() 载零跳(L)
+//                          载等全局跳(全局偏, L)
 // and the encoder's label and data operations (新标号, 落标, 写跟踪行, 加串).
 // An emitter op may expand to any instruction sequence of its target; the
 // x86 hand-tuned sequences stay where they were.
 #pragma once
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "backend/gen/state.h"
@@ -44,6 +50,19 @@ class 生成器 : public 生成状态 {
   void 生成安全点();
   void 检查标注(int64_t 期望标, std::string_view 名);
   void 检查类型值(std::string_view 名, int64_t 行);
+
+  // ---- structs, classes and interfaces (structs.tpp)
+  std::string 接口方法签名文本(const 载入模块& m, const 接口方法记录& 方法);
+  void 生成结构模板(const 载入模块& m, const 结构体记录& s);
+  void 生成结构父(const 载入模块& m, const 结构体记录& s);
+  void 生成接口模板(const 载入模块& m, const 接口记录& i);
+  void 生成全部模板();
+  void 生成结构值(const 结构体记录* s);
+  void 生成结构新(const 结构体记录* s, std::span<节点* const> 实参, int64_t 行);
+  bool 生成类构造(const 结构体记录* s, const 调用节点* n, std::string_view 名);
+  void 静态检查构造(const 结构体记录* s, std::span<节点* const> 实参, int64_t 行);
+  void 生成内部调用(const 内部调用节点* c);
+  void 生成是结构(const 调用节点* n);
 };
 
 }  // namespace 生成

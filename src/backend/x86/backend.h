@@ -67,6 +67,46 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   [[noreturn]] void 报不支持语句(const 节点* n);
   // A module-level declaration uses its global only.
   static constexpr bool 全局声明占槽 = false;
+  // ---- emitter, structs (gen/structs.tpp): argument pairs [rsp+偏] built
+  // from immediates, globals, strings and frame slots, and the payload word
+  // rdx of templates, instances and prototype chains
+  void 入参对立即(int64_t 偏, int64_t 值标, int64_t 载) {
+    指令_移32(rax, 值标);
+    指令_移32(rdx, 载);
+    指令_入栈槽(偏, rax);
+    指令_入栈槽(偏 + 8, rdx);
+  }
+  void 入参对全局(int64_t 偏, int64_t 值标, int64_t 全局偏) {
+    指令_移32(rax, 值标);
+    指令_取全局(rcx, 全局偏);
+    指令_入栈槽(偏, rax);
+    指令_入栈槽(偏 + 8, rcx);
+  }
+  void 入参对串址(int64_t 偏, int64_t 值标, int64_t 串偏) {
+    指令_移32(rax, 值标);
+    指令_绝对(rdx, 串偏);
+    指令_入栈槽(偏, rax);
+    指令_入栈槽(偏 + 8, rdx);
+  }
+  void 入参槽值(int64_t 偏, int64_t 槽偏) {
+    指令_出槽(rax, 槽偏);
+    指令_入栈槽(偏, rax);
+    指令_出槽(rdx, 槽偏 + 8);
+    指令_入栈槽(偏 + 8, rdx);
+  }
+  void 值置标(int64_t 值标) { 指令_移32(rax, 值标); }
+  void 值置串(int64_t 串偏) {
+    指令_移32(rax, 3);
+    指令_绝对(rdx, 串偏);
+  }
+  void 载存全局(int64_t 全局偏) { 指令_存全局(全局偏, rdx); }
+  void 载取全局(int64_t 全局偏) { 指令_取全局(rdx, 全局偏); }
+  // the prototype word of the dictionary at rdx := the global's word
+  void 载接父(int64_t 全局偏);
+  void 载取父();
+  void 载零跳(标签 L);
+  void 载等全局跳(int64_t 全局偏, 标签 L);
+  // ---- end of the struct emitter
   // ---- platform predicates (是PE is the encoder's)
   bool 是ARM64() const { return false; }
 
@@ -212,7 +252,6 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 生成遍历(const 遍历节点* n);
   void 生成区间(const 循环节点* n);
   const 结构体记录* 接收类(const 节点* n);
-  void 生成结构值(const 结构体记录* s);
 
   // ---- dictionary reads and writes by key
   // A constant key: the text of a string-literal key node, else none.
@@ -234,17 +273,6 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 生成键值(const 调用节点* n, bool 取键);
   void 生成删除(const 调用节点* n);
   void 生成包含(const 调用节点* n);
-
-  // ---- structs, classes and interfaces: signature texts, templates,
-  // construction, the 是 test
-  std::string 接口方法签名文本(const 载入模块& m, const 接口方法记录& 方法);
-  void 生成结构模板(const 载入模块& m, const 结构体记录& s);
-  void 生成结构父(const 载入模块& m, const 结构体记录& s);
-  void 生成接口模板(const 载入模块& m, const 接口记录& i);
-  void 生成结构新(const 结构体记录* s, std::span<节点* const> 实参, int64_t 行);
-  bool 生成类构造(const 结构体记录* s, const 调用节点* n, std::string_view 名);
-  void 生成是结构(const 调用节点* n);
-  void 静态检查构造(const 结构体记录* s, std::span<节点* const> 实参, int64_t 行);
 
   // ---- static calls on a class and method calls on an object
   void 生成方法调用(const 调用节点* n, std::string_view 变量, std::string_view 方法);
