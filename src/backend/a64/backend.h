@@ -85,6 +85,9 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 载取父();
   void 载零跳(标签 L);
   void 载等全局跳(int64_t 全局偏, 标签 L);
+  // After a dictionary read (x1 = the entry or 0): the call of the function
+  // value found, kept in slot F, with the arguments.
+  void 发查得函数调用(int64_t F, std::span<节点* const> 实参, std::string_view 名, int64_t 行);
   // ---- end of the struct emitter
   // ---- platform predicates
   bool 是PE() const { return false; }
@@ -177,7 +180,6 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 发函数调用(函数记录* f, const 列<节点*>& 参数, int64_t 行, std::string_view 名);
   void 发已绑调用(函数记录* f, std::span<const 节点* const> 参数);
   void 生成限定调用(const 调用节点* n, std::string_view 限定, std::string_view 名);
-  void 生成静态调用(const 调用节点* n, const 结构体记录* s, std::string_view 名);
   void 生成运行调用(const 调用节点* n, std::string_view 函数名, int 最少, int 最多, std::string_view 名);
   void 生成运行调用标(const 调用节点* n, std::string_view 函数名, int 最少, int 最多, std::string_view 名, int 标);
   // Library builtins that are runtime calls or short inline code; false

@@ -91,20 +91,6 @@ void 原生a64后端::生成限定调用(const 调用节点* n, std::string_view
   报错(n->行, 生成消息::模块无函数或结构体(限定, 名));
 }
 
-// A call of a class function C.f(...).  Inside the runtime, calls on its own
-// class bind directly; the class values of other classes come with the
-// struct generator.
-void 原生a64后端::生成静态调用(const 调用节点* n, const 结构体记录* s, std::string_view 名) {
-  if (在运行时模块() && s->名 == "原生运行时" && !有展开(n->参数)) {
-    函数记录* const* f = 当前模块->函数表.找("#运行时静态." + std::string(名));
-    if (f && !(*f)->变参 && (*f)->参数.size() == n->参数.size()) {
-      std::vector<const 节点*> a(n->参数.begin(), n->参数.end());
-      return 发已绑调用(*f, a);
-    }
-  }
-  报错(n->行, 生成消息::a64不支持表达式("MEMBER"));
-}
-
 void 原生a64后端::生成运行调用(const 调用节点* n, std::string_view 函数名, int 最少, int 最多, std::string_view 名) {
   const int64_t k = static_cast<int64_t>(n->参数.size());
   if (k < 最少 || k > 最多) 报错(n->行, 生成消息::参数个数不符(名));

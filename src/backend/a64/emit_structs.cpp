@@ -3,6 +3,7 @@
 // access) serve the global-area loads.
 #include "backend/a64/backend.h"
 #include "backend/abi.h"
+#include "middle/messages.h"
 
 namespace a64 {
 
@@ -55,6 +56,11 @@ void 原生a64后端::载等全局跳(int64_t 全局偏, 标签 L) {
   取全局(9, 全局偏);
   比较(1, 9);
   条件跳(EQ, L);
+}
+
+// Calls through function values come with the closure generators.
+void 原生a64后端::发查得函数调用(int64_t, std::span<节点* const>, std::string_view, int64_t 行) {
+  报错(行, 生成消息::a64不支持表达式("MEMBER"));
 }
 
 }  // namespace a64

@@ -19,7 +19,8 @@
 //                          入参对串址(偏, 标, 串偏) 入参槽值(偏, 槽偏) 值置标(标)
 //                          值置串(串偏); on the payload word: 载存全局(全局偏)
 //                          载取全局(全局偏) 载接父(全局偏) 载取父() 载零跳(L)
-//                          载等全局跳(全局偏, L)
+//                          载等全局跳(全局偏, L); after a dictionary read, the call of
+//                          the function value found: 发查得函数调用(F, 实参, 名, 行)
 // and the encoder's label and data operations (新标号, 落标, 写跟踪行, 加串).
 // An emitter op may expand to any instruction sequence of its target; the
 // x86 hand-tuned sequences stay where they were.
@@ -62,6 +63,7 @@ class 生成器 : public 生成状态 {
   bool 生成类构造(const 结构体记录* s, const 调用节点* n, std::string_view 名);
   void 静态检查构造(const 结构体记录* s, std::span<节点* const> 实参, int64_t 行);
   void 生成内部调用(const 内部调用节点* c);
+  void 生成静态调用(const 调用节点* n, const 结构体记录* s, std::string_view 名);
   void 生成是结构(const 调用节点* n);
 };
 

@@ -197,6 +197,29 @@ void 生成器<后端>::生成内部调用(const 内部调用节点* c) {
   B.调用跟踪行 = 旧;
 }
 
+// ---------------------------------------------------------------- static calls
+
+// A call of a class function C.f(...).  Inside the runtime, calls of its own
+// statics bind directly; every other one looks f up in C's template and
+// calls the function value found there.
+template <class 后端>
+void 生成器<后端>::生成静态调用(const 调用节点* n, const 结构体记录* s, std::string_view 名) {
+  后端& B = 后();
+  std::span<节点* const> A = 参数绑定::实参自(n->参数);
+  if (运行时模块中() && s->模块 == "#原生运行时" && s->名 == "原生运行时") {
+    函数记录* const* f = 当前模块->函数表.找("#运行时静态." + std::string(名));
+    if (f && (*f)->参数.size() == A.size() && !(*f)->变参 && !参数绑定::有展开(A)) return B.发已绑调用(*f, A);
+  }
+  B.裁剪记录方法(名);
+  const int64_t C = 分配槽(), K = 分配槽(), F = 分配槽();
+  生成结构值(s);
+  B.槽存值(C);
+  B.值置串(B.加串(名));
+  B.槽存值(K);
+  B.调字典取值(C, K, 名);
+  B.发查得函数调用(F, A, 名, n->行);
+}
+
 // ---------------------------------------------------------------- 是
 
 // 是(v, T): for a struct or class T, whether T's template lies on v's
@@ -264,4 +287,5 @@ void 生成器<后端>::生成是结构(const 调用节点* n) {
   template bool 生成::生成器<B>::生成类构造(const 结构体记录*, const 调用节点*, std::string_view);      \
   template void 生成::生成器<B>::静态检查构造(const 结构体记录*, std::span<节点* const>, int64_t);      \
   template void 生成::生成器<B>::生成内部调用(const 内部调用节点*);                                     \
+  template void 生成::生成器<B>::生成静态调用(const 调用节点*, const 结构体记录*, std::string_view);    \
   template void 生成::生成器<B>::生成是结构(const 调用节点*);

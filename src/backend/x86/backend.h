@@ -106,6 +106,10 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 载取父();
   void 载零跳(标签 L);
   void 载等全局跳(int64_t 全局偏, 标签 L);
+  // After a dictionary read (rdx = the entry or 0): the call of the function
+  // value found, kept in slot F, with the arguments; a missing entry raises
+  // the missing-key error for 名, a value that is no function its own error.
+  void 发查得函数调用(int64_t F, std::span<节点* const> 实参, std::string_view 名, int64_t 行);
   // ---- end of the struct emitter
   // ---- platform predicates (是PE is the encoder's)
   bool 是ARM64() const { return false; }
@@ -197,7 +201,6 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 生成普通调用(const 调用节点* n, std::string_view 名);
   void 生成接收限定调用(const 调用节点* n, std::string_view 限定, std::string_view 名);
   void 生成限定调用(const 调用节点* n, std::string_view 限定, std::string_view 名);
-  void 生成静态调用(const 调用节点* n, const 结构体记录* s, std::string_view 名);
   void 生成成员(const 成员节点* n);
   void 生成运行调用(const 调用节点* n, std::string_view 函数名, int 最少, int 最多, std::string_view 名);
   void 生成运行调用标(const 调用节点* n, std::string_view 函数名, int 最少, int 最多, std::string_view 名, int 标);

@@ -85,37 +85,6 @@ void 原生x86后端::发非函数块() {
   指令_加栈(16);
 }
 
-// A call of a class function C.f(...).  Inside the runtime, calls of its own
-// statics bind directly; every other one looks f up in C's template.
-void 原生x86后端::生成静态调用(const 调用节点* n, const 结构体记录* s, std::string_view 名) {
-  std::span<节点* const> A = 参数绑定::实参自(n->参数);
-  if (当前模块->名 == "#原生运行时" && s->模块 == "#原生运行时" && s->名 == "原生运行时") {
-    函数记录* const* f = 当前模块->函数表.找("#运行时静态." + std::string(名));
-    if (f && (*f)->参数.size() == A.size() && !(*f)->变参 && !参数绑定::有展开(A)) return 发已绑调用(*f, A);
-  }
-  裁剪记录方法(名);
-  const int64_t C = 分配槽(), K = 分配槽(), F = 分配槽();
-  生成结构值(s);
-  槽存值(C);
-  指令_移32(rax, 3);
-  指令_绝对(rdx, 加串(名));
-  槽存值(K);
-  调字典取值(C, K, 名);
-  标签 缺 = 新标号("静态缺"), 非 = 新标号("静态非函"), 动 = 新标号("动态参数绑定"), 结 = 新标号("静态结");
-  std::vector<节点*> 暂 = 发查函暂存(F, 缺, 非, 动, A);
-  发形参数比(F, static_cast<int64_t>(暂.size()), 条件_不等, 动);
-  发值直调(F, 暂, 0);
-  指令_跳(结);
-  落标(动);
-  生成动态绑定调用(F, 暂, 0, 2, n->行);
-  指令_跳(结);
-  落标(缺);
-  发缺名块(名);
-  落标(非);
-  发非函数块();
-  落标(结);
-}
-
 void 原生x86后端::生成方法调用(const 调用节点* n, std::string_view 变量, std::string_view 方法) {
   auto* id = 池().新<字面节点>(节点种::IDENT, n->行);
   id->值 = 池().存(变量);
