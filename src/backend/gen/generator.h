@@ -61,6 +61,8 @@ class 生成器 : public 生成状态 {
   void 生成结构值(const 结构体记录* s);
   void 生成结构新(const 结构体记录* s, std::span<节点* const> 实参, int64_t 行);
   bool 生成类构造(const 结构体记录* s, const 调用节点* n, std::string_view 名);
+  void 生成构造(const 结构体记录* s, const 调用节点* n, std::string_view 名);
+  void 生成原始构造(const 调用节点* n);
   void 静态检查构造(const 结构体记录* s, std::span<节点* const> 实参, int64_t 行);
   void 生成内部调用(const 内部调用节点* c);
   void 生成静态调用(const 调用节点* n, const 结构体记录* s, std::string_view 名);

@@ -8,6 +8,7 @@
 #include "middle/arg_binding.h"
 #include "middle/class_lowering.h"
 #include "middle/class_messages.h"
+#include "middle/messages.h"
 #include "middle/signature.h"
 #include "support/compile_error.h"
 
@@ -171,6 +172,23 @@ bool 生成器<后端>::生成类构造(const 结构体记录* s, const 调用�
   return true;
 }
 
+// A call that names a struct or class: the class's construction, else the
+// instance built from the call's own arguments.
+template <class 后端>
+void 生成器<后端>::生成构造(const 结构体记录* s, const 调用节点* n, std::string_view 名) {
+  if (生成类构造(s, n, 名)) return;
+  生成结构新(s, 参数绑定::实参自(n->参数), n->行);
+}
+
+// A raw construction (made by the class lowering inside a class's
+// constructor): the bare instance of the current module's struct 名.
+template <class 后端>
+void 生成器<后端>::生成原始构造(const 调用节点* n) {
+  结构体记录* const* s = 当前模块->结构体表.找(n->名);
+  if (!s) 报错(n->行, 生成消息::未定义函数(n->名));
+  生成结构新(*s, 参数绑定::实参自(n->参数), n->行);
+}
+
 // A construction's arguments against the initialiser's parameters, the
 // receiver excluded.
 template <class 后端>
@@ -285,6 +303,8 @@ void 生成器<后端>::生成是结构(const 调用节点* n) {
   template void 生成::生成器<B>::生成结构值(const 结构体记录*);                                         \
   template void 生成::生成器<B>::生成结构新(const 结构体记录*, std::span<节点* const>, int64_t);        \
   template bool 生成::生成器<B>::生成类构造(const 结构体记录*, const 调用节点*, std::string_view);      \
+  template void 生成::生成器<B>::生成构造(const 结构体记录*, const 调用节点*, std::string_view);        \
+  template void 生成::生成器<B>::生成原始构造(const 调用节点*);                                         \
   template void 生成::生成器<B>::静态检查构造(const 结构体记录*, std::span<节点* const>, int64_t);      \
   template void 生成::生成器<B>::生成内部调用(const 内部调用节点*);                                     \
   template void 生成::生成器<B>::生成静态调用(const 调用节点*, const 结构体记录*, std::string_view);    \
