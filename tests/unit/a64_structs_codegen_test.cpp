@@ -37,6 +37,30 @@ struct 夹具 {
   }
 };
 
+constexpr uint32_t BL = 0x94000000;
+
+// A struct of one field whose template word is at 0x9000: the dictionary
+// of capacity 1 into the word, then the entry (field name, false); tag
+// words and tag-valued arguments go through x9, payloads through x1.
+TEST(A64StructsCodegen, TemplateCreationAndOneEntry) {
+  夹具 f;
+  结构体记录 s;
+  s.名 = "点";
+  s.字段 = f.后端.池().列自<文本>({"横"});
+  s.模板偏 = 0x9000;
+  const 字组 取模板 = {0xd2a2000a, 0xd2920009, 0xf8696941};
+  字组 w = {0xd10043ff, 0xd2800029, 0xf90003e9, 0xd2800021, 0xf90007e1, BL, 0x910043ff,
+            0xd2a2000a, 0xd2920009, 0xf8296941,  // STR x1, [x10, x9]
+            0xd10143ff, 0xd2800029, 0xf90003e9};
+  w.insert(w.end(), 取模板.begin(), 取模板.end());
+  w.insert(w.end(), {0xf90007e1, 0xd2800029, 0xf9000be9, 0xd2800069, 0xf9000fe9,    // 3: string key
+                     0xd2800029, 0xf90013e9, 0xd2800001, 0xf2a00001, 0xf2c00001, 0xf2e00001,
+                     0xf90017e1,                                                      // the name's record
+                     0xd2800029, 0xf9001be9, 0xd2800049, 0xf9001fe9,                  // 2: bool value
+                     0xd2800029, 0xf90023e9, 0xd2800001, 0xf90027e1, BL, 0x910143ff});  // false
+  EXPECT_EQ(十六(f.发([&](auto& e) { e.生成结构模板(f.模块, s); })), 十六(w));
+}
+
 TEST(A64StructsCodegen, ParentLinkLoadsBothTemplatesAndStoresThePrototype) {
   夹具 f;
   结构体记录 父, 子, 平;

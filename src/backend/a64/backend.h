@@ -73,6 +73,8 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   // from immediates, globals, strings and frame slots, and the payload word
   // x1 of templates, instances and prototype chains (a64/emit_structs.cpp)
   void 入参对立即(int64_t 偏, int64_t 值标, int64_t 载);
+  // an integer argument that carries a value tag, both words through x9
+  void 入参标号(int64_t 偏, int64_t 值标) { 入参立即(偏, 值标); }
   void 入参对全局(int64_t 偏, int64_t 值标, int64_t 全局偏);
   void 入参对串址(int64_t 偏, int64_t 值标, int64_t 串偏);
   void 入参槽值(int64_t 偏, int64_t 槽偏);

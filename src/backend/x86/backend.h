@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "backend/abi.h"
 #include "backend/gen/generator.h"
 #include "backend/x86/encoder.h"
 #include "driver/backend.h"
@@ -76,6 +77,8 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
     指令_入栈槽(偏, rax);
     指令_入栈槽(偏 + 8, rdx);
   }
+  // an integer argument that carries a value tag (a dictionary entry's key or value tag)
+  void 入参标号(int64_t 偏, int64_t 值标) { 入参对立即(偏, 生成abi::标_整数, 值标); }
   void 入参对全局(int64_t 偏, int64_t 值标, int64_t 全局偏) {
     指令_移32(rax, 值标);
     指令_取全局(rcx, 全局偏);
