@@ -88,8 +88,5 @@ void 原生a64后端::槽字加槽字溢出跳(int64_t 偏, int64_t 加偏, 标�
   入槽(偏, 1);
 }
 
-// The class template as a dictionary value: templates are built at program
-// entry together with the struct and class generators.
-void 原生a64后端::生成结构值(const 结构体记录* s) { 报错(s->行, 生成消息::a64不支持表达式("STRUCTVAL")); }
 
 }  // namespace a64

@@ -153,6 +153,24 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   // The no-method block of a method call ends with the call of 原生_方法错,
   // which does not return; AArch64 emits nothing behind it.
   static constexpr bool 方法错后跳类型错 = false;
+  // ---- emitter, structs (gen/structs.tpp): argument pairs [sp+偏] built
+  // from immediates, globals, strings and frame slots, and the payload word
+  // x1 of templates, instances and prototype chains (a64/emit_structs.cpp)
+  void 入参对立即(int64_t 偏, int64_t 值标, int64_t 载);
+  // an integer argument that carries a value tag, both words through x9
+  void 入参标号(int64_t 偏, int64_t 值标) { 入参立即(偏, 值标); }
+  void 入参对全局(int64_t 偏, int64_t 值标, int64_t 全局偏);
+  void 入参对串址(int64_t 偏, int64_t 值标, int64_t 串偏);
+  void 入参槽值(int64_t 偏, int64_t 槽偏);
+  void 载存全局(int64_t 全局偏) { 存全局(全局偏, 1); }
+  void 载取全局(int64_t 全局偏) { 取全局(1, 全局偏); }
+  // the prototype word of the dictionary at x1 := the global's word
+  void 载接父(int64_t 全局偏);
+  void 载取父();
+  void 载零跳(标签 L);
+  void 载等全局跳(int64_t 全局偏, 标签 L);
+  // ---- end of the struct emitter
+
   // ---- platform predicates
   bool 是PE() const { return false; }
   bool 是ARM64() const { return true; }
@@ -299,7 +317,6 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 生成索引槽(const 索引节点* n, int64_t C, int64_t I, bool 含串);
   void 生成子串(const 调用节点* n);
   void 发数组元素快路(int64_t 容器, int64_t 下标, 标签 慢);
-  void 生成结构值(const 结构体记录* s);
 
   // ---- dictionary reads and writes by key
   // A constant key: the text of a string-literal key node, else none.

@@ -63,6 +63,7 @@ bool 原生a64后端::分派内置(const 调用节点* n) {
   if (名 == "类型") return 生成类型(n), true;
   if (!内置名::a64是内置调用(名)) return false;
   if (名 == "抛出" || 名 == "抛出对象") return 生成抛出(n, 名), true;
+  if (名 == "是") return 生成是结构(n), true;
   if (名 == "追加") return 生成追加(n), true;
   if (名 == "弹出") return 生成弹出(n), true;
   if (名 == "子串") return 生成子串(n), true;

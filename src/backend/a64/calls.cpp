@@ -12,7 +12,7 @@
 namespace a64 {
 
 void 原生a64后端::生成调用(const 调用节点* n) {
-  if (n->原始构造) 报错(n->行, 生成消息::a64不支持表达式("STRUCTNEW"));
+  if (n->原始构造) return 生成原始构造(n);
   函数记录* 静 = 静态检查调用(n);
   const std::string_view 名 = n->名;
   const std::string_view 限定 = n->模块 ? *n->模块 : std::string_view();
@@ -44,7 +44,7 @@ void 原生a64后端::生成调用(const 调用节点* n) {
     if (分派内置(n)) return;
   }
   if (函数记录* f = 静 && 静->名 == 名 ? 静 : 找函数(名)) return 发函数调用(f, n->参数, n->行, 名);
-  if (找结构体(名)) 报错(n->行, 生成消息::a64不支持表达式("STRUCTNEW"));
+  if (const 结构体记录* s = 找结构体(名)) return 生成构造(s, n, 名);
   // a variable: a call of its value
   if (查名(名)) {
     auto* d = 池().新<间接调用节点>(节点种::DCALL, n->行);
@@ -109,8 +109,7 @@ void 原生a64后端::生成限定调用(const 调用节点* n, std::string_view
     return 生成静态调用(n, s, 名);
   }
   if (函数记录* f = 载入器.找限定函数(限定, 名, n->行)) return 发函数调用(f, n->参数, n->行, 显示);
-  // construction of a module's class or struct comes with the struct generator
-  if (载入器.找限定结构体(限定, 名, n->行)) 报错(n->行, 生成消息::a64不支持表达式("STRUCTNEW"));
+  if (const 结构体记录* s = 载入器.找限定结构体(限定, 名, n->行)) return 生成构造(s, n, 显示);
   if (!载入器.模块引用(限定)) {
     if (const 结构体记录* s = 找结构体(限定)) return 生成静态调用(n, s, 名);
     报错(n->行, 载入消息::未定义模块(限定));

@@ -62,7 +62,7 @@ void 原生a64后端::生成程序() {
     加(1, 1, 2);
     存全局(0x38, 1);
   }
-  // struct and interface templates are built here once structs are generated
+  生成全部模板();
   载入模块* rt = *模块表.找("#原生运行时");
   if (!rt->语句.empty()) 调用(函数标签("#原生运行时", "#运行时初始化"));
   跳("rt程序入口");

@@ -41,6 +41,11 @@
 //                          函值形参数比跳(F, 数, 相等, L) 形参数再比跳(数, L)
 //                          发闭包调用(F) 桥参自数组() 桥参自栈(n) 发桥调用(F, R, 模式)
 //                          生成绑定调用桥() and the trait 方法错后跳类型错
+//   structs                入参对立即(偏, 标, 载) 入参标号(偏, 标) 入参对全局(偏, 标, 全局偏)
+//                          入参对串址(偏, 标, 串偏) 入参槽值(偏, 槽偏) 值置标(标)
+//                          值置串(串偏); on the payload word: 载存全局(全局偏)
+//                          载取全局(全局偏) 载接父(全局偏) 载取父() 载零跳(L)
+//                          载等全局跳(全局偏, L)
 // and the encoder's label and data operations (新标号, 落标, 写跟踪行, 加串).
 // An emitter op may expand to any instruction sequence of its target; the
 // x86 hand-tuned sequences stay where they were.
@@ -148,6 +153,20 @@ class 生成器 : public 生成状态 {
   void 发值直调(int64_t F, const std::vector<节点*>& 暂, int64_t 收槽);
   void 发缺名块(std::string_view 名);
   void 发非函数块();
+  // ---- structs, classes and interfaces (structs.tpp)
+  std::string 接口方法签名文本(const 载入模块& m, const 接口方法记录& 方法);
+  void 生成结构模板(const 载入模块& m, const 结构体记录& s);
+  void 生成结构父(const 载入模块& m, const 结构体记录& s);
+  void 生成接口模板(const 载入模块& m, const 接口记录& i);
+  void 生成全部模板();
+  void 生成结构值(const 结构体记录* s);
+  void 生成结构新(const 结构体记录* s, std::span<节点* const> 实参, int64_t 行);
+  bool 生成类构造(const 结构体记录* s, const 调用节点* n, std::string_view 名);
+  void 生成构造(const 结构体记录* s, const 调用节点* n, std::string_view 名);
+  void 生成原始构造(const 调用节点* n);
+  void 静态检查构造(const 结构体记录* s, std::span<节点* const> 实参, int64_t 行);
+  void 生成内部调用(const 内部调用节点* c);
+  void 生成是结构(const 调用节点* n);
 };
 
 }  // namespace 生成

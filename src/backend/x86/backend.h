@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "backend/abi.h"
 #include "backend/gen/generator.h"
 #include "backend/x86/encoder.h"
 #include "driver/backend.h"
@@ -146,6 +147,43 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   // The no-method block of a method call: 原生_方法错 does not return, and
   // x86-64 keeps a jump to the type-error routine behind its call.
   static constexpr bool 方法错后跳类型错 = true;
+  // ---- emitter, structs (gen/structs.tpp): argument pairs [rsp+偏] built
+  // from immediates, globals, strings and frame slots, and the payload word
+  // rdx of templates, instances and prototype chains
+  void 入参对立即(int64_t 偏, int64_t 值标, int64_t 载) {
+    指令_移32(rax, 值标);
+    指令_移32(rdx, 载);
+    指令_入栈槽(偏, rax);
+    指令_入栈槽(偏 + 8, rdx);
+  }
+  // an integer argument that carries a value tag (a dictionary entry's key or value tag)
+  void 入参标号(int64_t 偏, int64_t 值标) { 入参对立即(偏, 生成abi::标_整数, 值标); }
+  void 入参对全局(int64_t 偏, int64_t 值标, int64_t 全局偏) {
+    指令_移32(rax, 值标);
+    指令_取全局(rcx, 全局偏);
+    指令_入栈槽(偏, rax);
+    指令_入栈槽(偏 + 8, rcx);
+  }
+  void 入参对串址(int64_t 偏, int64_t 值标, int64_t 串偏) {
+    指令_移32(rax, 值标);
+    指令_绝对(rdx, 串偏);
+    指令_入栈槽(偏, rax);
+    指令_入栈槽(偏 + 8, rdx);
+  }
+  void 入参槽值(int64_t 偏, int64_t 槽偏) {
+    指令_出槽(rax, 槽偏);
+    指令_入栈槽(偏, rax);
+    指令_出槽(rdx, 槽偏 + 8);
+    指令_入栈槽(偏 + 8, rdx);
+  }
+  void 载存全局(int64_t 全局偏) { 指令_存全局(全局偏, rdx); }
+  void 载取全局(int64_t 全局偏) { 指令_取全局(rdx, 全局偏); }
+  // the prototype word of the dictionary at rdx := the global's word
+  void 载接父(int64_t 全局偏);
+  void 载取父();
+  void 载零跳(标签 L);
+  void 载等全局跳(int64_t 全局偏, 标签 L);
+  // ---- end of the struct emitter
   // ---- platform predicates (是PE is the encoder's)
   bool 是ARM64() const { return false; }
 
@@ -296,7 +334,6 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 生成子串(const 调用节点* n);
   void 生成转布尔(const 调用节点* n);
   void 发数组元素快路(int64_t 容器, int64_t 下标, 标签 慢);
-  void 生成结构值(const 结构体记录* s);
 
   // ---- dictionary reads and writes by key
   // A constant key: the text of a string-literal key node, else none.
@@ -318,17 +355,6 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 生成键值(const 调用节点* n, bool 取键);
   void 生成删除(const 调用节点* n);
   void 生成包含(const 调用节点* n);
-
-  // ---- structs, classes and interfaces: signature texts, templates,
-  // construction, the 是 test
-  std::string 接口方法签名文本(const 载入模块& m, const 接口方法记录& 方法);
-  void 生成结构模板(const 载入模块& m, const 结构体记录& s);
-  void 生成结构父(const 载入模块& m, const 结构体记录& s);
-  void 生成接口模板(const 载入模块& m, const 接口记录& i);
-  void 生成结构新(const 结构体记录* s, std::span<节点* const> 实参, int64_t 行);
-  bool 生成类构造(const 结构体记录* s, const 调用节点* n, std::string_view 名);
-  void 生成是结构(const 调用节点* n);
-  void 静态检查构造(const 结构体记录* s, std::span<节点* const> 实参, int64_t 行);
 
 
   // ---- release: the program and the compile-time tables are dropped

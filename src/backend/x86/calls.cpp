@@ -11,11 +11,7 @@
 namespace x86 {
 
 void 原生x86后端::生成调用(const 调用节点* n) {
-  if (n->原始构造) {
-    结构体记录* const* s = 当前模块->结构体表.找(n->名);
-    if (!s) 报错(n->行, 生成消息::未定义函数(n->名));
-    return 生成结构新(*s, 参数绑定::实参自(n->参数), n->行);
-  }
+  if (n->原始构造) return 生成原始构造(n);
   函数记录* 静 = 静态检查调用(n);
   std::string_view 名 = n->名;
   std::string_view 限定 = n->模块 ? *n->模块 : std::string_view();
@@ -70,10 +66,7 @@ void 原生x86后端::发已绑调用(const 函数记录* f, std::span<节点* c
 
 void 原生x86后端::生成普通调用(const 调用节点* n, std::string_view 名) {
   if (函数记录* f = 找函数(名)) return 发函数调用(f, n->参数, n->行, 名);
-  if (const 结构体记录* s = 找结构体(名)) {
-    if (生成类构造(s, n, 名)) return;
-    return 生成结构新(s, 参数绑定::实参自(n->参数), n->行);
-  }
+  if (const 结构体记录* s = 找结构体(名)) return 生成构造(s, n, 名);
   if (查名(名)) {
     auto* d = 池().新<间接调用节点>(节点种::DCALL, n->行);
     auto* id = 池().新<字面节点>(节点种::IDENT, n->行);
@@ -120,10 +113,7 @@ void 原生x86后端::生成限定调用(const 调用节点* n, std::string_view
     return 生成静态调用(n, s, 名);
   }
   if (函数记录* f = 载入器.找限定函数(限定, 名, n->行)) return 发函数调用(f, n->参数, n->行, 显示);
-  if (const 结构体记录* s = 载入器.找限定结构体(限定, 名, n->行)) {
-    if (生成类构造(s, n, 显示)) return;
-    return 生成结构新(s, 参数绑定::实参自(n->参数), n->行);
-  }
+  if (const 结构体记录* s = 载入器.找限定结构体(限定, 名, n->行)) return 生成构造(s, n, 显示);
   if (!载入器.模块引用(限定)) {
     if (const 结构体记录* s = 找结构体(限定)) return 生成静态调用(n, s, 名);
     报错(n->行, 载入消息::未定义模块(限定));

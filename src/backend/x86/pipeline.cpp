@@ -106,19 +106,8 @@ void 原生x86后端::生成程序() {
     win取句柄(*this, -11, 生成abi::全局_标准输出);
     win取句柄(*this, -12, 生成abi::全局_标准错误);
   }
-  // The struct templates, their parent links and the interface templates of
-  // the program's modules, then the same three passes for the runtime.
+  生成全部模板();
   载入模块* rt = *模块表.找("#原生运行时");
-  auto 模板三遍 = [&](const std::vector<载入模块*>& 组) {
-    for (载入模块* m : 组)
-      for (结构体记录* s : m->结构体) 生成结构模板(*m, *s);
-    for (载入模块* m : 组)
-      for (结构体记录* s : m->结构体) 生成结构父(*m, *s);
-    for (载入模块* m : 组)
-      for (接口记录* i : m->接口) 生成接口模板(*m, *i);
-  };
-  模板三遍(模块序);
-  模板三遍({rt});
   if (!rt->语句.empty()) 指令_调用(函数标签("#原生运行时", "#运行时初始化"));
   指令_跳("rt程序入口");
   载入模块& TLS = 载入器.载入TLS(需要HTTPS);

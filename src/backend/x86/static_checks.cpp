@@ -20,17 +20,6 @@ void 原生x86后端::静态检查值(std::string_view 类型名, const 节点* 
 
 函数记录* 原生x86后端::静态检查调用(const 节点* n) { return 生成检查::检查调用(*this, 检查环境(), n); }
 
-// A construction's arguments against the initialiser's parameters, the
-// receiver excluded.
-void 原生x86后端::静态检查构造(const 结构体记录* s, std::span<节点* const> 实参, int64_t 行) {
-  if (!s->初始化) return;
-  载入模块* const* m = 模块表.找(s->初始化模块);
-  if (!m) return;
-  函数记录* const* f = (*m)->函数表.找(s->初始化函数);
-  if (!f) return;
-  类型检查::检查实参(检查环境(), 类型检查::声明自(*f), s->初始化模块, 实参, 行, true);
-}
-
 void 原生x86后端::静态检查默认(const 函数记录* f) { 生成检查::检查默认(检查环境(), f); }
 
 void 原生x86后端::静态记绑定(绑定* b, const 节点* 值) { 生成检查::记绑定(检查环境(), b, 值); }
