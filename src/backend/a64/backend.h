@@ -73,6 +73,31 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   bool 是PE() const { return false; }
   bool 是ARM64() const { return true; }
 
+  // ---- emitter: templates and conversions (gen/conversions.tpp)
+  void 值置标(int64_t 值标) { 移64(0, 值标); }
+  void 值置串(int64_t 串偏) { 移64(0, 3); 移数据绝对(1, 串偏); }
+  void 入参值(int64_t 偏) { 入栈槽(偏, 0); 入栈槽(偏 + 8, 1); }
+  // The payload as an integer argument; the value pair stays.
+  void 入参整载(int64_t 偏) { 移64(9, 1); 入栈槽(偏, 9); 入栈槽(偏 + 8, 1); }
+  // The value pair at 偏 and the integer v after it; the value pair is lost.
+  void 入参值整(int64_t 偏, int64_t v) {
+    入参值(偏);
+    移64(9, 1);
+    入栈槽(偏 + 16, 9);
+    移64(1, v);
+    入栈槽(偏 + 24, 1);
+  }
+  // A runtime call whose one argument is the payload as an integer.
+  void 发整载调用(std::string_view 例程) { 减栈(16); 入参整载(0); 调用(例程); 加栈(16); }
+  void 载零跳(标签 L) { 测试(1); 条件跳(EQ, L); }
+  // An integer or float value becomes the float value; a payload read as
+  // an integer becomes one.
+  void 数值转浮点值() { 数值到浮点(0); 浮点结值(0); }
+  void 载整转浮点值() { 整数转浮点(0, 1); 浮点结值(0); }
+  // The float payload truncated toward zero (FCVTZS): out-of-range values
+  // saturate and NaN gives 0.
+  void 浮点截整() { 浮点入(0, 1); 浮点转整数(1, 0); }
+
   // ---- pipeline
   void 生成程序();
   void 扫描输出值(const 节点* n);
@@ -176,15 +201,6 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 生成原系统(const 调用节点* n);
   bool 生成原语(const 调用节点* n, std::string_view 名);
 
-  // ---- templates and conversions
-  void 生成模板(const 模板节点* n);
-  void 生成模板片(const 节点* 片);
-  void 生成转字符串(const 调用节点* n);
-  void 发整数转字符串();
-  void 发转字符串();
-  void 生成转浮点(const 调用节点* n);
-  void 生成转整数(const 调用节点* n);
-  void 生成字节数组(const 调用节点* n);
 
   // ---- arrays, indexing, slices; element and member assignment; loops
   void 生成数组(const 列表节点* n);

@@ -44,6 +44,19 @@ class 生成器 : public 生成状态 {
   void 生成安全点();
   void 检查标注(int64_t 期望标, std::string_view 名);
   void 检查类型值(std::string_view 名, int64_t 行);
+
+  // ---- templates and conversions (conversions.tpp)
+  // Emitter: 值置标(标) 值置串(串偏) 入参值(偏) 入参整载(偏) 入参值整(偏, v)
+  // 发整载调用(L) 载零跳(L) 数值转浮点值() 载整转浮点值() 浮点截整().
+  void 生成模板(const 模板节点* n);
+  void 生成模板片(const 节点* 片);
+  void 生成转字符串(const 调用节点* n);
+  void 发整数转字符串();
+  void 发转字符串();
+  void 生成字节数组(const 调用节点* n);
+  void 发串解析(std::string_view 例程);
+  void 生成转浮点(const 调用节点* n);
+  void 生成转整数(const 调用节点* n);
 };
 
 }  // namespace 生成

@@ -70,6 +70,25 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   // ---- platform predicates (是PE is the encoder's)
   bool 是ARM64() const { return false; }
 
+  // ---- emitter: templates and conversions (gen/conversions.tpp)
+  void 值置标(int64_t 值标) { 指令_移32(rax, 值标); }
+  void 值置串(int64_t 串偏);
+  void 入参值(int64_t 偏) { 指令_入栈槽(偏, rax); 指令_入栈槽(偏 + 8, rdx); }
+  // The payload as an integer argument; the tag is lost.
+  void 入参整载(int64_t 偏) { 指令_移32(rax, 1); 入参值(偏); }
+  // The value pair at 偏 and the integer v after it; the value pair is lost.
+  void 入参值整(int64_t 偏, int64_t v) { 入参值(偏); 入参立即(偏 + 16, v); }
+  // A runtime call whose one argument is the payload as an integer.
+  void 发整载调用(std::string_view 例程);
+  void 载零跳(标签 L);
+  // An integer or float value becomes the float value; a payload read as
+  // an integer becomes one.
+  void 数值转浮点值() { 数值到xmm(0); 浮点结值(); }
+  void 载整转浮点值();
+  // The float payload truncated toward zero (cvttsd2si): NaN, the
+  // infinities and values out of range give the smallest integer.
+  void 浮点截整();
+
   // ---- pipeline
   void 生成程序();
   void 扫描输出值(const 节点* n);
@@ -187,15 +206,6 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   bool 生成库内置(const 调用节点* n, std::string_view 名);
   bool 有运行时函数(std::string_view 名);
 
-  // ---- templates and conversions
-  void 生成模板(const 模板节点* n);
-  void 生成模板片(const 节点* 片);
-  void 生成转字符串(const 调用节点* n);
-  void 发整数转字符串();
-  void 发转字符串();
-  void 生成字节数组(const 调用节点* n);
-  void 生成转浮点(const 调用节点* n);
-  void 生成转整数(const 调用节点* n);
 
   // ---- arrays, indexing, slices; element and member assignment; loops
   void 生成数组(const 列表节点* n);
