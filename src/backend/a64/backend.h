@@ -98,6 +98,26 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   // saturate and NaN gives 0.
   void 浮点截整() { 浮点入(0, 1); 浮点转整数(1, 0); }
 
+  // ---- emitter: dictionary literals and builtins (gen/dict_builtins.tpp)
+  // An integer argument from a count known while compiling; the payload is lost.
+  void 入参个数(int64_t 偏, int64_t n) {
+    移64(9, 1);
+    入栈槽(偏, 9);
+    移64(1, n);
+    入栈槽(偏 + 8, 1);
+  }
+  // The value pair at the address in the payload.
+  void 值取载址() { 出内存(0, 1, 0); 出内存(1, 1, 8); }
+  void 载非零跳(标签 L) { 测试(1); 条件跳(NE, L); }
+  void 槽取标(int64_t 偏) { 出槽(0, 偏); }
+  // A jump when the tag word (rt真值's truth) is not 0.
+  void 标非零跳(标签 L) { 测试(0); 条件跳(NE, L); }
+  // A jump when the word in slot 偏 is not below the payload (signed).
+  void 槽字不小于载跳(int64_t 偏, 标签 L) { 出槽(2, 偏); 比较(2, 1); 条件跳(GE, L); }
+  void 槽字加一(int64_t 偏) { 出槽(1, 偏); 加立即(1, 1, 1); 入槽(偏, 1); }
+  // The bool value of "the payload is not 0".
+  void 载非零为布尔() { 测试(1); 条件设(1, NE); 移64(0, 2); }
+
   // ---- pipeline
   void 生成程序();
   void 扫描输出值(const 节点* n);
@@ -196,7 +216,6 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 生成打印(const 调用节点* n);
   void 生成打印错误(const 调用节点* n);
   void 生成长度(const 调用节点* n);
-  void 生成类型(const 调用节点* n);
   void 生成转布尔(const 调用节点* n);
   void 生成原系统(const 调用节点* n);
   bool 生成原语(const 调用节点* n, std::string_view 名);
@@ -233,13 +252,6 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 调字典设(int64_t 字典槽, int64_t 键槽, int64_t 值槽, 常量键值 常量键);
   // Raises "字典键不存在:" with the key held in the slot.
   void 发缺键错(int64_t 键槽);
-
-  // ---- dictionary literals and builtins
-  void 生成字典(const 列表节点* n);
-  void 生成取值(const 调用节点* n);
-  void 生成键值(const 调用节点* n, bool 取键);
-  void 生成删除(const 调用节点* n);
-  void 生成包含(const 调用节点* n);
 
   // ---- release: the program and the compile-time tables are dropped
   void 释放表();

@@ -57,6 +57,16 @@ class 生成器 : public 生成状态 {
   void 发串解析(std::string_view 例程);
   void 生成转浮点(const 调用节点* n);
   void 生成转整数(const 调用节点* n);
+
+  // ---- dictionary literals and builtins, 类型 (dict_builtins.tpp)
+  // Emitter: 入参个数(偏, n) 值取载址() 载非零跳(L) 槽取标(偏) 标非零跳(L)
+  // 槽字不小于载跳(偏, L) 槽字加一(偏) 载非零为布尔().
+  void 生成字典(const 列表节点* n);
+  void 生成取值(const 调用节点* n);
+  void 生成键值(const 调用节点* n, bool 取键);
+  void 生成删除(const 调用节点* n);
+  void 生成包含(const 调用节点* n);
+  void 生成类型(const 调用节点* n);
 };
 
 }  // namespace 生成

@@ -89,6 +89,28 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   // infinities and values out of range give the smallest integer.
   void 浮点截整();
 
+  // ---- emitter: dictionary literals and builtins (gen/dict_builtins.tpp)
+  // An integer argument from a count known while compiling; the value pair is lost.
+  void 入参个数(int64_t 偏, int64_t n) {
+    指令_移32(rax, 1);
+    指令_移32(rdx, n);
+    入参值(偏);
+  }
+  // The value pair at the address in the payload.
+  void 值取载址() {
+    发3(0x028B48);    // mov rax, [rdx]
+    发4(0x08528B48);  // mov rdx, [rdx+8]
+  }
+  void 载非零跳(标签 L);
+  void 槽取标(int64_t 偏) { 指令_出槽(rax, 偏); }
+  // A jump when the tag word (rt真值's truth) is not 0.
+  void 标非零跳(标签 L);
+  // A jump when the word in slot 偏 is not below the payload (signed).
+  void 槽字不小于载跳(int64_t 偏, 标签 L);
+  void 槽字加一(int64_t 偏);
+  // The bool value of "the payload is not 0".
+  void 载非零为布尔();
+
   // ---- pipeline
   void 生成程序();
   void 扫描输出值(const 节点* n);
@@ -184,7 +206,6 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 生成打印(const 调用节点* n);
   void 生成打印错误(const 调用节点* n);
   void 生成长度(const 调用节点* n);
-  void 生成类型(const 调用节点* n);
   void 生成函数值(const 函数记录* f);
   void 生成原语(const 调用节点* n, std::string_view 名, bool& 已生成);
   // Windows: import-slot calls, function-address calls and the Windows
@@ -237,13 +258,6 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 调字典设(int64_t 字典槽, int64_t 键槽, int64_t 值槽, 常量键值 常量键);
   // Raises "字典键不存在:" with the key held in the slot.
   void 发缺键错(int64_t 键槽);
-
-  // ---- dictionary literals and builtins
-  void 生成字典(const 列表节点* n);
-  void 生成取值(const 调用节点* n);
-  void 生成键值(const 调用节点* n, bool 取键);
-  void 生成删除(const 调用节点* n);
-  void 生成包含(const 调用节点* n);
 
   // ---- structs, classes and interfaces: signature texts, templates,
   // construction, the 是 test
