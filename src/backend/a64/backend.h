@@ -118,6 +118,18 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   // The bool value of "the payload is not 0".
   void 载非零为布尔() { 测试(1); 条件设(1, NE); 移64(0, 2); }
 
+  // ---- emitter: dictionary reads by key (gen/dict_access.tpp)
+  // The offset of a fresh inline-cache slot pair in the global area.
+  int64_t 新缓存槽();
+  // The inline-cache probe of a constant-key read: x1 = the value pair's
+  // address on a hit (jump to 结), else a jump to 慢.
+  void 发缓存探查(int64_t 对象槽, int64_t 缓存槽, int64_t 哈希, int64_t 键串, 标签 慢, 标签 结);
+  // After the slow lookup left a found pair's address in x1: the cache
+  // takes its entry of the dictionary or of its direct prototype.
+  void 发缓存回填(int64_t 对象槽, int64_t 缓存槽, 标签 结);
+  void 发右移5(int d, int n);
+  void 发缓存回写(标签 缺, int64_t 缓存槽, 标签 结);
+
   // ---- pipeline
   void 生成程序();
   void 扫描输出值(const 节点* n);
@@ -238,20 +250,6 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 生成区间(const 循环节点* n);
   const 结构体记录* 接收类(const 节点* n);
   void 生成结构值(const 结构体记录* s);
-
-  // ---- dictionary reads and writes by key
-  // A constant key: the text of a string-literal key node, else none.
-  using 常量键值 = std::optional<std::string_view>;
-  // The offset of a fresh inline-cache slot pair in the global area.
-  int64_t 新缓存槽();
-  void 发右移5(int d, int n);
-  void 发缓存回写(标签 缺, int64_t 缓存槽, 标签 结);
-  // Leaves in x1 the address of the value pair held for the key in slot
-  // 键槽 by the dictionary in slot 对象槽 or its prototype chain, else 0.
-  void 调字典取值(int64_t 对象槽, int64_t 键槽, 常量键值 常量键);
-  void 调字典设(int64_t 字典槽, int64_t 键槽, int64_t 值槽, 常量键值 常量键);
-  // Raises "字典键不存在:" with the key held in the slot.
-  void 发缺键错(int64_t 键槽);
 
   // ---- release: the program and the compile-time tables are dropped
   void 释放表();

@@ -19,6 +19,7 @@
 // An emitter op may expand to any instruction sequence of its target; the
 // x86 hand-tuned sequences stay where they were.
 #pragma once
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -67,6 +68,19 @@ class 生成器 : public 生成状态 {
   void 生成删除(const 调用节点* n);
   void 生成包含(const 调用节点* n);
   void 生成类型(const 调用节点* n);
+
+  // ---- dictionary reads and writes by key (dict_access.tpp)
+  // Emitter: 新缓存槽() and the inline-cache paths 发缓存探查(对象槽, 缓存槽,
+  // 哈希, 键串, 慢, 结) and 发缓存回填(对象槽, 缓存槽, 结).
+  // A constant key: the text of a string-literal key node, else none.
+  using 常量键值 = std::optional<std::string_view>;
+  // Leaves in the payload register the address of the value pair held for
+  // the key in slot 键槽 by the dictionary in slot 对象槽 or its prototype
+  // chain, else 0.
+  void 调字典取值(int64_t 对象槽, int64_t 键槽, 常量键值 常量键);
+  void 调字典设(int64_t 字典槽, int64_t 键槽, int64_t 值槽, 常量键值 常量键);
+  // Raises "字典键不存在:" with the key held in the slot.
+  void 发缺键错(int64_t 键槽);
 };
 
 }  // namespace 生成

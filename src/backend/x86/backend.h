@@ -111,6 +111,15 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   // The bool value of "the payload is not 0".
   void 载非零为布尔();
 
+  // ---- emitter: dictionary reads by key (gen/dict_access.tpp)
+  // The inline-cache probe of a constant-key read: rdx = the value pair's
+  // address on a hit (jump to 结), else a jump to 慢.
+  void 发缓存探查(int64_t 对象槽, int64_t 缓存槽, int64_t 哈希, int64_t 键串, 标签 慢, 标签 结);
+  // After the slow lookup left a found pair's address in rdx: the cache
+  // takes its entry of the dictionary or of its direct prototype.
+  void 发缓存回填(int64_t 对象槽, int64_t 缓存槽, 标签 结);
+  void 发缓存回写下标(标签 缺, int64_t 缓存槽, 标签 结);
+
   // ---- pipeline
   void 生成程序();
   void 扫描输出值(const 节点* n);
@@ -143,6 +152,7 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 槽取值(int64_t d) { 指令_出槽(rax, d); 指令_出槽(rdx, d + 8); }
   void 入参字(int64_t a, int64_t w);
   void 入参整数(int64_t a, int64_t s);
+  void 入参立即(int64_t 偏, int64_t 值);
 
   // ---- numeric helpers and conditions
   void 检查整数();
@@ -245,19 +255,9 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   const 结构体记录* 接收类(const 节点* n);
   void 生成结构值(const 结构体记录* s);
 
-  // ---- dictionary reads and writes by key
-  // A constant key: the text of a string-literal key node, else none.
-  using 常量键值 = std::optional<std::string_view>;
-  static 常量键值 常量串键(const 节点* n);
-  static int64_t 常量键哈希(std::string_view 键);
-  void 入参立即(int64_t 偏, int64_t 值);
-  // Leaves in rdx the address of the value pair held for the key in slot
-  // 键槽 by the dictionary in slot 对象槽 or its prototype chain, else 0.
-  void 调字典取值(int64_t 对象槽, int64_t 键槽, 常量键值 常量键);
-  void 发缓存回写下标(标签 缺, int64_t 缓存槽, 标签 结);
-  void 调字典设(int64_t 字典槽, int64_t 键槽, int64_t 值槽, 常量键值 常量键);
-  // Raises "字典键不存在:" with the key held in the slot.
-  void 发缺键错(int64_t 键槽);
+  // ---- dictionary keys
+  static 常量键值 常量串键(const 节点* n) { return 整规则::常量串键(n); }
+  static int64_t 常量键哈希(std::string_view 键) { return 常量键::键哈希(键); }
 
   // ---- structs, classes and interfaces: signature texts, templates,
   // construction, the 是 test
