@@ -130,6 +130,27 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 发右移5(int d, int n);
   void 发缓存回写(标签 缺, int64_t 缓存槽, 标签 结);
 
+  // ---- emitter: arrays (gen/arrays.tpp)
+  // The inline address of an array element: x1 = buffer + 16 × index when
+  // 0 <= index < length, else a jump to 慢.
+  void 发数组元素快路(int64_t 容器, int64_t 下标, 标签 慢);
+  // 追加: a type error unless slot A holds an array; the inline store of the
+  // pair in slot V while the buffer has room, else a jump to 慢; the
+  // runtime append, which grows the buffer.
+  void 发追加检查(int64_t A);
+  void 发追加快路(int64_t A, int64_t V, 标签 慢);
+  void 发追加调用(int64_t A, int64_t V);
+  // The value pair at the address in the payload, which is then cleared.
+  void 值取载址清零() {
+    移寄存器(9, 1);
+    出内存(0, 9, 0);
+    出内存(1, 9, 8);
+    入内存(XZR, 9, 0);
+    入内存(XZR, 9, 8);
+  }
+  // rt真值's truth word becomes a bool value.
+  void 真值作布尔() { 移寄存器(1, 0); 移64(0, 2); }
+
   // ---- pipeline
   void 生成程序();
   void 扫描输出值(const 节点* n);
@@ -228,22 +249,10 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 生成打印(const 调用节点* n);
   void 生成打印错误(const 调用节点* n);
   void 生成长度(const 调用节点* n);
-  void 生成转布尔(const 调用节点* n);
   void 生成原系统(const 调用节点* n);
   bool 生成原语(const 调用节点* n, std::string_view 名);
 
-
-  // ---- arrays, indexing, slices; element and member assignment; loops
-  void 生成数组(const 列表节点* n);
-  void 生成追加(const 调用节点* n);
-  void 生成弹出(const 调用节点* n);
-  void 生成切片(const 切片节点* n);
-  void 生成索引(const 索引节点* n);
-  // The typed read of c[i] from the container slot C and the index slot I;
-  // without 含串 a string container is a type error.
-  void 生成索引槽(const 索引节点* n, int64_t C, int64_t I, bool 含串);
-  void 生成子串(const 调用节点* n);
-  void 发数组元素快路(int64_t 容器, int64_t 下标, 标签 慢);
+  // ---- element and member assignment; loops
   void 生成索引赋值(const 索引赋值节点* n);
   void 生成成员赋值(const 索引赋值节点* n, const 成员节点* 目标);
   void 生成遍历(const 遍历节点* n);

@@ -81,6 +81,20 @@ class 生成器 : public 生成状态 {
   void 调字典设(int64_t 字典槽, int64_t 键槽, int64_t 值槽, 常量键值 常量键);
   // Raises "字典键不存在:" with the key held in the slot.
   void 发缺键错(int64_t 键槽);
+
+  // ---- arrays, indexing, slices, 子串 and 转布尔 (arrays.tpp)
+  // Emitter: 发数组元素快路(容器, 下标, 慢), the 追加 paths 发追加检查(A),
+  // 发追加快路(A, V, 慢) and 发追加调用(A, V), 值取载址清零() 真值作布尔().
+  void 生成数组(const 列表节点* n);
+  void 生成追加(const 调用节点* n);
+  void 生成弹出(const 调用节点* n);
+  void 生成切片(const 切片节点* n);
+  void 生成索引(const 索引节点* n);
+  // The typed read of c[i] from the container slot C and the index slot I;
+  // without 含串 a string container is a type error.
+  void 生成索引槽(const 索引节点* n, int64_t C, int64_t I, bool 含串);
+  void 生成子串(const 调用节点* n);
+  void 生成转布尔(const 调用节点* n);
 };
 
 }  // namespace 生成

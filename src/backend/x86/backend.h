@@ -120,6 +120,21 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 发缓存回填(int64_t 对象槽, int64_t 缓存槽, 标签 结);
   void 发缓存回写下标(标签 缺, int64_t 缓存槽, 标签 结);
 
+  // ---- emitter: arrays (gen/arrays.tpp)
+  // The inline address of an array element: rdx = buffer + 16 × index when
+  // 0 <= index < length, else a jump to 慢.
+  void 发数组元素快路(int64_t 容器, int64_t 下标, 标签 慢);
+  // 追加: a type error unless slot A holds an array; the inline store of the
+  // pair in slot V while the buffer has room, else a jump to 慢; the
+  // runtime append, which grows the buffer.
+  void 发追加检查(int64_t A);
+  void 发追加快路(int64_t A, int64_t V, 标签 慢);
+  void 发追加调用(int64_t A, int64_t V);
+  // The value pair at the address in the payload, which is then cleared.
+  void 值取载址清零();
+  // rt真值's truth word becomes a bool value.
+  void 真值作布尔() { 指令_寄存器(rdx, rax); 指令_移32(rax, 2); }
+
   // ---- pipeline
   void 生成程序();
   void 扫描输出值(const 节点* n);
@@ -237,16 +252,7 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   bool 生成库内置(const 调用节点* n, std::string_view 名);
   bool 有运行时函数(std::string_view 名);
 
-
-  // ---- arrays, indexing, slices; element and member assignment; loops
-  void 生成数组(const 列表节点* n);
-  void 生成追加(const 调用节点* n);
-  void 生成弹出(const 调用节点* n);
-  void 生成切片(const 切片节点* n);
-  void 生成索引(const 索引节点* n);
-  void 生成子串(const 调用节点* n);
-  void 生成转布尔(const 调用节点* n);
-  void 发数组元素快路(int64_t 容器, int64_t 下标, 标签 慢);
+  // ---- element and member assignment; loops
   void 生成索引赋值(const 索引赋值节点* n);
   void 生成成员赋值(const 索引赋值节点* n, const 成员节点* 目标);
   void 发复合值(词种 二元, const 索引赋值节点* n, int64_t 值槽);
