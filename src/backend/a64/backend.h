@@ -199,6 +199,78 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   // 启动 with spread arguments needs the argument arrays of calls through
   // function values, which this target does not generate yet.
   [[noreturn]] void 生成展开启动(函数记录* f, const 启动节点* n);
+  // ---- emitter: templates and conversions (gen/conversions.tpp)
+  // The payload as an integer argument; the value pair stays.
+  void 入参整载(int64_t 偏) { 移64(9, 1); 入栈槽(偏, 9); 入栈槽(偏 + 8, 1); }
+  // The value pair at 偏 and the integer v after it; the value pair is lost.
+  void 入参值整(int64_t 偏, int64_t v) {
+    入参值(偏);
+    移64(9, 1);
+    入栈槽(偏 + 16, 9);
+    移64(1, v);
+    入栈槽(偏 + 24, 1);
+  }
+  // A runtime call whose one argument is the payload as an integer.
+  void 发整载调用(std::string_view 例程) { 减栈(16); 入参整载(0); 调用(例程); 加栈(16); }
+  // An integer or float value becomes the float value; a payload read as
+  // an integer becomes one.
+  void 数值转浮点值() { 数值到浮点(0); 浮点结值(0); }
+  void 载整转浮点值() { 整数转浮点(0, 1); 浮点结值(0); }
+  // The float payload truncated toward zero (FCVTZS): out-of-range values
+  // saturate and NaN gives 0.
+  void 浮点截整() { 浮点入(0, 1); 浮点转整数(1, 0); }
+
+  // ---- emitter: dictionary literals and builtins (gen/dict_builtins.tpp)
+  // An integer argument from a count known while compiling; the payload is lost.
+  void 入参个数(int64_t 偏, int64_t n) {
+    移64(9, 1);
+    入栈槽(偏, 9);
+    移64(1, n);
+    入栈槽(偏 + 8, 1);
+  }
+  // The value pair at the address in the payload.
+  void 值取载址() { 出内存(0, 1, 0); 出内存(1, 1, 8); }
+  void 载非零跳(标签 L) { 测试(1); 条件跳(NE, L); }
+  void 槽取标(int64_t 偏) { 出槽(0, 偏); }
+  // A jump when the tag word (rt真值's truth) is not 0.
+  void 标非零跳(标签 L) { 测试(0); 条件跳(NE, L); }
+  // A jump when the word in slot 偏 is not below the payload (signed).
+  void 槽字不小于载跳(int64_t 偏, 标签 L) { 出槽(2, 偏); 比较(2, 1); 条件跳(GE, L); }
+  // The bool value of "the payload is not 0".
+  void 载非零为布尔() { 测试(1); 条件设(1, NE); 移64(0, 2); }
+
+  // ---- emitter: dictionary reads by key (gen/dict_access.tpp)
+  // The offset of a fresh inline-cache slot pair in the global area.
+  int64_t 新缓存槽();
+  // The inline-cache probe of a constant-key read: x1 = the value pair's
+  // address on a hit (jump to 结), else a jump to 慢.
+  void 发缓存探查(int64_t 对象槽, int64_t 缓存槽, int64_t 哈希, int64_t 键串, 标签 慢, 标签 结);
+  // After the slow lookup left a found pair's address in x1: the cache
+  // takes its entry of the dictionary or of its direct prototype.
+  void 发缓存回填(int64_t 对象槽, int64_t 缓存槽, 标签 结);
+  void 发右移5(int d, int n);
+  void 发缓存回写(标签 缺, int64_t 缓存槽, 标签 结);
+
+  // ---- emitter: arrays (gen/arrays.tpp)
+  // The inline address of an array element: x1 = buffer + 16 × index when
+  // 0 <= index < length, else a jump to 慢.
+  void 发数组元素快路(int64_t 容器, int64_t 下标, 标签 慢);
+  // 追加: a type error unless slot A holds an array; the inline store of the
+  // pair in slot V while the buffer has room, else a jump to 慢; the
+  // runtime append, which grows the buffer.
+  void 发追加检查(int64_t A);
+  void 发追加快路(int64_t A, int64_t V, 标签 慢);
+  void 发追加调用(int64_t A, int64_t V);
+  // The value pair at the address in the payload, which is then cleared.
+  void 值取载址清零() {
+    移寄存器(9, 1);
+    出内存(0, 9, 0);
+    出内存(1, 9, 8);
+    入内存(XZR, 9, 0);
+    入内存(XZR, 9, 8);
+  }
+  // rt真值's truth word becomes a bool value.
+  void 真值作布尔() { 移寄存器(1, 0); 移64(0, 2); }
 
   // ---- pipeline
   void 生成程序();
@@ -289,55 +361,11 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 生成打印(const 调用节点* n);
   void 生成打印错误(const 调用节点* n);
   void 生成长度(const 调用节点* n);
-  void 生成类型(const 调用节点* n);
-  void 生成转布尔(const 调用节点* n);
   void 生成原系统(const 调用节点* n);
   bool 生成原语(const 调用节点* n, std::string_view 名);
   bool 生成协程原语(const 调用节点* n, std::string_view 名);
   void 生成克隆(const 调用节点* n);
 
-  // ---- templates and conversions
-  void 生成模板(const 模板节点* n);
-  void 生成模板片(const 节点* 片);
-  void 生成转字符串(const 调用节点* n);
-  void 发整数转字符串();
-  void 发转字符串();
-  void 生成转浮点(const 调用节点* n);
-  void 生成转整数(const 调用节点* n);
-  void 生成字节数组(const 调用节点* n);
-
-  // ---- arrays, indexing, slices; element and member assignment; loops
-  void 生成数组(const 列表节点* n);
-  void 生成追加(const 调用节点* n);
-  void 生成弹出(const 调用节点* n);
-  void 生成切片(const 切片节点* n);
-  void 生成索引(const 索引节点* n);
-  // The typed read of c[i] from the container slot C and the index slot I;
-  // without 含串 a string container is a type error.
-  void 生成索引槽(const 索引节点* n, int64_t C, int64_t I, bool 含串);
-  void 生成子串(const 调用节点* n);
-  void 发数组元素快路(int64_t 容器, int64_t 下标, 标签 慢);
-
-  // ---- dictionary reads and writes by key
-  // A constant key: the text of a string-literal key node, else none.
-  using 常量键值 = std::optional<std::string_view>;
-  // The offset of a fresh inline-cache slot pair in the global area.
-  int64_t 新缓存槽();
-  void 发右移5(int d, int n);
-  void 发缓存回写(标签 缺, int64_t 缓存槽, 标签 结);
-  // Leaves in x1 the address of the value pair held for the key in slot
-  // 键槽 by the dictionary in slot 对象槽 or its prototype chain, else 0.
-  void 调字典取值(int64_t 对象槽, int64_t 键槽, 常量键值 常量键);
-  void 调字典设(int64_t 字典槽, int64_t 键槽, int64_t 值槽, 常量键值 常量键);
-  // Raises "字典键不存在:" with the key held in the slot.
-  void 发缺键错(int64_t 键槽);
-
-  // ---- dictionary literals and builtins
-  void 生成字典(const 列表节点* n);
-  void 生成取值(const 调用节点* n);
-  void 生成键值(const 调用节点* n, bool 取键);
-  void 生成删除(const 调用节点* n);
-  void 生成包含(const 调用节点* n);
 
   // ---- release: the program and the compile-time tables are dropped
   void 释放表();

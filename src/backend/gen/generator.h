@@ -52,6 +52,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -167,6 +168,55 @@ class 生成器 : public 生成状态 {
   void 静态检查构造(const 结构体记录* s, std::span<节点* const> 实参, int64_t 行);
   void 生成内部调用(const 内部调用节点* c);
   void 生成是结构(const 调用节点* n);
+  // ---- templates and conversions (conversions.tpp)
+  // Emitter: 值置标(标) 值置串(串偏) 入参值(偏) 入参整载(偏) 入参值整(偏, v)
+  // 发整载调用(L) 载零跳(L) 数值转浮点值() 载整转浮点值() 浮点截整().
+  void 生成模板(const 模板节点* n);
+  void 生成模板片(const 节点* 片);
+  void 生成转字符串(const 调用节点* n);
+  void 发整数转字符串();
+  void 发转字符串();
+  void 生成字节数组(const 调用节点* n);
+  void 发串解析(std::string_view 例程);
+  void 生成转浮点(const 调用节点* n);
+  void 生成转整数(const 调用节点* n);
+
+  // ---- dictionary literals and builtins, 类型 (dict_builtins.tpp)
+  // Emitter: 入参个数(偏, n) 值取载址() 载非零跳(L) 槽取标(偏) 标非零跳(L)
+  // 槽字不小于载跳(偏, L) 槽字加一(偏) 载非零为布尔().
+  void 生成字典(const 列表节点* n);
+  void 生成取值(const 调用节点* n);
+  void 生成键值(const 调用节点* n, bool 取键);
+  void 生成删除(const 调用节点* n);
+  void 生成包含(const 调用节点* n);
+  void 生成类型(const 调用节点* n);
+
+  // ---- dictionary reads and writes by key (dict_access.tpp)
+  // Emitter: 新缓存槽() and the inline-cache paths 发缓存探查(对象槽, 缓存槽,
+  // 哈希, 键串, 慢, 结) and 发缓存回填(对象槽, 缓存槽, 结).
+  // A constant key: the text of a string-literal key node, else none.
+  using 常量键值 = std::optional<std::string_view>;
+  // Leaves in the payload register the address of the value pair held for
+  // the key in slot 键槽 by the dictionary in slot 对象槽 or its prototype
+  // chain, else 0.
+  void 调字典取值(int64_t 对象槽, int64_t 键槽, 常量键值 常量键);
+  void 调字典设(int64_t 字典槽, int64_t 键槽, int64_t 值槽, 常量键值 常量键);
+  // Raises "字典键不存在:" with the key held in the slot.
+  void 发缺键错(int64_t 键槽);
+
+  // ---- arrays, indexing, slices, 子串 and 转布尔 (arrays.tpp)
+  // Emitter: 发数组元素快路(容器, 下标, 慢), the 追加 paths 发追加检查(A),
+  // 发追加快路(A, V, 慢) and 发追加调用(A, V), 值取载址清零() 真值作布尔().
+  void 生成数组(const 列表节点* n);
+  void 生成追加(const 调用节点* n);
+  void 生成弹出(const 调用节点* n);
+  void 生成切片(const 切片节点* n);
+  void 生成索引(const 索引节点* n);
+  // The typed read of c[i] from the container slot C and the index slot I;
+  // without 含串 a string container is a type error.
+  void 生成索引槽(const 索引节点* n, int64_t C, int64_t I, bool 含串);
+  void 生成子串(const 调用节点* n);
+  void 生成转布尔(const 调用节点* n);
 };
 
 }  // namespace 生成

@@ -213,6 +213,65 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 生成克隆(const 调用节点* n);
   // 启动 with spread arguments: bound at run time by 原生_启动绑定
   void 生成展开启动(函数记录* f, const 启动节点* n);
+  // ---- emitter: templates and conversions (gen/conversions.tpp)
+  // The payload as an integer argument; the tag is lost.
+  void 入参整载(int64_t 偏) { 指令_移32(rax, 1); 入参值(偏); }
+  // The value pair at 偏 and the integer v after it; the value pair is lost.
+  void 入参值整(int64_t 偏, int64_t v) { 入参值(偏); 入参立即(偏 + 16, v); }
+  // A runtime call whose one argument is the payload as an integer.
+  void 发整载调用(std::string_view 例程);
+  // An integer or float value becomes the float value; a payload read as
+  // an integer becomes one.
+  void 数值转浮点值() { 数值到xmm(0); 浮点结值(); }
+  void 载整转浮点值();
+  // The float payload truncated toward zero (cvttsd2si): NaN, the
+  // infinities and values out of range give the smallest integer.
+  void 浮点截整();
+
+  // ---- emitter: dictionary literals and builtins (gen/dict_builtins.tpp)
+  // An integer argument from a count known while compiling; the value pair is lost.
+  void 入参个数(int64_t 偏, int64_t n) {
+    指令_移32(rax, 1);
+    指令_移32(rdx, n);
+    入参值(偏);
+  }
+  // The value pair at the address in the payload.
+  void 值取载址() {
+    发3(0x028B48);    // mov rax, [rdx]
+    发4(0x08528B48);  // mov rdx, [rdx+8]
+  }
+  void 载非零跳(标签 L);
+  void 槽取标(int64_t 偏) { 指令_出槽(rax, 偏); }
+  // A jump when the tag word (rt真值's truth) is not 0.
+  void 标非零跳(标签 L);
+  // A jump when the word in slot 偏 is not below the payload (signed).
+  void 槽字不小于载跳(int64_t 偏, 标签 L);
+  // The bool value of "the payload is not 0".
+  void 载非零为布尔();
+
+  // ---- emitter: dictionary reads by key (gen/dict_access.tpp)
+  // The inline-cache probe of a constant-key read: rdx = the value pair's
+  // address on a hit (jump to 结), else a jump to 慢.
+  void 发缓存探查(int64_t 对象槽, int64_t 缓存槽, int64_t 哈希, int64_t 键串, 标签 慢, 标签 结);
+  // After the slow lookup left a found pair's address in rdx: the cache
+  // takes its entry of the dictionary or of its direct prototype.
+  void 发缓存回填(int64_t 对象槽, int64_t 缓存槽, 标签 结);
+  void 发缓存回写下标(标签 缺, int64_t 缓存槽, 标签 结);
+
+  // ---- emitter: arrays (gen/arrays.tpp)
+  // The inline address of an array element: rdx = buffer + 16 × index when
+  // 0 <= index < length, else a jump to 慢.
+  void 发数组元素快路(int64_t 容器, int64_t 下标, 标签 慢);
+  // 追加: a type error unless slot A holds an array; the inline store of the
+  // pair in slot V while the buffer has room, else a jump to 慢; the
+  // runtime append, which grows the buffer.
+  void 发追加检查(int64_t A);
+  void 发追加快路(int64_t A, int64_t V, 标签 慢);
+  void 发追加调用(int64_t A, int64_t V);
+  // The value pair at the address in the payload, which is then cleared.
+  void 值取载址清零();
+  // rt真值's truth word becomes a bool value.
+  void 真值作布尔() { 指令_寄存器(rdx, rax); 指令_移32(rax, 2); }
 
   // ---- pipeline
   void 生成程序();
@@ -245,6 +304,7 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 槽取值(int64_t d) { 指令_出槽(rax, d); 指令_出槽(rdx, d + 8); }
   void 入参字(int64_t a, int64_t w);
   void 入参整数(int64_t a, int64_t s);
+  void 入参立即(int64_t 偏, int64_t 值);
 
   // ---- numeric helpers and conditions
   void 检查整数();
@@ -294,7 +354,6 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 生成打印(const 调用节点* n);
   void 生成打印错误(const 调用节点* n);
   void 生成长度(const 调用节点* n);
-  void 生成类型(const 调用节点* n);
   void 生成原语(const 调用节点* n, std::string_view 名, bool& 已生成);
   // Windows: import-slot calls, function-address calls and the Windows
   // forms of the raw primitives.
@@ -315,46 +374,10 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   bool 生成库内置(const 调用节点* n, std::string_view 名);
   bool 有运行时函数(std::string_view 名);
 
-  // ---- templates and conversions
-  void 生成模板(const 模板节点* n);
-  void 生成模板片(const 节点* 片);
-  void 生成转字符串(const 调用节点* n);
-  void 发整数转字符串();
-  void 发转字符串();
-  void 生成字节数组(const 调用节点* n);
-  void 生成转浮点(const 调用节点* n);
-  void 生成转整数(const 调用节点* n);
 
-  // ---- arrays, indexing, slices; element and member assignment; loops
-  void 生成数组(const 列表节点* n);
-  void 生成追加(const 调用节点* n);
-  void 生成弹出(const 调用节点* n);
-  void 生成切片(const 切片节点* n);
-  void 生成索引(const 索引节点* n);
-  void 生成子串(const 调用节点* n);
-  void 生成转布尔(const 调用节点* n);
-  void 发数组元素快路(int64_t 容器, int64_t 下标, 标签 慢);
-
-  // ---- dictionary reads and writes by key
-  // A constant key: the text of a string-literal key node, else none.
-  using 常量键值 = std::optional<std::string_view>;
-  static 常量键值 常量串键(const 节点* n);
-  static int64_t 常量键哈希(std::string_view 键);
-  void 入参立即(int64_t 偏, int64_t 值);
-  // Leaves in rdx the address of the value pair held for the key in slot
-  // 键槽 by the dictionary in slot 对象槽 or its prototype chain, else 0.
-  void 调字典取值(int64_t 对象槽, int64_t 键槽, 常量键值 常量键);
-  void 发缓存回写下标(标签 缺, int64_t 缓存槽, 标签 结);
-  void 调字典设(int64_t 字典槽, int64_t 键槽, int64_t 值槽, 常量键值 常量键);
-  // Raises "字典键不存在:" with the key held in the slot.
-  void 发缺键错(int64_t 键槽);
-
-  // ---- dictionary literals and builtins
-  void 生成字典(const 列表节点* n);
-  void 生成取值(const 调用节点* n);
-  void 生成键值(const 调用节点* n, bool 取键);
-  void 生成删除(const 调用节点* n);
-  void 生成包含(const 调用节点* n);
+  // ---- dictionary keys
+  static 常量键值 常量串键(const 节点* n) { return 整规则::常量串键(n); }
+  static int64_t 常量键哈希(std::string_view 键) { return 常量键::键哈希(键); }
 
 
   // ---- release: the program and the compile-time tables are dropped
