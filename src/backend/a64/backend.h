@@ -123,6 +123,15 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   // Coroutine statements are not generated on this target.
   void 生成启动(const 启动节点* n) { 报不支持语句(n); }
   void 生成选择(const 选择节点* n) { 报不支持语句(n); }
+  // ---- emitter: decorators and pointer stores
+  // Function values are not generated on this target yet, so a decorated
+  // function is refused at its DECORATE statement.
+  static constexpr bool 有函数值 = false;
+  int64_t 取装饰槽(std::optional<int64_t>& 装饰槽);
+  void 槽值存全局(int64_t 偏, int64_t 全局偏);
+  void 值取自全局(int64_t 全局偏) { 取全局(0, 全局偏); 取全局(1, 全局偏 + 8); }
+  void 值存到槽址(int64_t 偏);
+
   // ---- platform predicates
   bool 是PE() const { return false; }
   bool 是ARM64() const { return true; }
