@@ -97,3 +97,9 @@ inline constexpr std::string_view 克隆首参非函数名 = "原克隆 的第�
 // Raised by generated code (a constant string of the data area).
 inline constexpr std::string_view 通道容量为负 = "通道容量需要是非负整数(收到 负数)";
 }  // namespace 生成消息
+
+// Decorators.
+namespace 生成消息 {
+inline constexpr std::string_view 装饰找不到函数 = "内部错误:装饰器初始化找不到函数";
+inline std::string 未定义装饰器(std::string_view n) { return 括("未定义的装饰器「", n, "」"); }
+}  // namespace 生成消息

@@ -170,6 +170,12 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 载零跳(标签 L);
   void 载等全局跳(int64_t 全局偏, 标签 L);
   // ---- end of the struct emitter
+  // ---- emitter: decorators and pointer stores
+  static constexpr bool 有函数值 = true;
+  int64_t 取装饰槽(std::optional<int64_t>& 装饰槽);
+  void 槽值存全局(int64_t 偏, int64_t 全局偏);
+  void 值取自全局(int64_t 全局偏) { 取全局(0, 全局偏); 取全局(1, 全局偏 + 8); }
+  void 值存到槽址(int64_t 偏);
 
   // ---- platform predicates
   bool 是PE() const { return false; }

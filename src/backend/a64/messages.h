@@ -47,4 +47,7 @@ inline std::string 浮点运算无效(std::string_view 运算) {
   return std::string("原生后端内部错误:浮点加减乘除 的运算「").append(运算).append("」无效");
 }
 
+// decorator slots come from the collector's root area of the globals
+inline constexpr std::string_view 装饰槽容量不足 = "原生后端:全局区容量不足(装饰槽)";
+
 }  // namespace a64消息

@@ -26,6 +26,10 @@
 //                          发栈检查(f) 发清帧(补, f) 发帧记录(魔数, 说明, 名串, 行)
 //                          发尾声(补)
 //   closures               需装箱(名) 发装箱(槽) 生成捕获入口(f) 装箱参数(f)
+//   decorators, pointers  取装饰槽(槽) (a decorated function's global pair)
+//                          槽值存全局(偏, 全局偏) 值取自全局(全局偏)
+//                          值存到槽址(偏) (the pair to the cell slot 偏 points at)
+//                          有函数值 (whether function values are generated)
 //   target decisions       记语句行(行) 报不支持语句(n) 全局声明占槽
 //   platform predicates    是PE() 是ARM64()
 //   coroutines and channels 标置(标) 载置立即(载) 载置代码址(L) 值置串(串偏)
@@ -217,6 +221,13 @@ class 生成器 : public 生成状态 {
   void 生成索引槽(const 索引节点* n, int64_t C, int64_t I, bool 含串);
   void 生成子串(const 调用节点* n);
   void 生成转布尔(const 调用节点* n);
+  // ---- decorators (decorators.tpp)
+  int64_t 装饰槽偏(const 节点* n, std::string_view 函数名);
+  void 生成装饰(const 装饰节点* n);
+  void 生成装饰槽值(const 槽节点* n);
+
+  // ---- pointer stores (pointers.tpp)
+  void 生成指针存(const 解引用赋值节点* n);
 };
 
 }  // namespace 生成

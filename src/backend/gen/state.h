@@ -138,6 +138,9 @@ struct 生成状态 {
   // Names of the function being generated whose variables live in heap
   // cells, because a lambda in it assigns them.
   捕获分析::名单 装箱名;
+  // Decorated functions: the global offset of each one's decorator slot,
+  // once the DECORATE statement or the forwarding body asks for it.
+  std::unordered_map<const 函数记录*, std::optional<int64_t>> 装饰槽表;
   // Generation timings of TKC_PROFILE (seconds).
   bool 剖开 = false;
   double 剖前 = 0.0, 剖体 = 0.0, 剖尾 = 0.0;

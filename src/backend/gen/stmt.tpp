@@ -25,6 +25,8 @@ void 生成器<后端>::生成语句(const 节点* n) {
     return;
   }
   switch (n->种) {
+    case 节点种::DECORATE:
+      return 生成装饰(n->as<装饰节点>());
     case 节点种::VAR: {
       auto* v = n->as<变量节点>();
       // A module-level declaration binds the global that pre-allocation made.
@@ -102,6 +104,8 @@ void 生成器<后端>::生成语句(const 节点* n) {
     case 节点种::EXPRSTMT:
       B.生成值(n->as<表达式语句节点>()->init);
       return;
+    case 节点种::DREFASSIGN:
+      return 生成指针存(n->as<解引用赋值节点>());
     case 节点种::IF:
       return 生成如果(n->as<如果节点>());
     case 节点种::WHILE:

@@ -184,6 +184,12 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 载零跳(标签 L);
   void 载等全局跳(int64_t 全局偏, 标签 L);
   // ---- end of the struct emitter
+  // ---- emitter: decorators and pointer stores (取装饰槽 is the encoder's)
+  static constexpr bool 有函数值 = true;
+  void 槽值存全局(int64_t 偏, int64_t 全局偏);
+  void 值取自全局(int64_t 全局偏) { 指令_取全局(rax, 全局偏); 指令_取全局(rdx, 全局偏 + 8); }
+  void 值存到槽址(int64_t 偏);
+
   // ---- platform predicates (是PE is the encoder's)
   bool 是ARM64() const { return false; }
 
