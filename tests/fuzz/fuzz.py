@@ -669,6 +669,46 @@ def prepare_wine(o):
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=600)
 
 
+# Programs of known fate, for --self-check: the judge must tell a crash from
+# an exit code, a runtime error report and a program that never ends.
+SELF_CHECK = [
+    ("崩溃", "原写64(0, 0, 1)\n打印(1)\n", "failure"),
+    ("退出码", "函数 main():\n    返回 3\n", "ran"),
+    ("运行时错误", "变量 a = [1]\n打印(a[5])\n", "ran"),
+    ("不停", "当 真:\n    变量 x = 1\n", "hung"),
+]
+
+
+def self_check(o):
+    bad = 0
+    work = tempfile.mkdtemp(prefix="tovik-fuzz-check-")
+    os.chmod(work, 0o777)
+    try:
+        for name, text, want in SELF_CHECK:
+            src = os.path.join(work, name + ".tk")
+            with open(src, "w") as f:
+                f.write(text)
+            for target in o.targets:
+                out = os.path.join(work, name + "-" + target + SUFFIX.get(target, ""))
+                p = subprocess.run([o.compiler, src, "-o", out, "--target", target],
+                                   capture_output=True, timeout=o.timeout)
+                if p.returncode != 0:
+                    print("self-check: %s [%s] does not compile: %s" % (
+                        name, target, p.stderr.decode("utf-8", "replace")))
+                    bad += 1
+                    continue
+                res = {"runs": {}}
+                kind = check_output(o, 0, target, out, work, dict(os.environ), True, res)
+                got = "failure" if kind else res["runs"].get(target, "not run")
+                ok = got == want
+                bad += not ok
+                print("self-check: %s [%s] %s%s" % (name, target, got,
+                                                     "" if ok else " (want %s)" % want))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    sys.exit(1 if bad else 0)
+
+
 def main():
     ap = argparse.ArgumentParser(description="Mutation fuzzer for the tovik compiler")
     ap.add_argument("--compiler", required=True)
@@ -691,6 +731,8 @@ def main():
     ap.add_argument("--no-known-filter", dest="known_filter", action="store_false",
                     help="report the known faults as failures too")
     ap.add_argument("--dump", type=int, help="print mutant N to stdout and exit")
+    ap.add_argument("--self-check", action="store_true",
+                    help="check that the judge tells crashes, exits and hangs apart, and exit")
     o = ap.parse_args()
     o.compiler = os.path.abspath(o.compiler)
     o.targets = [t for t in o.targets.split(",") if t]
@@ -714,6 +756,10 @@ def main():
     o.wine_prefix = os.environ.get("WINEPREFIX", WINE_PREFIX)
     if "x86_64-windows-gnu" in o.targets and o.wine and o.wine_every:
         prepare_wine(o)
+    if o.self_check:
+        o.wine_every = 1
+        o.run_timeout = 2
+        self_check(o)
     indices = o.only or list(range(o.start, o.start + o.count))
 
     counts = {"mutants": 0, "compiles": {t: 0 for t in o.targets}, "compile errors": 0,
