@@ -92,6 +92,7 @@ class 字段分析器 {
   std::unordered_set<std::string> 进行_;
   std::unordered_set<std::string> 绑定中_;  // functions whose parameters are being bound
   int 调用深_ = 0;
+  int 循环深_ = 0;  // loops being analysed around the current statement
   long 推断数_ = 0;
 };
 

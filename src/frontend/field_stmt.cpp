@@ -13,6 +13,7 @@ namespace {
 constexpr int 式预算 = 48;       // the expression budget of a statement
 constexpr int 语句层限 = 96;     // statements deeper than this are skipped
 constexpr int 调用层限 = 12;     // nested function analyses
+constexpr int 循环预演层限 = 8;   // enclosing loops up to which a loop body gets its silent pass
 constexpr long 推断上限 = 200000;  // statements analysed in the whole run
 
 constexpr std::string_view 无效果内置[] = {"打印", "打印错误", "输出", "类型", "长度", "包含",
@@ -441,10 +442,22 @@ bool 字段分析器::循环语句(模块项& m, 域& d, const 节点* n, std::v
   }
   域 体域 = 复制域(d);
   if (!名.empty()) 体域.置(名, n->种 == 节点种::FOREACH && 是(容, 形种::数组) ? 容->元素 : nullptr);
-  const 域 起域 = 复制域(体域);
-  std::vector<形状*> 弃;
-  语句(m, 体域, 体, 弃, false, 层 + 1);
-  合并域(体域, 起域, 体域);
+  // Each pass of a loop analyses the loops inside it twice: past a few
+  // enclosing loops the silent pass gives way to forgetting what the body's
+  // variables hold, so that nested loops cost linear time, not 2^depth.
+  struct 进层 {
+    int& 深;
+    explicit 进层(int& d) : 深(d) { ++深; }
+    ~进层() { --深; }
+  } 进{循环深_};
+  if (循环深_ <= 循环预演层限) {
+    const 域 起域 = 复制域(体域);
+    std::vector<形状*> 弃;
+    语句(m, 体域, 体, 弃, false, 层 + 1);
+    合并域(体域, 起域, 体域);
+  } else {
+    for (auto& [名, v] : 体域) v = 合并(池_, v, nullptr, 形深);
+  }
   语句(m, 体域, 体, 返回, 报告, 层 + 1);
   合并域(d, d, 体域);
   return true;
