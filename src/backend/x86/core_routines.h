@@ -1,0 +1,55 @@
+// The x86-64 core routines that Linux and Windows output share, written
+// once over a small platform layer.
+//
+// A platform (core_linux.cpp, core_windows.cpp) supplies the steps that
+// differ by operating system: writing text, ending the process, the
+// allocator's mapping and the order of its routines.  The shared routines
+// below ask it for those steps and emit everything else themselves.
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string_view>
+#include <utility>
+
+#include "backend/x86/runtime_routines.h"
+
+namespace x86核心 {
+
+class 平台 {
+ public:
+  virtual ~平台() = default;
+
+  // The register in which rt写串 takes its flat string record.
+  virtual int 串寄存器() const = 0;
+  // The body of rt写串 (错误 false: the record in 串寄存器) or of
+  // rt错误写串 (错误 true: the record in rdx), ending with its ret.
+  virtual void 写串体(x86编码器& e, bool 错误) const = 0;
+  // Writes the bytes from r8 up to rsp+0x2f to standard output; rsp stays.
+  virtual void 写栈文本(x86编码器& e) const = 0;
+  // Ends the process with exit status 代码.
+  virtual void 结束进程(x86编码器& e, int64_t 代码) const = 0;
+  // Whether the uncaught path of a shared library's rt抛出 ends with the
+  // hook's step (no report, no exit of its own).
+  virtual bool 库未捕获即止() const = 0;
+  // The fixed-text raising routines, in the platform's order.
+  virtual std::span<const std::pair<std::string_view, std::string_view>> 固定错误() const = 0;
+};
+
+// rt写串 rt错误写串 rt空格 rt换行
+void 生成写串(x86编码器& e, const 平台& p);
+void 生成输出值(x86编码器& e, const 平台& p);
+void 生成布尔(x86编码器& e, const 平台& p);
+void 生成整数(x86编码器& e, const 平台& p);
+void 生成真值(x86编码器& e);
+void 生成抛出(x86编码器& e, const 平台& p, x86运行时挂钩& 挂钩);
+// rt错误值, then the fixed-text routines.
+void 生成错误例程(x86编码器& e, const 平台& p);
+
+// Encoding helpers of the routine files.
+void 发(x86编码器& e, std::initializer_list<uint8_t> 字节);
+inline void 返回(x86编码器& e) { e.发字节(0xC3); }
+inline void 调用运行时(x86编码器& e, std::string_view 函数) { e.指令_调用(运行时标(函数)); }
+inline void 载串(x86编码器& e, int r, std::string_view 文本) { e.指令_绝对(r, e.加串(文本)); }
+
+}  // namespace x86核心
