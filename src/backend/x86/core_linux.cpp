@@ -151,42 +151,14 @@ void 映射(x86编码器& e) {
 // out-of-memory blocks follow rt抛出 (生成分配尾).
 分配标签 生成分配(x86编码器& e, x86运行时挂钩& 挂钩) {
   分配标签 标;
-  e.落标("rt分配");
-  // A count with bit 63 set (a negative integer) can be neither served
-  // nor mapped, and would wrap the rounding and the fit test below.
-  标.过大 = e.新标号("分配过大");
-  发(e, {0x48, 0x85, 0xFF});  // test rdi, rdi
-  e.指令_条件跳(条件_负, 标.过大);
-  发(e, {0x48, 0x83, 0xC7, 0x0F});  // add rdi, 15
-  发(e, {0x48, 0x83, 0xE7, 0xF0});  // and rdi, -16
-  e.指令_寄存器(rbx, rdi);          // rbx = S, the rounded size
-  生成分配锁获取(e);
+  标.过大 = 生成分配入口(e, rbx);  // rbx = S, the rounded size
   e.指令_移全局基(rdx, 0);
   发(e, {0x48, 0x01, 0x9A});  // add [rdx+0x160], rbx
   e.发4(全局_累计分配字节);
 
-  // The free lists, once the collector's table exists and holds a block.
   标签 空闲跳 = e.新标号("空闲跳");
   标签 登记 = e.新标号("分配登记");
-  e.指令_取全局(rax, 全局_表基);
-  发(e, {0x48, 0x85, 0xC0});  // test rax, rax
-  e.指令_条件跳(条件_等, 空闲跳);
-  e.指令_取基偏(rdx, rax, 表_空闲块数);
-  发(e, {0x48, 0x85, 0xD2});  // test rdx, rdx
-  e.指令_条件跳(条件_等, 空闲跳);
-  e.指令_减栈(0x20);
-  发(e, {0x48, 0xC7, 0x04, 0x24, 0x01, 0x00, 0x00, 0x00});  // mov qword [rsp], 1
-  e.指令_入栈槽(8, rbx);
-  e.指令_入栈槽(0x10, rbx);  // S survives the call in the third word
-  调用运行时(e, "原生_取空闲");
-  e.指令_出栈槽(rbx, 0x10);
-  e.指令_加栈(0x20);
-  发(e, {0x48, 0x85, 0xD2});  // test rdx, rdx
-  e.指令_条件跳(条件_等, 空闲跳);
-  e.指令_取全局(rcx, 全局_复用块大小);  // a large block may exceed S
-  e.指令_寄存器(rbx, rcx);
-  生成分配锁释放(e);
-  e.指令_跳(登记);
+  生成取空闲块(e, rbx, 空闲跳, 登记);
 
   // The bump heap: map the first chunk on first use, then cut blocks.
   e.落标(空闲跳);
@@ -227,18 +199,8 @@ void 映射(x86编码器& e) {
   e.指令_寄存器(rdx, rax);
   生成分配锁释放(e);
 
-  // Registration after the release: it may join or start a collection.
   e.落标(登记);
-  e.指令_减栈(0x20);
-  发(e, {0x48, 0xC7, 0x04, 0x24, 0x01, 0x00, 0x00, 0x00});  // mov qword [rsp], 1
-  e.指令_入栈槽(8, rdx);
-  发(e, {0x48, 0xC7, 0x44, 0x24, 0x10, 0x01, 0x00, 0x00, 0x00});  // mov qword [rsp+0x10], 1
-  e.指令_入栈槽(0x18, rbx);
-  调用运行时(e, "原生_登记");
-  e.指令_出栈槽(rdx, 8);  // the callee keeps its parameter words
-  e.指令_加栈(0x20);
-  e.指令_移32(rax, 标_整数);
-  返回(e);
+  生成登记块(e, rbx);
   return 标;
 }
 
@@ -266,12 +228,7 @@ void 生成分配尾(x86编码器& e, x86运行时挂钩& 挂钩, const 分配�
   if (e.共享库) 挂钩.库跳过堆头(e, 全局_堆顶);
   e.指令_跳(标.堆取);
 
-  e.落标(标.堆错);
-  生成分配锁释放(e);
-  e.落标(标.过大);  // reached without the lock
-  e.指令_移32(rax, 标_串);
-  载串(e, rdx, 运行时文本::内存不足);
-  e.指令_跳("rt抛出");
+  生成内存不足(e, 标.堆错, 标.过大);
 }
 
 }  // namespace

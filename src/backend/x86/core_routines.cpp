@@ -191,6 +191,66 @@ void 生成真值(x86编码器& e) {
   返回(e);
 }
 
+// ---------------------------------------------------------------- allocation
+
+标签 生成分配入口(x86编码器& e, int 尺寸) {
+  e.落标("rt分配");
+  // A count with bit 63 set (a negative integer) can be neither served
+  // nor mapped, and would wrap the rounding and the fit test.
+  标签 过大 = e.新标号("分配过大");
+  发(e, {0x48, 0x85, 0xFF});  // test rdi, rdi
+  e.指令_条件跳(条件_负, 过大);
+  发(e, {0x48, 0x83, 0xC7, 0x0F});  // add rdi, 15
+  发(e, {0x48, 0x83, 0xE7, 0xF0});  // and rdi, -16
+  e.指令_寄存器(尺寸, rdi);         // rdi does not survive a safepoint in the lock
+  生成分配锁获取(e);
+  return 过大;
+}
+
+void 生成取空闲块(x86编码器& e, int 尺寸, 标签 空闲跳, 标签 登记) {
+  e.指令_取全局(rax, 全局_表基);
+  发(e, {0x48, 0x85, 0xC0});  // test rax, rax
+  e.指令_条件跳(条件_等, 空闲跳);
+  e.指令_取基偏(rdx, rax, 表_空闲块数);
+  发(e, {0x48, 0x85, 0xD2});  // test rdx, rdx
+  e.指令_条件跳(条件_等, 空闲跳);
+  e.指令_减栈(0x20);
+  发(e, {0x48, 0xC7, 0x04, 0x24, 0x01, 0x00, 0x00, 0x00});  // mov qword [rsp], 1
+  e.指令_入栈槽(8, 尺寸);
+  e.指令_入栈槽(0x10, 尺寸);  // the size survives the call in the third word
+  调用运行时(e, "原生_取空闲");
+  e.指令_出栈槽(尺寸, 0x10);
+  e.指令_加栈(0x20);
+  发(e, {0x48, 0x85, 0xD2});  // test rdx, rdx
+  e.指令_条件跳(条件_等, 空闲跳);
+  e.指令_取全局(rcx, 全局_复用块大小);  // a large block may exceed the request
+  e.指令_寄存器(尺寸, rcx);
+  生成分配锁释放(e);
+  e.指令_跳(登记);
+}
+
+void 生成登记块(x86编码器& e, int 尺寸) {
+  e.指令_减栈(0x20);
+  发(e, {0x48, 0xC7, 0x04, 0x24, 0x01, 0x00, 0x00, 0x00});  // mov qword [rsp], 1
+  e.指令_入栈槽(8, rdx);
+  发(e, {0x48, 0xC7, 0x44, 0x24, 0x10, 0x01, 0x00, 0x00, 0x00});  // mov qword [rsp+0x10], 1
+  e.指令_入栈槽(0x18, 尺寸);
+  调用运行时(e, "原生_登记");
+  e.指令_出栈槽(rdx, 8);  // the callee keeps its parameter words
+  e.指令_加栈(0x20);
+  e.指令_移32(rax, 标_整数);
+  返回(e);
+}
+
+void 生成内存不足(x86编码器& e, 标签 堆错, 标签 过大) {
+  e.落标(堆错);
+  生成分配锁释放(e);
+  e.落标(过大);  // reached without the lock
+  e.指令_移32(rax, 标_串);
+  载串(e, rdx, 运行时文本::内存不足);
+  e.指令_跳("rt抛出");
+}
+
 // ---------------------------------------------------------------- throwing
 
 // rt抛出: the value in rax:rdx becomes the pending exception; control goes

@@ -108,44 +108,14 @@ void 设当前块(x86编码器& e, x86运行时挂钩& 挂钩, bool 大小在r13
 // registration tail (生成分配尾).
 分配标签 生成分配(x86编码器& e, x86运行时挂钩& 挂钩) {
   分配标签 标;
-  e.落标("rt分配");
-  // A count with bit 63 set (a negative integer) can be neither served nor
-  // mapped, and would wrap the rounding and the fit test below.
-  标.过大 = e.新标号("PE分配过大");
-  发(e, {0x48, 0x85, 0xFF});  // test rdi, rdi
-  e.指令_条件跳(条件_负, 标.过大);
-  发(e, {0x48, 0x83, 0xC7, 0x0F});  // add rdi, 15
-  发(e, {0x48, 0x83, 0xE7, 0xF0});  // and rdi, -16
-  e.指令_寄存器(r12, rdi);          // rdi does not survive a safepoint in the lock
-  生成分配锁获取(e);
+  标.过大 = 生成分配入口(e, r12);
   标.堆有 = e.新标号("PE堆有");
   标.堆取 = e.新标号("PE堆取");
   标.堆扩 = e.新标号("PE堆扩");
   标.堆错 = e.新标号("PE堆错");
   标.空闲跳 = e.新标号("PE空闲跳");
   标.登记 = e.新标号("PE登记");
-
-  // The free lists, once the collector's table exists and holds a block.
-  e.指令_取全局(rax, 全局_表基);
-  测rax(e);
-  e.指令_条件跳(条件_等, 标.空闲跳);
-  发(e, {0x48, 0x8B, 0x50, 表_空闲块数});  // mov rdx, [rax+0x28]
-  发(e, {0x48, 0x85, 0xD2});              // test rdx, rdx
-  e.指令_条件跳(条件_等, 标.空闲跳);
-  e.指令_减栈(0x20);
-  发(e, {0x48, 0xC7, 0x04, 0x24});  // mov qword [rsp], 1
-  e.发4(1);
-  发(e, {0x4C, 0x89, 0x64, 0x24, 0x08});  // mov [rsp+8], r12
-  发(e, {0x4C, 0x89, 0x64, 0x24, 0x10});  // mov [rsp+0x10], r12: survives the call
-  调用运行时(e, "原生_取空闲");
-  发(e, {0x4C, 0x8B, 0x64, 0x24, 0x10});  // mov r12, [rsp+0x10]
-  e.指令_加栈(0x20);
-  发(e, {0x48, 0x85, 0xD2});  // test rdx, rdx
-  e.指令_条件跳(条件_等, 标.空闲跳);
-  e.指令_取全局(rcx, 全局_复用块大小);  // a large block may exceed the request
-  e.指令_寄存器(r12, rcx);
-  生成分配锁释放(e);
-  e.指令_跳(标.登记);
+  生成取空闲块(e, r12, 标.空闲跳, 标.登记);
 
   // The arenas: map the first one on first use, then cut blocks.
   e.落标(标.空闲跳);
@@ -171,23 +141,11 @@ void 设当前块(x86编码器& e, x86运行时挂钩& 挂钩, bool 大小在r13
   e.指令_寄存器(rdx, rax);
   生成分配锁释放(e);
 
-  // Registration after the release: it may join or start a collection.
   // r13 held the next cursor; a stopped coroutine's saved registers are
-  // roots, so it is cleared first.
+  // roots, so it is cleared before the registration.
   e.落标(标.登记);
   e.指令_移32(r13, 0);
-  e.指令_减栈(0x20);
-  发(e, {0x48, 0xC7, 0x04, 0x24});  // mov qword [rsp], 1
-  e.发4(1);
-  发(e, {0x48, 0x89, 0x54, 0x24, 0x08});  // mov [rsp+8], rdx
-  发(e, {0x48, 0xC7, 0x44, 0x24, 0x10});  // mov qword [rsp+0x10], 1
-  e.发4(1);
-  发(e, {0x4C, 0x89, 0x64, 0x24, 0x18});  // mov [rsp+0x18], r12
-  调用运行时(e, "原生_登记");
-  发(e, {0x48, 0x8B, 0x54, 0x24, 0x08});  // mov rdx, [rsp+8]: the callee keeps its parameter words
-  e.指令_加栈(0x20);
-  e.指令_移32(rax, 标_整数);
-  返回(e);
+  生成登记块(e, r12);
   return 标;
 }
 
@@ -208,12 +166,7 @@ void 生成分配尾(x86编码器& e, x86运行时挂钩& 挂钩, const 分配�
   设当前块(e, 挂钩, true);
   e.指令_跳(标.堆取);
 
-  e.落标(标.堆错);
-  生成分配锁释放(e);
-  e.落标(标.过大);  // reached without the lock
-  e.指令_移32(rax, 标_串);
-  载串(e, rdx, 运行时文本::内存不足);
-  e.指令_跳("rt抛出");
+  生成内存不足(e, 标.堆错, 标.过大);
 }
 
 }  // namespace
