@@ -49,8 +49,18 @@ void 写到描述符(x86编码器& e, int64_t 文件) {
   返回(e);
 }
 
-class Linux平台 final : public 平台 {
+class Linux平台类 final : public 平台 {
  public:
+  bool 经kernel32() const override { return false; }
+  bool 守卫调用到系统() const override { return false; }
+  bool 建线程经运行时() const override { return false; }
+  std::string_view 工作线程入口() const override { return {}; }
+  bool 线程字经调用(const x86编码器&) const override { return false; }
+  void 载当前协程(x86编码器& e) const override {
+    e.指令_线程取到(r11);
+    e.指令_取基偏(rdi, r11, 工作者_当前协程);
+  }
+  void 生成例程集(x86编码器& e, bool 需要输出值, x86运行时挂钩& 挂钩) const override;
   int 串寄存器() const override { return rdi; }
   void 写串体(x86编码器& e, bool 错误) const override {
     if (错误) e.指令_寄存器(rdi, rdx);
@@ -231,26 +241,24 @@ void 生成分配尾(x86编码器& e, x86运行时挂钩& 挂钩, const 分配�
   生成内存不足(e, 标.堆错, 标.过大);
 }
 
-}  // namespace
-
-void 生成运行时(x86编码器& e, bool 需要输出值, x86运行时挂钩& 挂钩) {
-  if (e.是PE()) return 生成运行时PE(e, 需要输出值, 挂钩);
-  const Linux平台 p;
-  生成写串(e, p);
-  if (需要输出值) 生成输出值(e, p);
-  生成布尔(e, p);
-  生成整数(e, p);
+void Linux平台类::生成例程集(x86编码器& e, bool 需要输出值, x86运行时挂钩& 挂钩) const {
+  生成写串(e, *this);
+  if (需要输出值) 生成输出值(e, *this);
+  生成布尔(e, *this);
+  生成整数(e, *this);
   生成真值(e);
   生成系统调用桩(e);
   分配标签 分配 = 生成分配(e, 挂钩);
   生成换行错误(e);
-  生成抛出(e, p, 挂钩);
+  生成抛出(e, *this, 挂钩);
   生成分配尾(e, 挂钩, 分配);
-  生成错误例程(e, p);
+  生成错误例程(e, *this);
   生成调试写(e);
 }
 
-void 生成运行时(x86编码器& e, bool 需要输出值) {
-  x86运行时挂钩 无;
-  生成运行时(e, 需要输出值, 无);
+}  // namespace
+
+const x86::x86平台& x86::Linux平台() {
+  static const Linux平台类 p;
+  return p;
 }

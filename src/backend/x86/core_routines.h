@@ -1,10 +1,10 @@
 // The x86-64 core routines that Linux and Windows output share, written
 // once over a small platform layer.
 //
-// A platform (core_linux.cpp, core_windows.cpp) supplies the steps that
-// differ by operating system: writing text, ending the process, the
-// allocator's mapping and the order of its routines.  The shared routines
-// below ask it for those steps and emit everything else themselves.
+// The platform (platform.h; core_linux.cpp, core_windows.cpp) supplies the
+// steps that differ by operating system: writing text, ending the process,
+// the allocator's mapping and the order of the routines.  The shared
+// routines below ask it for those steps and emit everything else themselves.
 #pragma once
 #include <cstdint>
 #include <initializer_list>
@@ -12,29 +12,12 @@
 #include <string_view>
 #include <utility>
 
+#include "backend/x86/platform.h"
 #include "backend/x86/runtime_routines.h"
 
 namespace x86核心 {
 
-class 平台 {
- public:
-  virtual ~平台() = default;
-
-  // The register in which rt写串 takes its flat string record.
-  virtual int 串寄存器() const = 0;
-  // The body of rt写串 (错误 false: the record in 串寄存器) or of
-  // rt错误写串 (错误 true: the record in rdx), ending with its ret.
-  virtual void 写串体(x86编码器& e, bool 错误) const = 0;
-  // Writes the bytes from r8 up to rsp+0x2f to standard output; rsp stays.
-  virtual void 写栈文本(x86编码器& e) const = 0;
-  // Ends the process with exit status 代码.
-  virtual void 结束进程(x86编码器& e, int64_t 代码) const = 0;
-  // Whether the uncaught path of a shared library's rt抛出 ends with the
-  // hook's step (no report, no exit of its own).
-  virtual bool 库未捕获即止() const = 0;
-  // The fixed-text raising routines, in the platform's order.
-  virtual std::span<const std::pair<std::string_view, std::string_view>> 固定错误() const = 0;
-};
+using 平台 = x86::x86平台;
 
 // rt写串 rt错误写串 rt空格 rt换行
 void 生成写串(x86编码器& e, const 平台& p);

@@ -24,14 +24,40 @@ enum 导入槽 : int64_t {
   槽_WriteFile = 1,
   槽_ExitProcess = 2,
   槽_VirtualAlloc = 3,
+  槽_TlsGetValue = 42,
 };
 constexpr int64_t 提交保留 = 0x3000;  // MEM_COMMIT | MEM_RESERVE
 constexpr int64_t 页读写 = 4;         // PAGE_READWRITE
 
 void 测rax(x86编码器& e) { 发(e, {0x48, 0x85, 0xC0}); }  // test rax, rax
 
-class Windows平台 final : public 平台 {
+class Windows平台类 final : public 平台 {
  public:
+  bool 经kernel32() const override { return true; }
+  bool 守卫调用到系统() const override { return true; }
+  bool 建线程经运行时() const override { return true; }
+  std::string_view 工作线程入口() const override { return "原生_工作线程入口Win"; }
+  // A shared library keeps its worker in a global word (指令_线程取到).
+  bool 线程字经调用(const x86编码器& e) const override { return !e.共享库; }
+  void 载当前协程(x86编码器& e) const override {
+    e.指令_压(rax);
+    e.指令_压(rdx);
+    if (e.共享库) {
+      e.指令_取全局(rdi, 全局_主工作者);
+      e.指令_取基偏(rdi, rdi, 工作者_当前协程);
+    } else {
+      win准备(e);
+      e.指令_取全局(rcx, 全局_线程槽PE);
+      win调用(e, 槽_TlsGetValue);
+      e.指令_取基偏(rdi, rax, 工作者_当前协程);
+      win收尾(e);
+    }
+    e.指令_弹(rdx);
+    e.指令_弹(rax);
+  }
+  void 生成例程集(x86编码器& e, bool 需要输出值, x86运行时挂钩& 挂钩) const override {
+    生成运行时PE(e, 需要输出值, 挂钩);
+  }
   int 串寄存器() const override { return rdx; }
   void 写串体(x86编码器& e, bool 错误) const override { win写串(e, 错误 ? 全局_标准错误 : 全局_标准输出); }
   // One WriteFile to the standard output handle.
@@ -172,7 +198,7 @@ void 生成分配尾(x86编码器& e, x86运行时挂钩& 挂钩, const 分配�
 }  // namespace
 
 void 生成运行时PE(x86编码器& e, bool 需要输出值, x86运行时挂钩& 挂钩) {
-  const Windows平台 p;
+  const x86平台& p = Windows平台();
   生成写串(e, p);
   生成布尔(e, p);
   生成整数(e, p);
@@ -182,4 +208,9 @@ void 生成运行时PE(x86编码器& e, bool 需要输出值, x86运行时挂钩
   生成分配尾(e, 挂钩, 分配);
   生成错误例程(e, p);
   生成抛出(e, p, 挂钩);
+}
+
+const x86::x86平台& x86::Windows平台() {
+  static const Windows平台类 p;
+  return p;
 }
