@@ -162,8 +162,8 @@ TEST(X86CoreLayout, ExactBytes) {
             "0F 85 E8 FF FF FF 45 85 C9 0F 84 07 00 00 00 49 FF C8 41 C6 00 2D 48 8D 54 24 2F 4C 29 C2 "
             "4C 89 C6 B8 01 00 00 00 BF 01 00 00 00 0F 05 48 83 C4 30 C3");
   const int64_t 真 = 位(e, "rt真值");
-  const std::pair<const char*, int64_t> 真标[] = {{"真值空", 0x45}, {"真数", 0x4B}, {"真串", 0x55}, {"真组", 0x62},
-                                                 {"真典", 0x6F},   {"真一", 0x7F}, {"真浮", 0x89}};
+  const std::pair<const char*, int64_t> 真标[] = {{"真值空", 0x45}, {"真值数", 0x4B}, {"真值串", 0x55}, {"真值组", 0x62},
+                                                 {"真值典", 0x6F}, {"真值一", 0x7F}, {"真值浮", 0x89}};
   for (auto [名, 偏] : 真标) EXPECT_EQ(局部位(e, 名) - 真, 偏) << 名;
   EXPECT_EQ(段(e, 真 + 0x6F, 0x9D - 0x6F),
             "48 8B 0A 48 85 C9 0F 85 04 00 00 00 48 8B 4A 18 48 85 C9 0F 95 C0 0F B6 C0 C3 "

@@ -7,6 +7,7 @@
 #include "backend/x86/backend.h"
 #include "backend/x86/condition_codes.h"
 #include "backend/x86/messages.h"
+#include "backend/x86/platform.h"
 #include "backend/x86/runtime_routines.h"
 #include "middle/int_rules.h"
 #include "middle/messages.h"
@@ -133,6 +134,7 @@ void 原生x86后端::生成Win原语(const 调用节点* n, std::string_view �
   已 = true;
   const auto& P = n->参数;
   const size_t k = P.size();
+  const bool 经kernel32 = 平台之(*this).经kernel32();
   auto 需 = [&](size_t c) {
     if (k != c) 报错(n->行, 生成消息::需要参数(名, static_cast<int>(c)));
   };
@@ -161,7 +163,7 @@ void 原生x86后端::生成Win原语(const 调用节点* n, std::string_view �
     指令_移32(rax, 1);
   };
 
-  if (是PE() && (名 == "原打开" || 名 == "原读" || 名 == "原写" || 名 == "原定位")) {
+  if (经kernel32 && (名 == "原打开" || 名 == "原读" || 名 == "原写" || 名 == "原定位")) {
     需(3);
     int64_t s[3];
     for (int64_t& x : s) x = 分配槽();
@@ -235,7 +237,7 @@ void 原生x86后端::生成Win原语(const 调用节点* n, std::string_view �
     发4(0x3024548B);  // mov edx, [rsp+0x30]
     return 失败结尾(失, 结);
   }
-  if (是PE() && (名 == "原关闭" || 名 == "原删除")) {
+  if (经kernel32 && (名 == "原关闭" || 名 == "原删除")) {
     需(1);
     生成值(P[0]);
     检查整数();
@@ -272,7 +274,7 @@ void 原生x86后端::生成Win原语(const 调用节点* n, std::string_view �
     生成值(P[1]);
     检查整数();
     槽存值(s2);
-    if (!是PE()) {
+    if (!经kernel32) {
       指令_出槽(rdi, s1 + 8);
       指令_出槽(rsi, s2 + 8);
       指令_调用("rt建目录");
@@ -299,7 +301,7 @@ void 原生x86后端::生成Win原语(const 调用节点* n, std::string_view �
     if (P[0]->种 != 节点种::INT) 报错(n->行, 生成消息::Win导入号非字面);
     const auto 号 = 整规则::字面整(P[0]);
     if (!号 || *号 < 0 || *号 > 63) 报错(n->行, 生成消息::Win导入号越界);
-    if (!是PE()) {
+    if (!经kernel32) {
       指令_移32(rax, 1);
       指令_移32(rdx, 0);
       return;
@@ -324,7 +326,7 @@ void 原生x86后端::生成Win原语(const 调用节点* n, std::string_view �
   if (名 == "原DLL函数") {
     需(2);
     const std::vector<int64_t> s = 求槽(2);
-    if (是PE()) {
+    if (经kernel32) {
       指令_出槽(rcx, s[0] + 8);
       win准备(*this);
       win调用(*this, 槽_LoadLibraryA);
@@ -343,7 +345,7 @@ void 原生x86后端::生成Win原语(const 调用节点* n, std::string_view �
   if (名 == "原Win调用1" || 名 == "原Win调用4") {
     const size_t 个 = 名 == "原Win调用1" ? 2 : 5;
     需(个);
-    if (!是PE()) {
+    if (!经kernel32) {
       指令_移32(rax, 2);
       指令_移32(rdx, 0);
       return;

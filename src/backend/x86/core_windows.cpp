@@ -1,22 +1,20 @@
-// The core routine set of Windows x86-64 output, on kernel32 through the
-// fixed import slots.
+// The Windows x86-64 platform of the core routine set, on kernel32 through
+// the fixed import slots: text output, process exit and the allocator's
+// VirtualAlloc arenas.  The routines both platforms share are in
+// core_routines.cpp.
 //
-// Conventions of every routine: a value arrives as tag in rax (only eax is
-// compared) and payload in rdx, a machine word in rdi, text as the address
-// of a flat string record in rdx.  No routine builds a frame or writes rbp
-// (only rt抛出 loads a handler's).  Around each kernel32 call rsp is kept in
-// rbx, so rbx is changed by every routine that calls Windows.  All jumps are
-// rel32 and all addresses 64-bit absolute fields, so each routine has one
-// size per output form.
-#include <initializer_list>
+// Text reaches rt写串 as the address of a flat string record in rdx.
+// Around each kernel32 call rsp is kept in rbx, so rbx is changed by every
+// routine that calls Windows.  All addresses are 64-bit absolute fields.
 #include <utility>
 
 #include "backend/abi.h"
 #include "backend/runtime_texts.h"
 #include "backend/x86/condition_codes.h"
-#include "backend/x86/runtime_routines.h"
+#include "backend/x86/core_routines.h"
 
 using namespace x86;
+using namespace x86核心;
 using namespace 生成abi;
 
 namespace {
@@ -26,190 +24,73 @@ enum 导入槽 : int64_t {
   槽_WriteFile = 1,
   槽_ExitProcess = 2,
   槽_VirtualAlloc = 3,
+  槽_TlsGetValue = 42,
 };
 constexpr int64_t 提交保留 = 0x3000;  // MEM_COMMIT | MEM_RESERVE
 constexpr int64_t 页读写 = 4;         // PAGE_READWRITE
 
-void 发(x86编码器& e, std::initializer_list<uint8_t> 字节) { e.码.添数组({字节.begin(), 字节.size()}); }
-void 返回(x86编码器& e) { e.发字节(0xC3); }
-void 调用运行时(x86编码器& e, std::string_view 函数) { e.指令_调用(运行时标(函数)); }
-void 载串(x86编码器& e, std::string_view 文本) { e.指令_绝对(rdx, e.加串(文本)); }
 void 测rax(x86编码器& e) { 发(e, {0x48, 0x85, 0xC0}); }  // test rax, rax
 
-// ---------------------------------------------------------------- text output
-
-void 生成写串(x86编码器& e) {
-  e.落标("rt写串");
-  win写串(e, 全局_标准输出);
-  e.落标("rt错误写串");
-  win写串(e, 全局_标准错误);
-  e.落标("rt空格");
-  载串(e, 运行时文本::空格);
-  e.指令_跳("rt写串");
-  e.落标("rt换行");
-  载串(e, 运行时文本::换行);
-  e.指令_跳("rt写串");
-}
-
-void 生成布尔(x86编码器& e) {
-  e.落标("rt布尔");
-  发(e, {0x48, 0x85, 0xFF});  // test rdi, rdi: all 64 bits
-  标签 假 = e.新标号("布尔假");
-  e.指令_条件跳(条件_等, 假);
-  载串(e, 运行时文本::真);
-  e.指令_跳("rt写串");
-  e.落标(假);
-  载串(e, 运行时文本::假);
-  e.指令_跳("rt写串");
-}
-
-// Signed decimal, built downwards from +0x2f of a 0x30-byte stack area and
-// written with one WriteFile.  INT64_MIN needs no special case: its
-// negation is itself, which unsigned division reads as the magnitude.
-void 生成整数(x86编码器& e) {
-  e.落标("rt整数");
-  e.指令_减栈(0x30);
-  发(e, {0x4C, 0x8D, 0x44, 0x24, 0x2F});  // lea r8, [rsp+0x2f]
-  发(e, {0x48, 0x89, 0xF8});              // mov rax, rdi
-  发(e, {0x45, 0x31, 0xC9});              // xor r9d, r9d: the sign flag
-  测rax(e);
-  标签 正 = e.新标号("整数正");
-  标签 环 = e.新标号("整数环");
-  标签 无号 = e.新标号("整数无号");
-  e.指令_条件跳(条件_非负, 正);
-  发(e, {0x41, 0xB9});                    // mov r9d, 1
-  e.发4(1);
-  发(e, {0x48, 0xF7, 0xD8});              // neg rax
-  e.落标(正);
-  发(e, {0x48, 0xC7, 0xC1});              // mov rcx, 10
-  e.发4(10);
-  e.落标(环);
-  发(e, {0x48, 0x31, 0xD2});              // xor rdx, rdx
-  发(e, {0x48, 0xF7, 0xF1});              // div rcx
-  发(e, {0x80, 0xC2, 0x30});              // add dl, '0'
-  发(e, {0x49, 0xFF, 0xC8});              // dec r8
-  发(e, {0x41, 0x88, 0x10});              // mov [r8], dl
-  测rax(e);
-  e.指令_条件跳(条件_不等, 环);
-  发(e, {0x45, 0x85, 0xC9});              // test r9d, r9d
-  e.指令_条件跳(条件_等, 无号);
-  发(e, {0x49, 0xFF, 0xC8});              // dec r8
-  发(e, {0x41, 0xC6, 0x00, 0x2D});        // mov byte [r8], '-'
-  e.落标(无号);
-  e.指令_寄存器(rdx, r8);                 // the first text byte
-  发(e, {0x48, 0x8D, 0x4C, 0x24, 0x2F});  // lea rcx, [rsp+0x2f]
-  发(e, {0x48, 0x29, 0xD1});              // sub rcx, rdx: the length
-  e.指令_寄存器(r8, rcx);
-  win准备(e);
-  e.指令_移全局(r9, 全局_已写字);
-  发(e, {0x48, 0xC7, 0x44, 0x24, 0x20});  // mov qword [rsp+0x20], 0
-  e.发4(0);
-  e.指令_移全局(rcx, 全局_标准输出);
-  发(e, {0x48, 0x8B, 0x09});              // mov rcx, [rcx]
-  win调用(e, 槽_WriteFile);
-  win收尾(e);
-  e.指令_加栈(0x30);
-  返回(e);
-}
-
-// ---------------------------------------------------------------- truthiness
-
-// 0 or 1 in rax; rdx is kept.  nil, 0, false, "", an empty array, a
-// dictionary without entries and prototype, ±0.0 and NaN are false.
-void 生成真值(x86编码器& e) {
-  e.落标("rt真值");
-  标签 空 = e.新标号("真值空");
-  标签 数 = e.新标号("真值数");
-  标签 串 = e.新标号("真值串");
-  标签 组 = e.新标号("真值组");
-  标签 典 = e.新标号("真值典");
-  标签 一 = e.新标号("真值一");
-  标签 浮 = e.新标号("真值浮");
-  const std::pair<int64_t, 标签> 分派[] = {{标_空, 空},   {标_整数, 数}, {标_布尔, 数}, {标_串, 串},
-                                           {标_数组, 组}, {标_字典, 典}, {标_浮点, 浮}};
-  for (auto [t, L] : 分派) {
-    e.指令_比32(rax, t);
-    e.指令_条件跳(条件_等, L);
+class Windows平台类 final : public 平台 {
+ public:
+  bool 经kernel32() const override { return true; }
+  bool 守卫调用到系统() const override { return true; }
+  bool 建线程经运行时() const override { return true; }
+  std::string_view 工作线程入口() const override { return "原生_工作线程入口Win"; }
+  // A shared library keeps its worker in a global word (指令_线程取到).
+  bool 线程字经调用(const x86编码器& e) const override { return !e.共享库; }
+  void 载当前协程(x86编码器& e) const override {
+    e.指令_压(rax);
+    e.指令_压(rdx);
+    if (e.共享库) {
+      e.指令_取全局(rdi, 全局_主工作者);
+      e.指令_取基偏(rdi, rdi, 工作者_当前协程);
+    } else {
+      win准备(e);
+      e.指令_取全局(rcx, 全局_线程槽PE);
+      win调用(e, 槽_TlsGetValue);
+      e.指令_取基偏(rdi, rax, 工作者_当前协程);
+      win收尾(e);
+    }
+    e.指令_弹(rdx);
+    e.指令_弹(rax);
   }
-  e.指令_移32(rax, 1);  // every other tag
-  返回(e);
-  e.落标(空);
-  e.指令_移32(rax, 0);
-  返回(e);
-
-  auto 置真 = [&] {  // setne al; movzx eax, al; ret
-    发(e, {0x0F, 0x95, 0xC0, 0x0F, 0xB6, 0xC0});
-    返回(e);
-  };
-  auto 首字 = [&] {  // mov rcx, [rdx]; test rcx, rcx: a rope's word 0 is non-zero too
-    发(e, {0x48, 0x8B, 0x0A, 0x48, 0x85, 0xC9});
-  };
-  e.落标(数);
-  发(e, {0x48, 0x85, 0xD2});  // test rdx, rdx
-  置真();
-  e.落标(串);
-  首字();
-  置真();
-  e.落标(组);
-  首字();
-  置真();
-  e.落标(典);
-  首字();
-  e.指令_条件跳(条件_不等, 一);
-  发(e, {0x48, 0x8B, 0x4A, 0x18});  // mov rcx, [rdx+0x18]: the prototype
-  e.落标(一);
-  发(e, {0x48, 0x85, 0xC9});  // test rcx, rcx
-  置真();
-  e.落标(浮);
-  发(e, {0x66, 0x48, 0x0F, 0x6E, 0xC2});  // movq xmm0, rdx
-  发(e, {0x66, 0x0F, 0xEF, 0xC9});        // pxor xmm1, xmm1
-  发(e, {0x66, 0x0F, 0x2E, 0xC1});        // ucomisd xmm0, xmm1: NaN sets ZF
-  置真();
-}
-
-// ---------------------------------------------------------------- printing values
-
-void 生成输出值(x86编码器& e) {
-  e.落标("rt输出值");
-  标签 整 = e.新标号("输出整");
-  标签 布 = e.新标号("输出布");
-  标签 串 = e.新标号("输出串");
-  e.指令_比32(rax, 标_整数);
-  e.指令_条件跳(条件_等, 整);
-  e.指令_比32(rax, 标_布尔);
-  e.指令_条件跳(条件_等, 布);
-  e.指令_比32(rax, 标_串);
-  e.指令_条件跳(条件_等, 串);
-  标签 通用 = e.新标号("输出通用");
-  for (int64_t t = 标_数组; t <= 标_空; ++t) {
-    e.指令_比32(rax, t);
-    e.指令_条件跳(条件_等, 通用);
+  void 生成例程集(x86编码器& e, bool 需要输出值, x86运行时挂钩& 挂钩) const override {
+    生成运行时PE(e, 需要输出值, 挂钩);
   }
-  e.指令_跳("rt类型错");
+  int 串寄存器() const override { return rdx; }
+  void 写串体(x86编码器& e, bool 错误) const override { win写串(e, 错误 ? 全局_标准错误 : 全局_标准输出); }
+  // One WriteFile to the standard output handle.
+  void 写栈文本(x86编码器& e) const override {
+    e.指令_寄存器(rdx, r8);                 // the first text byte
+    发(e, {0x48, 0x8D, 0x4C, 0x24, 0x2F});  // lea rcx, [rsp+0x2f]
+    发(e, {0x48, 0x29, 0xD1});              // sub rcx, rdx: the length
+    e.指令_寄存器(r8, rcx);
+    win准备(e);
+    e.指令_移全局(r9, 全局_已写字);
+    发(e, {0x48, 0xC7, 0x44, 0x24, 0x20});  // mov qword [rsp+0x20], 0
+    e.发4(0);
+    e.指令_移全局(rcx, 全局_标准输出);
+    发(e, {0x48, 0x8B, 0x09});              // mov rcx, [rcx]
+    win调用(e, 槽_WriteFile);
+    win收尾(e);
+  }
+  void 结束进程(x86编码器& e, int64_t 代码) const override {
+    win准备(e);
+    e.指令_移(rcx, 代码);
+    win调用(e, 槽_ExitProcess);
+  }
+  bool 库未捕获即止() const override { return true; }
+  std::span<const std::pair<std::string_view, std::string_view>> 固定错误() const override { return 固定; }
 
-  e.落标(整);
-  e.指令_寄存器(rdi, rdx);
-  e.指令_跳("rt整数");
-  e.落标(布);
-  e.指令_寄存器(rdi, rdx);
-  e.指令_跳("rt布尔");
-  e.落标(串);
-  e.指令_跳("rt写串");
-
-  // Any other kind: its text from 原生_值转串(value, 0).
-  e.落标(通用);
-  e.指令_减栈(0x20);
-  e.指令_入栈槽(0, rax);
-  e.指令_入栈槽(8, rdx);
-  e.指令_移32(rax, 标_整数);
-  e.指令_入栈槽(0x10, rax);
-  e.指令_移32(rdx, 0);
-  e.指令_入栈槽(0x18, rdx);
-  调用运行时(e, "原生_值转串");
-  e.指令_加栈(0x20);
-  e.指令_移32(rax, 标_串);
-  e.指令_跳("rt写串");
-}
+ private:
+  static constexpr std::pair<std::string_view, std::string_view> 固定[] = {
+      {"rt类型错", 运行时文本::类型不支持},
+      {"rt除零", 运行时文本::除以零},
+      {"rt模零", 运行时文本::取模为零},
+      {"rt溢出", 运行时文本::整数溢出},
+  };
+};
 
 // ---------------------------------------------------------------- allocation
 
@@ -253,44 +134,14 @@ void 设当前块(x86编码器& e, x86运行时挂钩& 挂钩, bool 大小在r13
 // registration tail (生成分配尾).
 分配标签 生成分配(x86编码器& e, x86运行时挂钩& 挂钩) {
   分配标签 标;
-  e.落标("rt分配");
-  // A count with bit 63 set (a negative integer) can be neither served nor
-  // mapped, and would wrap the rounding and the fit test below.
-  标.过大 = e.新标号("PE分配过大");
-  发(e, {0x48, 0x85, 0xFF});  // test rdi, rdi
-  e.指令_条件跳(条件_负, 标.过大);
-  发(e, {0x48, 0x83, 0xC7, 0x0F});  // add rdi, 15
-  发(e, {0x48, 0x83, 0xE7, 0xF0});  // and rdi, -16
-  e.指令_寄存器(r12, rdi);          // rdi does not survive a safepoint in the lock
-  生成分配锁获取(e);
+  标.过大 = 生成分配入口(e, r12);
   标.堆有 = e.新标号("PE堆有");
   标.堆取 = e.新标号("PE堆取");
   标.堆扩 = e.新标号("PE堆扩");
   标.堆错 = e.新标号("PE堆错");
   标.空闲跳 = e.新标号("PE空闲跳");
   标.登记 = e.新标号("PE登记");
-
-  // The free lists, once the collector's table exists and holds a block.
-  e.指令_取全局(rax, 全局_表基);
-  测rax(e);
-  e.指令_条件跳(条件_等, 标.空闲跳);
-  发(e, {0x48, 0x8B, 0x50, 表_空闲块数});  // mov rdx, [rax+0x28]
-  发(e, {0x48, 0x85, 0xD2});              // test rdx, rdx
-  e.指令_条件跳(条件_等, 标.空闲跳);
-  e.指令_减栈(0x20);
-  发(e, {0x48, 0xC7, 0x04, 0x24});  // mov qword [rsp], 1
-  e.发4(1);
-  发(e, {0x4C, 0x89, 0x64, 0x24, 0x08});  // mov [rsp+8], r12
-  发(e, {0x4C, 0x89, 0x64, 0x24, 0x10});  // mov [rsp+0x10], r12: survives the call
-  调用运行时(e, "原生_取空闲");
-  发(e, {0x4C, 0x8B, 0x64, 0x24, 0x10});  // mov r12, [rsp+0x10]
-  e.指令_加栈(0x20);
-  发(e, {0x48, 0x85, 0xD2});  // test rdx, rdx
-  e.指令_条件跳(条件_等, 标.空闲跳);
-  e.指令_取全局(rcx, 全局_复用块大小);  // a large block may exceed the request
-  e.指令_寄存器(r12, rcx);
-  生成分配锁释放(e);
-  e.指令_跳(标.登记);
+  生成取空闲块(e, r12, 标.空闲跳, 标.登记);
 
   // The arenas: map the first one on first use, then cut blocks.
   e.落标(标.空闲跳);
@@ -316,23 +167,11 @@ void 设当前块(x86编码器& e, x86运行时挂钩& 挂钩, bool 大小在r13
   e.指令_寄存器(rdx, rax);
   生成分配锁释放(e);
 
-  // Registration after the release: it may join or start a collection.
   // r13 held the next cursor; a stopped coroutine's saved registers are
-  // roots, so it is cleared first.
+  // roots, so it is cleared before the registration.
   e.落标(标.登记);
   e.指令_移32(r13, 0);
-  e.指令_减栈(0x20);
-  发(e, {0x48, 0xC7, 0x04, 0x24});  // mov qword [rsp], 1
-  e.发4(1);
-  发(e, {0x48, 0x89, 0x54, 0x24, 0x08});  // mov [rsp+8], rdx
-  发(e, {0x48, 0xC7, 0x44, 0x24, 0x10});  // mov qword [rsp+0x10], 1
-  e.发4(1);
-  发(e, {0x4C, 0x89, 0x64, 0x24, 0x18});  // mov [rsp+0x18], r12
-  调用运行时(e, "原生_登记");
-  发(e, {0x48, 0x8B, 0x54, 0x24, 0x08});  // mov rdx, [rsp+8]: the callee keeps its parameter words
-  e.指令_加栈(0x20);
-  e.指令_移32(rax, 标_整数);
-  返回(e);
+  生成登记块(e, r12);
   return 标;
 }
 
@@ -353,87 +192,25 @@ void 生成分配尾(x86编码器& e, x86运行时挂钩& 挂钩, const 分配�
   设当前块(e, 挂钩, true);
   e.指令_跳(标.堆取);
 
-  e.落标(标.堆错);
-  生成分配锁释放(e);
-  e.落标(标.过大);  // reached without the lock
-  e.指令_移32(rax, 标_串);
-  载串(e, 运行时文本::内存不足);
-  e.指令_跳("rt抛出");
-}
-
-// ---------------------------------------------------------------- raising
-
-void 生成错误例程(x86编码器& e) {
-  // rt错误值: a string value, also kept in the global fallback words.
-  e.落标("rt错误值");
-  e.指令_比32(rax, 标_串);
-  e.指令_条件跳(条件_不等, "rt类型错");
-  e.指令_移全局(rcx, 全局_异常标);
-  发(e, {0x48, 0x89, 0x01});  // mov [rcx], rax
-  e.指令_移全局(rcx, 全局_异常载);
-  发(e, {0x48, 0x89, 0x11});  // mov [rcx], rdx
-  e.指令_跳("rt抛出");
-
-  const std::pair<std::string_view, std::string_view> 固定[] = {
-      {"rt类型错", 运行时文本::类型不支持},
-      {"rt除零", 运行时文本::除以零},
-      {"rt模零", 运行时文本::取模为零},
-      {"rt溢出", 运行时文本::整数溢出},
-  };
-  for (auto [名, 文本] : 固定) {
-    e.落标(名);
-    e.指令_移32(rax, 标_串);
-    载串(e, 文本);
-    e.指令_跳("rt抛出");
-  }
-}
-
-// rt抛出: the value in rax:rdx becomes the pending exception; control goes
-// to the innermost handler with its rsp and rbp, or the value is reported
-// as uncaught and the process ends with exit code 1.
-void 生成抛出(x86编码器& e, x86运行时挂钩& 挂钩) {
-  e.落标("rt抛出");
-  e.指令_减栈(0x20);
-  e.指令_入栈槽(8, rax);  // both halves as integer arguments
-  e.指令_入栈槽(0x18, rdx);
-  e.指令_移32(rax, 标_整数);
-  e.指令_入栈槽(0, rax);
-  e.指令_入栈槽(0x10, rax);
-  调用运行时(e, "原生_异常值设");
-  e.指令_加栈(0x20);
-  调用运行时(e, "原生_异常头取");
-  e.指令_寄存器(rax, rdx);
-  测rax(e);
-  标签 无处理 = e.新标号("无处理");
-  e.指令_条件跳(条件_等, 无处理);
-  e.指令_减栈(0x10);
-  e.指令_入栈槽(0, rax);
-  调用运行时(e, "原生_捕获记");  // while rbp is still the raiser's
-  e.指令_出栈槽(rax, 0);
-  e.指令_加栈(0x10);
-  发(e, {0x48, 0x8B, 0x60, 处理_rsp});   // mov rsp, [rax+0x10]
-  发(e, {0x48, 0x8B, 0x68, 处理_rbp});   // mov rbp, [rax+8]
-  发(e, {0x48, 0x8B, 0x40, 处理_恢复});  // mov rax, [rax+0x18]
-  发(e, {0xFF, 0xE0});                   // jmp rax
-
-  e.落标(无处理);
-  if (e.共享库) return 挂钩.库未捕获(e);
-  调用运行时(e, "原生_未捕获打印");
-  win准备(e);
-  e.指令_移(rcx, 1);
-  win调用(e, 槽_ExitProcess);
+  生成内存不足(e, 标.堆错, 标.过大);
 }
 
 }  // namespace
 
 void 生成运行时PE(x86编码器& e, bool 需要输出值, x86运行时挂钩& 挂钩) {
-  生成写串(e);
-  生成布尔(e);
-  生成整数(e);
+  const x86平台& p = Windows平台();
+  生成写串(e, p);
+  生成布尔(e, p);
+  生成整数(e, p);
   生成真值(e);
-  if (需要输出值) 生成输出值(e);
+  if (需要输出值) 生成输出值(e, p);
   分配标签 分配 = 生成分配(e, 挂钩);
   生成分配尾(e, 挂钩, 分配);
-  生成错误例程(e);
-  生成抛出(e, 挂钩);
+  生成错误例程(e, p);
+  生成抛出(e, p, 挂钩);
+}
+
+const x86::x86平台& x86::Windows平台() {
+  static const Windows平台类 p;
+  return p;
 }

@@ -5,6 +5,7 @@
 #include "backend/abi.h"
 #include "backend/x86/backend.h"
 #include "backend/x86/condition_codes.h"
+#include "backend/x86/platform.h"
 #include "middle/messages.h"
 
 namespace x86 {
@@ -63,7 +64,8 @@ bool 原生x86后端::生成协程原语(const 调用节点* n, std::string_view
 void 原生x86后端::生成克隆(const 调用节点* n) {
   const auto& P = n->参数;
   标签 子 = 无标签, 结 = 无标签;
-  if (!是PE()) {
+  const bool 经运行时 = 平台之(*this).建线程经运行时();
+  if (!经运行时) {
     子 = 新标号("克隆子");
     结 = 新标号("克隆结");
   }
@@ -79,7 +81,7 @@ void 原生x86后端::生成克隆(const 调用节点* n) {
   if (函数.empty()) 报错(n->行, 生成消息::克隆首参非函数名);
   const std::string 入口 = 函数标签(模块, 函数);
 
-  if (是PE()) {
+  if (经运行时) {
     生成值(P[1]);
     检查整数();
     指令_压(rdx);

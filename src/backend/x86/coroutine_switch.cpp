@@ -6,14 +6,13 @@
 #include "backend/abi.h"
 #include "backend/labels.h"
 #include "backend/x86/condition_codes.h"
+#include "backend/x86/platform.h"
 #include "backend/x86/runtime_routines.h"
 
 using namespace x86;
 using 生成abi::协程_函数, 生成abi::协程_参数数, 生成abi::协程_参数;
 
 namespace {
-
-constexpr int64_t 导入_TlsGetValue = 42;
 
 // Words 0-12 of a switch context, in save order; rsp is word 13, the entry
 // word 14 and the die word 15.
@@ -76,25 +75,7 @@ void 生成调用协程(x86编码器& e) {
   e.落标(结);
   发(e, {0x49, 0xFF, 0xD0});  // call r8
 
-  if (e.是PE()) {
-    e.指令_压(rax);
-    e.指令_压(rdx);
-    if (e.共享库) {
-      e.指令_取全局(rdi, 生成abi::全局_主工作者);
-      e.指令_取基偏(rdi, rdi, 生成abi::工作者_当前协程);
-    } else {
-      win准备(e);
-      e.指令_取全局(rcx, 生成abi::全局_线程槽PE);
-      win调用(e, 导入_TlsGetValue);
-      e.指令_取基偏(rdi, rax, 生成abi::工作者_当前协程);
-      win收尾(e);
-    }
-    e.指令_弹(rdx);
-    e.指令_弹(rax);
-  } else {
-    e.指令_线程取到(r11);
-    e.指令_取基偏(rdi, r11, 生成abi::工作者_当前协程);
-  }
+  平台之(e).载当前协程(e);
 
   e.指令_取基偏(r9, rdi, 协程_参数数);
   e.指令_寄存器(r10, r9);

@@ -5,6 +5,7 @@
 #include "backend/abi.h"
 #include "backend/x86/backend.h"
 #include "backend/x86/condition_codes.h"
+#include "backend/x86/platform.h"
 #include "middle/frame_text.h"
 
 namespace x86 {
@@ -40,9 +41,10 @@ void 原生x86后端::发栈检查(const 函数记录* f) {
       n == "原生_工作线程入口Win")
     return;
   标签 好 = 新标号("栈好");
-  // A closure body still needs r11 (its record) after the guard; on PE the
-  // guard's calls reach the operating system, which may change r11.
-  const bool 留r11 = 是PE() && 有捕获(f);
+  // A closure body still needs r11 (its record) after the guard, which the
+  // guard's calls may change where they reach the operating system.
+  const x86平台& 平台 = 平台之(*this);
+  const bool 留r11 = 平台.守卫调用到系统() && 有捕获(f);
   auto 守调用 = [&](std::string_view 例程) {
     if (留r11) 指令_压(r11), 指令_压(r11);
     指令_调用(运行时标(例程));
@@ -52,7 +54,7 @@ void 原生x86后端::发栈检查(const 函数记录* f) {
   指令_取基偏(r10, r10, 0);
   发3(0xD2854D);  // test r10, r10
   指令_条件跳(条件_等, 好);
-  if (是PE() && !共享库) {
+  if (平台.线程字经调用(*this)) {
     守调用("原生_线程取PE");
     指令_寄存器(r10, rdx);
   } else {
@@ -75,10 +77,11 @@ void 原生x86后端::发栈检查(const 函数记录* f) {
   落标(好);
 }
 
-// rep stosq over the frame (the count patched by 发尾声); the Windows
+// rep stosq over the frame (the count patched by 发尾声); the platform's
 // worker-thread entry keeps its argument in rcx across it.
 void 原生x86后端::发清帧(帧补位& 补, const 函数记录* f) {
-  const bool 线程入口 = 是PE() && f->名 == "原生_工作线程入口Win";
+  const std::string_view 入口 = 平台之(*this).工作线程入口();
+  const bool 线程入口 = !入口.empty() && f->名 == 入口;
   if (线程入口) 发3(0xCA8949);  // mov r10, rcx
   发3(0xE78948);                 // mov rdi, rsp
   发字节(0xB9);                  // mov ecx, imm32
