@@ -323,8 +323,20 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 浮点结值(int n);
   void 生成浮点二元(std::string_view 运算);
   void 生成浮点比较(词种 op);
-  void 发条件叶(const 节点* n, 标签 L, bool 真);
-  void 生成条件跳(const 节点* n, 标签 L, bool 真);
+
+  // ---- emitter: condition leaves (numeric.tpp)
+  // An immediate left operand of an integer comparison is swapped to the
+  // right on x86 (cmp takes any imm32); AArch64 compares in source order.
+  static constexpr bool 比较左立即换 = false;
+  // The immediate the payload compare takes for the right operand, if any.
+  std::optional<int64_t> 立即比数(const 节点* 右) const;
+  // Compare the payload with v / with the second pair's payload and jump to
+  // L when the comparison op holds (真) or fails.
+  void 载比立即跳(词种 op, int64_t v, 标签 L, bool 真);
+  void 载比副载跳(词种 op, 标签 L, bool 真);
+  void 载入副载() { 移寄存器(3, 1); }
+  // Jump to L when the value is true (真) or false; 静布尔: it is a bool.
+  void 真值跳(bool 静布尔, 标签 L, bool 真);
 
   // ---- expressions
   void 生成值(const 节点* n);

@@ -228,6 +228,12 @@ class 生成器 : public 生成状态 {
 
   // ---- pointer stores (pointers.tpp)
   void 生成指针存(const 解引用赋值节点* n);
+
+  // ---- conditional jumps (numeric.tpp)
+  // Emitter: 立即比数(右) 载比立即跳(op, v, L, 真) 载比副载跳(op, L, 真)
+  // 载入副载() 真值跳(静布尔, L, 真) and the trait 比较左立即换.
+  void 发条件叶(const 节点* n, 标签 L, bool 真);
+  void 生成条件跳(const 节点* n, 标签 L, bool 真);
 };
 
 }  // namespace 生成
