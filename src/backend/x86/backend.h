@@ -335,13 +335,31 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   // Jump to L when the value is true (真) or false; 静布尔: it is a bool.
   void 真值跳(bool 静布尔, 标签 L, bool 真);
 
+  // ---- emitter: binary operators (binop.tpp)
+  // An immediate left operand of a commutable fast operation is swapped to
+  // the right on x86 (the op takes an imm32); AArch64 keeps source order.
+  static constexpr bool 快运算左立即换 = true;
+  void 发整运算(词种 op) { 发整运算(op, false, 0); }
+  void 发整运算立即(词种 op, int64_t v) { 发整运算(op, true, v); }
+  // + - * on two integers after the tag checks.
+  void 发整慢算(词种 op) { 发整运算(op, false, 0); }
+  void 副标等跳(int64_t 值标, 标签 L);
+  void 副标不等跳(int64_t 值标, 标签 L);
+  void 副标不等跳(int64_t 值标, std::string_view 名) { 副标不等跳(值标, 标.取(名)); }
+  void 标同跳(标签 L);  // the two tags are equal
+  void 值置布尔(bool 真);
+  // The compile error for an operator 发二元值 has no form for; its text
+  // names the target on AArch64.
+  static std::string 不支持运算符文本(std::string_view 运算);
+  void 发串比();  // two strings to their order (-1, 0, 1) as the pair, 0 as the second
+  void 发整取模();
+  void 发整移位(词种 op, 标签 结);  // an in-range shift jumps to 结
+  void 发四字调用(std::string_view 函数);  // the four operand words as integer arguments
+  void 发串相等(bool 等);
+  void 发深等(bool 等);
+
   // ---- expressions
   void 生成值(const 节点* n);
-  void 生成二元(const 二元节点* n);
-  void 发二元值(词种 op, int64_t 行);
-  void 生成逻辑(const 二元节点* n, bool 与);
-  void 生成加法();
-  void 生成相等(词种 op);
 
 
 
