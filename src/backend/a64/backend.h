@@ -360,10 +360,17 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 发串相等(bool 等);
   void 发深等(bool 等);
 
-  // ---- expressions
-  void 生成值(const 节点* n);
-  void 生成成员(const 成员节点* n);
-
+  // ---- emitter: expressions (expr.tpp)
+  void 发浮点字面(int64_t 串偏);  // the float of the literal text at 串偏
+  void 值置空();
+  void 载置变量址(const 绑定* b);  // the payload := the address of b's storage
+  void 发整取负(bool 静);  // 静: the operand is statically an integer
+  void 载翻符号位();
+  void 发整取反();
+  void 发真值取反();  // the value := the bool of its falsity
+  // The compile error for a node kind 生成值 has no form for; its text names
+  // the target on AArch64.
+  static std::string 不支持表达式文本(std::string_view 种);
 
   // ---- generation-time static checks
   类型检查::检查环境& 检查环境();

@@ -245,6 +245,13 @@ class 生成器 : public 生成状态 {
   void 生成逻辑(const 二元节点* n, bool 与);
   void 生成加法();
   void 生成相等(词种 op);
+
+  // ---- the expression dispatcher (expr.tpp)
+  // Emitter: 发整常量(v) 发浮点字面(串偏) 值置布尔(真) 值置空() 值置串(串偏)
+  // 载置变量址(b) 值取自载址() 发整取负(静) 载翻符号位() 发整取反() 发真值取反()
+  // 载零跳(L) 不支持表达式文本(种), and the back end's 生成读名, 生成调用.
+  void 生成值(const 节点* n);
+  void 生成成员(const 成员节点* n);
 };
 
 }  // namespace 生成
