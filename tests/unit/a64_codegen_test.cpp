@@ -114,8 +114,8 @@ TEST(A64Codegen, FloatOperandsAndTheDivisionTest) {
   const auto& 标 = f.后端.标;
   EXPECT_EQ(*标.位置("数浮#1"), 32);
   EXPECT_EQ(*标.位置("数结#2"), 36);
-  EXPECT_EQ(f.发([](auto& e) { e.生成浮点二元("+"); }).size(), 25u);
-  const 字组 除 = f.发([](auto& e) { e.生成浮点二元("/"); });
+  EXPECT_EQ(f.发([](auto& e) { e.生成浮点二元('+'); }).size(), 25u);
+  const 字组 除 = f.发([](auto& e) { e.生成浮点二元('/'); });
   ASSERT_EQ(除.size(), 30u);
   EXPECT_EQ(十六({除.begin() + 22, 除.begin() + 28}), 十六({0xd2800009, 0x9e670122, 0x1e622020, 0x54000041, B, 0x1e611800}));
   // Orderings use MI and LS, so a NaN makes them false.

@@ -228,6 +228,30 @@ class 生成器 : public 生成状态 {
 
   // ---- pointer stores (pointers.tpp)
   void 生成指针存(const 解引用赋值节点* n);
+
+  // ---- conditional jumps (numeric.tpp)
+  // Emitter: 立即比数(右) 载比立即跳(op, v, L, 真) 载比副载跳(op, L, 真)
+  // 载入副载() 真值跳(静布尔, L, 真) and the trait 比较左立即换.
+  void 发条件叶(const 节点* n, 标签 L, bool 真);
+  void 生成条件跳(const 节点* n, 标签 L, bool 真);
+
+  // ---- binary operators (binop.tpp)
+  // Emitter: 发整常量(v) 发整运算(op) 发整运算立即(op, v) 发整慢算(op) 发整取模()
+  // 发整移位(op, 结) 副标等跳(标, L) 副标不等跳(标, L) 标同跳(L) 值置布尔(真)
+  // 发串比() 发四字调用(名) 发串相等(等) 发深等(等) 生成浮点二元(运算)
+  // 生成浮点比较(op) 不支持运算符文本(运算) and the trait 快运算左立即换.
+  void 生成二元(const 二元节点* n);
+  void 发二元值(词种 op, int64_t 行);
+  void 生成逻辑(const 二元节点* n, bool 与);
+  void 生成加法();
+  void 生成相等(词种 op);
+
+  // ---- the expression dispatcher (expr.tpp)
+  // Emitter: 发整常量(v) 发浮点字面(串偏) 值置布尔(真) 值置空() 值置串(串偏)
+  // 载置变量址(b) 值取自载址() 发整取负(静) 载翻符号位() 发整取反() 发真值取反()
+  // 载零跳(L) 不支持表达式文本(种), and the back end's 生成读名, 生成调用.
+  void 生成值(const 节点* n);
+  void 生成成员(const 成员节点* n);
 };
 
 }  // namespace 生成

@@ -320,18 +320,55 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 浮点结值();
   void 生成浮点二元(char 运算);
   void 生成浮点比较(词种 op);
-  void 发条件叶(const 节点* n, 标签 L, bool 真);
-  void 生成条件跳(const 节点* n, 标签 L, bool 真);
 
-  // ---- expressions
-  void 生成值(const 节点* n);
-  void 生成二元(const 二元节点* n);
-  void 发二元值(词种 op, int64_t 行);
-  void 生成逻辑(const 二元节点* n, bool 与);
-  void 生成加法();
-  void 生成相等(词种 op);
+  // ---- emitter: condition leaves (numeric.tpp)
+  // An immediate left operand of an integer comparison is swapped to the
+  // right on x86 (cmp takes any imm32); AArch64 compares in source order.
+  static constexpr bool 比较左立即换 = true;
+  // The immediate the payload compare takes for the right operand, if any.
+  std::optional<int64_t> 立即比数(const 节点* 右) const;
+  // Compare the payload with v / with the second pair's payload and jump to
+  // L when the comparison op holds (真) or fails.
+  void 载比立即跳(词种 op, int64_t v, 标签 L, bool 真);
+  void 载比副载跳(词种 op, 标签 L, bool 真);
+  void 载入副载() { 指令_寄存器(r8, rdx); }
+  // Jump to L when the value is true (真) or false; 静布尔: it is a bool.
+  void 真值跳(bool 静布尔, 标签 L, bool 真);
 
+  // ---- emitter: binary operators (binop.tpp)
+  // An immediate left operand of a commutable fast operation is swapped to
+  // the right on x86 (the op takes an imm32); AArch64 keeps source order.
+  static constexpr bool 快运算左立即换 = true;
+  void 发整运算(词种 op) { 发整运算(op, false, 0); }
+  void 发整运算立即(词种 op, int64_t v) { 发整运算(op, true, v); }
+  // + - * on two integers after the tag checks.
+  void 发整慢算(词种 op) { 发整运算(op, false, 0); }
+  void 副标等跳(int64_t 值标, 标签 L);
+  void 副标不等跳(int64_t 值标, 标签 L);
+  void 副标不等跳(int64_t 值标, std::string_view 名) { 副标不等跳(值标, 标.取(名)); }
+  void 标同跳(标签 L);  // the two tags are equal
+  void 值置布尔(bool 真);
+  // The compile error for an operator 发二元值 has no form for; its text
+  // names the target on AArch64.
+  static std::string 不支持运算符文本(std::string_view 运算);
+  void 发串比();  // two strings to their order (-1, 0, 1) as the pair, 0 as the second
+  void 发整取模();
+  void 发整移位(词种 op, 标签 结);  // an in-range shift jumps to 结
+  void 发四字调用(std::string_view 函数);  // the four operand words as integer arguments
+  void 发串相等(bool 等);
+  void 发深等(bool 等);
 
+  // ---- emitter: expressions (expr.tpp)
+  void 发浮点字面(int64_t 串偏);  // the float of the literal text at 串偏
+  void 值置空();
+  void 载置变量址(const 绑定* b);  // the payload := the address of b's storage
+  void 发整取负(bool 静);  // 静: the operand is statically an integer
+  void 载翻符号位();
+  void 发整取反();
+  void 发真值取反();  // the value := the bool of its falsity
+  // The compile error for a node kind 生成值 has no form for; its text names
+  // the target on AArch64.
+  static std::string 不支持表达式文本(std::string_view 种);
 
   // ---- generation-time static checks
   类型检查::检查环境& 检查环境();
@@ -353,7 +390,6 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 生成普通调用(const 调用节点* n, std::string_view 名);
   void 生成接收限定调用(const 调用节点* n, std::string_view 限定, std::string_view 名);
   void 生成限定调用(const 调用节点* n, std::string_view 限定, std::string_view 名);
-  void 生成成员(const 成员节点* n);
   void 生成运行调用(const 调用节点* n, std::string_view 函数名, int 最少, int 最多, std::string_view 名);
   void 生成运行调用标(const 调用节点* n, std::string_view 函数名, int 最少, int 最多, std::string_view 名, int 标);
   void 生成其余内置调用(const 调用节点* n, std::string_view 名);

@@ -59,12 +59,7 @@ void 原生x86后端::新块存槽值(int64_t 槽) {
 }
 
 void 原生x86后端::值置变量址(const 绑定* b) {
-  switch (b->类) {
-    case 绑定类::引用: 指令_出槽(rdx, b->偏 + 8); break;
-    case 绑定类::全局: 指令_移全局基(rdx, b->偏); break;
-    case 绑定类::槽: 指令_lea槽(rdx, b->偏); break;
-    case 绑定类::参: 指令_lea槽(rdx, 16 + 16 * b->位); break;
-  }
+  载置变量址(b);
   指令_移32(rax, 1);
 }
 

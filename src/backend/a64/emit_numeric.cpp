@@ -1,5 +1,5 @@
 // Integer constants, the integer fast forms, float operands, arithmetic and
-// comparison, and conditional jumps over condition trees.
+// comparison, and the compare-and-branch leaves of condition jumps.
 #include "backend/a64/backend.h"
 
 namespace a64 {
@@ -91,20 +91,20 @@ void 原生a64后端::浮点结值(int n) {
   移64(0, 6);
 }
 
-void 原生a64后端::生成浮点二元(std::string_view 运算) {
+void 原生a64后端::生成浮点二元(char 运算) {
   数值到浮点(0);
   移寄存器(10, 2);
   移寄存器(11, 3);
   移寄存器(0, 10);
   移寄存器(1, 11);
   数值到浮点(1);
-  if (运算 == "/") {
+  if (运算 == '/') {
     移64(9, 0);
     浮点入(2, 9);
     浮点比较(1, 2);
     条件跳(EQ, "rt除零");
   }
-  浮点加减乘除(运算, 0, 0, 1);
+  浮点加减乘除(std::string_view(&运算, 1), 0, 0, 1);
   浮点结值(0);
 }
 
@@ -131,80 +131,36 @@ void 原生a64后端::生成浮点比较(词种 op) {
   移寄存器(1, 9);
 }
 
-// ---------------------------------------------------------------- conditions
+// ---------------------------------------------------------------- condition leaves
 
-void 原生a64后端::发条件叶(const 节点* n, 标签 L, bool 真) {
-  if (n->种 == 节点种::BIN) {
-    auto* b = n->as<二元节点>();
-    if (整规则::整比较(b->op) && 静整(b->cond) && 静整(b->init)) {
-      生成值(b->cond);
-      const int64_t v = 整规则::非负立即(b->init);
-      if (v >= 0 && v <= 4095) {
-        比较立即(1, v);
-      } else {
-        压值();
-        生成值(b->init);
-        移寄存器(3, 1);
-        弹值();
-        比较(1, 3);
-      }
-      int c = a64条件码(b->op);
-      if (!真) c = 反条件(c);
-      条件跳(c, L);
-      return;
-    }
-  }
-  生成值(n);
-  if (整规则::静布尔(n)) {
+std::optional<int64_t> 原生a64后端::立即比数(const 节点* 右) const {
+  const int64_t v = 整规则::非负立即(右);
+  if (v >= 0 && v <= 4095) return v;
+  return std::nullopt;
+}
+
+void 原生a64后端::载比立即跳(词种 op, int64_t v, 标签 L, bool 真) {
+  比较立即(1, v);
+  int c = a64条件码(op);
+  if (!真) c = 反条件(c);
+  条件跳(c, L);
+}
+
+void 原生a64后端::载比副载跳(词种 op, 标签 L, bool 真) {
+  比较(1, 3);
+  int c = a64条件码(op);
+  if (!真) c = 反条件(c);
+  条件跳(c, L);
+}
+
+void 原生a64后端::真值跳(bool 静布尔, 标签 L, bool 真) {
+  if (静布尔) {
     测试(1);
   } else {
     调用("rt真值");
     测试(0);
   }
   条件跳(真 ? NE : EQ, L);
-}
-
-void 原生a64后端::生成条件跳(const 节点* n, 标签 L, bool 真) {
-  auto 是树 = [](const 节点* x) {
-    if (x->种 == 节点种::NOT) return true;
-    if (x->种 != 节点种::BIN) return false;
-    词种 op = x->as<二元节点>()->op;
-    return op == 词种::OP_ANDAND || op == 词种::OP_OROR;
-  };
-  if (!是树(n)) return 发条件叶(n, L, 真);
-  struct 项 {
-    const 节点* 节;  // null: place 标
-    标签 标;
-    bool 真;
-  };
-  std::vector<项> 栈{{n, L, 真}};
-  while (!栈.empty()) {
-    项 e = 栈.back();
-    栈.pop_back();
-    if (!e.节) {
-      落标(e.标);
-      continue;
-    }
-    if (e.节->种 == 节点种::NOT) {
-      栈.push_back({e.节->as<一元节点>()->init, e.标, !e.真});
-      continue;
-    }
-    if (是树(e.节)) {
-      auto* b = e.节->as<二元节点>();
-      const bool 与 = b->op == 词种::OP_ANDAND;
-      if (与 == e.真) {
-        标签 K = 新标号("条过");
-        栈.push_back({nullptr, K, false});
-        栈.push_back({b->init, e.标, e.真});
-        栈.push_back({b->cond, K, !e.真});
-      } else {
-        栈.push_back({b->init, e.标, e.真});
-        栈.push_back({b->cond, e.标, e.真});
-      }
-      continue;
-    }
-    发条件叶(e.节, e.标, e.真);
-  }
 }
 
 }  // namespace a64

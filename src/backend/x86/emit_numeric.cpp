@@ -1,5 +1,5 @@
 // Integer constants and checks, fast integer operations, float helpers and
-// conditional jumps over condition trees.
+// the compare-and-branch leaves of condition jumps.
 #include "backend/x86/backend.h"
 #include "backend/x86/condition_codes.h"
 
@@ -137,88 +137,36 @@ void 原生x86后端::生成浮点比较(词种 op) {
   指令_移32(rax, 2);
 }
 
-// ---------------------------------------------------------------- conditions
+// ---------------------------------------------------------------- condition leaves
 
-void 原生x86后端::发条件叶(const 节点* n, 标签 L, bool 真) {
-  if (n->种 == 节点种::BIN) {
-    auto* b = n->as<二元节点>();
-    if (整规则::整比较(b->op) && 静整(b->cond) && 静整(b->init)) {
-      const 节点* 左 = b->cond;
-      const 节点* 右 = b->init;
-      词种 op = b->op;
-      if (整规则::立即整(左) && !整规则::立即整(右)) {
-        std::swap(左, 右);
-        op = 整规则::交换运算(b->op);
-      }
-      if (整规则::立即整(右)) {
-        生成值(左);
-        发3(0xFA8148);  // cmp rdx, imm32
-        发4(*整规则::字面整(右));
-      } else {
-        生成值(左);
-        压值();
-        生成值(右);
-        指令_寄存器(r8, rdx);
-        弹值();
-        发3(0xC2394C);  // cmp rdx, r8
-      }
-      int cc = 整条件码(运算名(op));
-      if (!真) cc = 反条件(cc);
-      指令_条件跳(cc, L);
-      return;
-    }
-  }
-  生成值(n);
-  if (整规则::静布尔(n)) {
+std::optional<int64_t> 原生x86后端::立即比数(const 节点* 右) const {
+  if (整规则::立即整(右)) return 整规则::字面整(右);
+  return std::nullopt;
+}
+
+void 原生x86后端::载比立即跳(词种 op, int64_t v, 标签 L, bool 真) {
+  发3(0xFA8148);  // cmp rdx, imm32
+  发4(v);
+  int cc = 整条件码(运算名(op));
+  if (!真) cc = 反条件(cc);
+  指令_条件跳(cc, L);
+}
+
+void 原生x86后端::载比副载跳(词种 op, 标签 L, bool 真) {
+  发3(0xC2394C);  // cmp rdx, r8
+  int cc = 整条件码(运算名(op));
+  if (!真) cc = 反条件(cc);
+  指令_条件跳(cc, L);
+}
+
+void 原生x86后端::真值跳(bool 静布尔, 标签 L, bool 真) {
+  if (静布尔) {
     发2(0xD285);  // test edx, edx
   } else {
     指令_调用("rt真值");
     指令_测0();
   }
   指令_条件跳(真 ? 条件_不等 : 条件_等, L);
-}
-
-void 原生x86后端::生成条件跳(const 节点* n, 标签 L, bool 真) {
-  auto 是树 = [](const 节点* x) {
-    if (x->种 == 节点种::NOT) return true;
-    if (x->种 != 节点种::BIN) return false;
-    词种 op = x->as<二元节点>()->op;
-    return op == 词种::OP_ANDAND || op == 词种::OP_OROR;
-  };
-  if (!是树(n)) return 发条件叶(n, L, 真);
-  struct 项 {
-    const 节点* 节;  // null: place 标
-    标签 标;
-    bool 真;
-  };
-  std::vector<项> 栈{{n, L, 真}};
-  while (!栈.empty()) {
-    项 e = 栈.back();
-    栈.pop_back();
-    if (!e.节) {
-      落标(e.标);
-      continue;
-    }
-    if (e.节->种 == 节点种::NOT) {
-      栈.push_back({e.节->as<一元节点>()->init, e.标, !e.真});
-      continue;
-    }
-    if (是树(e.节)) {
-      auto* b = e.节->as<二元节点>();
-      bool t = b->op == 词种::OP_ANDAND;
-      if (t == e.真) {
-        标签 K = 新标号("条过");
-        栈.push_back({nullptr, K, false});
-        栈.push_back({b->init, e.标, e.真});
-        栈.push_back({b->cond, K, !e.真});
-      } else {
-        栈.push_back({b->init, e.标, e.真});
-        栈.push_back({b->cond, e.标, e.真});
-      }
-      continue;
-    }
-    发条件叶(e.节, e.标, e.真);
-  }
 }
 
 }  // namespace x86

@@ -1,0 +1,93 @@
+// Conditional jumps over condition trees: && || and ! are walked on an
+// explicit work stack, a leaf is an integer compare-and-branch or a truth test.
+#pragma once
+#include <utility>
+#include <vector>
+
+#include "backend/gen/generator.h"
+#include "middle/int_rules.h"
+
+namespace 生成 {
+
+// A comparison of two statically integer operands jumps on the payloads; the
+// right operand is an immediate when the target's compare takes it (a target
+// with 比较左立即换 also swaps an immediate left operand to the right).
+template <class 后端>
+void 生成器<后端>::发条件叶(const 节点* n, 标签 L, bool 真) {
+  后端& B = 后();
+  if (n->种 == 节点种::BIN) {
+    auto* b = n->as<二元节点>();
+    if (整规则::整比较(b->op) && 静整(b->cond) && 静整(b->init)) {
+      const 节点* 左 = b->cond;
+      const 节点* 右 = b->init;
+      词种 op = b->op;
+      if (后端::比较左立即换 && 整规则::立即整(左) && !整规则::立即整(右)) {
+        std::swap(左, 右);
+        op = 整规则::交换运算(b->op);
+      }
+      B.生成值(左);
+      if (const auto v = B.立即比数(右)) {
+        B.载比立即跳(op, *v, L, 真);
+        return;
+      }
+      B.压值();
+      B.生成值(右);
+      B.载入副载();
+      B.弹值();
+      B.载比副载跳(op, L, 真);
+      return;
+    }
+  }
+  B.生成值(n);
+  B.真值跳(整规则::静布尔(n), L, 真);
+}
+
+template <class 后端>
+void 生成器<后端>::生成条件跳(const 节点* n, 标签 L, bool 真) {
+  auto 是树 = [](const 节点* x) {
+    if (x->种 == 节点种::NOT) return true;
+    if (x->种 != 节点种::BIN) return false;
+    词种 op = x->as<二元节点>()->op;
+    return op == 词种::OP_ANDAND || op == 词种::OP_OROR;
+  };
+  if (!是树(n)) return 发条件叶(n, L, 真);
+  struct 项 {
+    const 节点* 节;  // null: place 标
+    标签 标;
+    bool 真;
+  };
+  std::vector<项> 栈{{n, L, 真}};
+  while (!栈.empty()) {
+    项 e = 栈.back();
+    栈.pop_back();
+    if (!e.节) {
+      后().落标(e.标);
+      continue;
+    }
+    if (e.节->种 == 节点种::NOT) {
+      栈.push_back({e.节->template as<一元节点>()->init, e.标, !e.真});
+      continue;
+    }
+    if (是树(e.节)) {
+      auto* b = e.节->template as<二元节点>();
+      const bool 与 = b->op == 词种::OP_ANDAND;
+      if (与 == e.真) {
+        标签 K = 后().新标号("条过");
+        栈.push_back({nullptr, K, false});
+        栈.push_back({b->init, e.标, e.真});
+        栈.push_back({b->cond, K, !e.真});
+      } else {
+        栈.push_back({b->init, e.标, e.真});
+        栈.push_back({b->cond, e.标, e.真});
+      }
+      continue;
+    }
+    发条件叶(e.节, e.标, e.真);
+  }
+}
+
+}  // namespace 生成
+
+#define TOVIK_GEN_NUMERIC(B)                                          \
+  template void 生成::生成器<B>::发条件叶(const 节点*, 标签, bool); \
+  template void 生成::生成器<B>::生成条件跳(const 节点*, 标签, bool);
