@@ -284,16 +284,11 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   函数记录& 新函数(std::string_view 名, const 载入模块& m);
   int64_t 分配全局8();
 
-  // ---- trimming and the generation queue
-  bool 模块过滤(const 载入模块& m) const;
-  void 裁剪准备();
-  void 裁剪排任务(函数记录* f);
-  void 裁剪记录方法(std::string_view 名);
-  void 裁剪记引用(标签 L) override;
-  void 裁剪生成队列(std::string_view 入口标签);
-  void 裁剪生成初始化();
-  void 裁剪生成单初始化(载入模块* m, std::string_view 名);
-  void 生成并包装(函数记录* f);
+  // ---- trimming: the encoder's hook for every label the code refers to
+  void 裁剪记引用(标签 L) override { 裁剪::记引用(*this, 标.名(L)); }
+  // ---- emitter: the steps after the generation queue (gen/trimming.tpp)
+  void 发协程运行时() { 生成协程运行时(); }
+  void 生成执行入口标(std::string_view 入口标签) { 生成执行入口(入口标签); }
 
   // ---- runtime routines and program entry
   void 生成运行时完整();

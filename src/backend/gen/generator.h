@@ -228,6 +228,17 @@ class 生成器 : public 生成状态 {
 
   // ---- pointer stores (pointers.tpp)
   void 生成指针存(const 解引用赋值节点* n);
+
+  // ---- trimming and the generation queue (trimming.tpp)
+  // Emitter: 发协程运行时() 生成执行入口标(入口标签).
+  bool 模块过滤(const 载入模块& m) const;
+  void 裁剪准备();
+  void 裁剪排任务(函数记录* f);
+  void 裁剪记录方法(std::string_view 名);
+  void 裁剪生成队列(std::string_view 入口标签);
+  void 裁剪生成初始化();
+  void 裁剪生成单初始化(载入模块* m, std::string_view 名);
+  void 生成并包装(函数记录* f);
 };
 
 }  // namespace 生成

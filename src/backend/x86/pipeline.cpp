@@ -53,6 +53,8 @@ double 原生x86后端::时钟() { return 现在(); }
 
 void 原生x86后端::生成执行入口标(std::string_view 入口标签) { 生成执行入口(*this, 入口标签, 需要调度); }
 
+void 原生x86后端::发协程运行时() { 生成协程运行时(*this); }
+
 void 原生x86后端::生成程序() {
   剖开 = !环境("TKC_PROFILE").empty();
   double t = 现在();
