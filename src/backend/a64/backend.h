@@ -279,10 +279,14 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 真值作布尔() { 移寄存器(1, 0); 移64(0, 2); }
 
   // ---- pipeline
-  void 生成程序();
-  void 扫描输出值(const 节点* n);
-  函数记录& 新函数(std::string_view 名, const 载入模块& m);
   int64_t 分配全局8();
+  // ---- emitter: program generation (gen/pipeline.tpp); the AArch64
+  // pipeline has no stage timer, so its marks read no clock
+  double 阶段起() { return 0.0; }
+  double 阶段记(std::string_view, double 上次) { return 上次; }
+  void 发启动码(bool 单工作者);
+  void 发运行时例程() { 生成运行时完整(); }
+  void 报生成细分() {}
 
   // ---- trimming: the encoder's hook for every label the code refers to
   void 裁剪记引用(标签 L) override { 裁剪::记引用(*this, 标.名(L)); }
@@ -369,7 +373,6 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
 
 
   // ---- release: the program and the compile-time tables are dropped
-  void 释放表();
 
  private:
   std::unique_ptr<类型检查::检查环境> 检查环境_;

@@ -239,6 +239,11 @@ class 生成器 : public 生成状态 {
   void 裁剪生成初始化();
   void 裁剪生成单初始化(载入模块* m, std::string_view 名);
   void 生成并包装(函数记录* f);
+
+  // ---- program generation (pipeline.tpp)
+  // Emitter: 阶段起() 阶段记(名, 上次) (the stage marks), 发启动码(单工作者)
+  // (the code at _start before the templates), 发运行时例程() 报生成细分().
+  void 生成程序();
 };
 
 }  // namespace 生成

@@ -279,12 +279,16 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   // rt真值's truth word becomes a bool value.
   void 真值作布尔() { 指令_寄存器(rdx, rax); 指令_移32(rax, 2); }
 
-  // ---- pipeline
-  void 生成程序();
-  void 扫描输出值(const 节点* n);
-  函数记录& 新函数(std::string_view 名, const 载入模块& m);
+  // ---- pipeline: the stage timer, also used by the compile entry
   static double 剖记(std::string_view 标签名, double 上次);
   static double 时钟();
+  // ---- emitter: program generation (gen/pipeline.tpp); the stages are
+  // timed under TKC_PROFILE
+  double 阶段起();
+  double 阶段记(std::string_view 名, double 上次) { return 剖记(名, 上次); }
+  void 发启动码(bool 单工作者);
+  void 发运行时例程();
+  void 报生成细分();
 
   // ---- trimming: the encoder's hook for every label the code refers to
   void 裁剪记引用(标签 L) override { 裁剪::记引用(*this, 标.名(L)); }
@@ -381,7 +385,6 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
 
 
   // ---- release: the program and the compile-time tables are dropped
-  void 释放表();
 
  private:
   std::optional<int64_t> 帧大小位_;
