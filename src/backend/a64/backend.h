@@ -301,10 +301,9 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 生成执行入口(std::string_view 入口标签);
   void 生成协程运行时();
 
-  // ---- globals and scopes
-  void 预分配全局();
-  void 生成读名(const 绑定* b);
-  void 生成写名(const 绑定* b);
+  // ---- emitter: named bindings (gen/backend.tpp)
+  void 值存全局(int64_t 全局偏) { 存全局(全局偏, 0); 存全局(全局偏 + 8, 1); }
+  void 值取自槽址(int64_t 偏) { 出槽(9, 偏 + 8); 出内存(0, 9, 0); 出内存(1, 9, 8); }
 
   // ---- value-pair slots and argument staging
   void 槽存值(int64_t 偏) { 入槽(偏, 0); 入槽(偏 + 8, 1); }

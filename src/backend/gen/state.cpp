@@ -2,6 +2,7 @@
 #include "backend/gen/state.h"
 
 #include "backend/feature_scan.h"
+#include "middle/name_hints.h"
 #include "support/compile_error.h"
 
 namespace 生成 {
@@ -55,5 +56,10 @@ void 生成状态::释放表() {
 void 生成状态::扫描输出值(const 节点* n) {
   if (!需要输出值) 需要输出值 = 特征::打印非字面(n);
 }
+
+
+std::string 生成状态::建议名(std::string_view 名) { return 名提示::建议名(名, 模块表); }
+
+std::string 生成状态::建议变量名(std::string_view 名) { return 名提示::建议变量名(名, 作用域, 模块表); }
 
 }  // namespace 生成

@@ -296,12 +296,9 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 发协程运行时();
   void 生成执行入口标(std::string_view 入口标签);
 
-  // ---- globals and scopes
-  void 预分配全局();
-  std::string 建议名(std::string_view 名);
-  std::string 建议变量名(std::string_view 名);
-  void 生成读名(const 绑定* b);
-  void 生成写名(const 绑定* b);
+  // ---- emitter: named bindings (gen/backend.tpp)
+  void 值存全局(int64_t 全局偏) { 指令_存全局(全局偏, rax); 指令_存全局(全局偏 + 8, rdx); }
+  void 值取自槽址(int64_t 偏);
 
   // ---- frame-slot and argument-slot emitters
   void 槽存值(int64_t d) { 指令_入槽(d, rax); 指令_入槽(d + 8, rdx); }
