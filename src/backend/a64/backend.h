@@ -299,6 +299,10 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 分配锁获取码();
   void 分配锁释放码();
   void 生成执行入口(std::string_view 入口标签);
+  // program entry steps (program_entry.cpp, shape in gen/program_entry.tpp)
+  void 入口作主协程(std::string_view 入口标签);
+  void 入口用主栈(std::string_view 入口标签);
+  void 发退出结果();
   void 生成协程运行时();
 
   // ---- emitter: named bindings (gen/backend.tpp)
