@@ -1,9 +1,8 @@
-// The back-end record, module globals, named bindings and the value-pair
-// slot and argument-staging helpers.
+// The back-end record, the global-area allocator and the value-pair slot
+// and argument-staging helpers.
 #include "backend/a64/backend.h"
 
 #include "backend/abi.h"
-#include "backend/globals.h"
 #include "middle/class_lowering.h"
 #include "middle/messages.h"
 #include "support/compile_error.h"
@@ -22,57 +21,6 @@ int64_t 原生a64后端::分配全局8() {
 }
 
 bool 原生a64后端::在运行时模块() const { return 当前模块 && 当前模块->名 == "#原生运行时"; }
-
-// ---------------------------------------------------------------- globals
-
-void 原生a64后端::预分配全局() { 模块全局区::预分配<原生a64后端, 作用域表, 绑定类>(*this); }
-
-// ---------------------------------------------------------------- names
-
-void 原生a64后端::生成读名(const 绑定* b) {
-  if (!b) throw 编译错误(std::string(生成消息::读未定义变量));
-  switch (b->类) {
-    case 绑定类::引用:
-      出槽(9, b->偏 + 8);
-      出内存(0, 9, 0);
-      出内存(1, 9, 8);
-      return;
-    case 绑定类::全局:
-      取全局(0, b->偏);
-      取全局(1, b->偏 + 8);
-      return;
-    case 绑定类::槽:
-      出槽(0, b->偏);
-      出槽(1, b->偏 + 8);
-      return;
-    case 绑定类::参:
-      出槽(0, 16 + 16 * b->位);
-      出槽(1, 24 + 16 * b->位);
-      return;
-  }
-}
-
-void 原生a64后端::生成写名(const 绑定* b) {
-  switch (b->类) {
-    case 绑定类::引用:
-      出槽(9, b->偏 + 8);
-      入内存(0, 9, 0);
-      入内存(1, 9, 8);
-      return;
-    case 绑定类::全局:
-      存全局(b->偏, 0);
-      存全局(b->偏 + 8, 1);
-      return;
-    case 绑定类::槽:
-      入槽(b->偏, 0);
-      入槽(b->偏 + 8, 1);
-      return;
-    case 绑定类::参:
-      入槽(16 + 16 * b->位, 0);
-      入槽(24 + 16 * b->位, 1);
-      return;
-  }
-}
 
 // ---------------------------------------------------------------- argument staging
 

@@ -279,33 +279,35 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 真值作布尔() { 移寄存器(1, 0); 移64(0, 2); }
 
   // ---- pipeline
-  void 生成程序();
-  void 扫描输出值(const 节点* n);
-  函数记录& 新函数(std::string_view 名, const 载入模块& m);
   int64_t 分配全局8();
+  // ---- emitter: program generation (gen/pipeline.tpp); the AArch64
+  // pipeline has no stage timer, so its marks read no clock
+  double 阶段起() { return 0.0; }
+  double 阶段记(std::string_view, double 上次) { return 上次; }
+  void 发启动码(bool 单工作者);
+  void 发运行时例程() { 生成运行时完整(); }
+  void 报生成细分() {}
 
-  // ---- trimming and the generation queue
-  bool 模块过滤(const 载入模块& m) const;
-  void 裁剪准备();
-  void 裁剪排任务(函数记录* f);
-  void 裁剪记录方法(std::string_view 名);
-  void 裁剪记引用(标签 L) override;
-  void 裁剪生成队列(std::string_view 入口标签);
-  void 裁剪生成初始化();
-  void 裁剪生成单初始化(载入模块* m, std::string_view 名);
-  void 生成并包装(函数记录* f);
+  // ---- trimming: the encoder's hook for every label the code refers to
+  void 裁剪记引用(标签 L) override { 裁剪::记引用(*this, 标.名(L)); }
+  // ---- emitter: the steps after the generation queue (gen/trimming.tpp)
+  void 发协程运行时() { 生成协程运行时(); }
+  void 生成执行入口标(std::string_view 入口标签) { 生成执行入口(入口标签); }
 
   // ---- runtime routines and program entry
   void 生成运行时完整();
   void 分配锁获取码();
   void 分配锁释放码();
   void 生成执行入口(std::string_view 入口标签);
+  // program entry steps (program_entry.cpp, shape in gen/program_entry.tpp)
+  void 入口作主协程(std::string_view 入口标签);
+  void 入口用主栈(std::string_view 入口标签);
+  void 发退出结果();
   void 生成协程运行时();
 
-  // ---- globals and scopes
-  void 预分配全局();
-  void 生成读名(const 绑定* b);
-  void 生成写名(const 绑定* b);
+  // ---- emitter: named bindings (gen/backend.tpp)
+  void 值存全局(int64_t 全局偏) { 存全局(全局偏, 0); 存全局(全局偏 + 8, 1); }
+  void 值取自槽址(int64_t 偏) { 出槽(9, 偏 + 8); 出内存(0, 9, 0); 出内存(1, 9, 8); }
 
   // ---- value-pair slots and argument staging
   void 槽存值(int64_t 偏) { 入槽(偏, 0); 入槽(偏 + 8, 1); }
@@ -410,7 +412,6 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
 
 
   // ---- release: the program and the compile-time tables are dropped
-  void 释放表();
 
  private:
   std::unique_ptr<类型检查::检查环境> 检查环境_;

@@ -2,6 +2,7 @@
 #include "backend/a64/encoder.h"
 #include "backend/a64/messages.h"
 #include "backend/abi.h"
+#include "backend/gen/backpatch.tpp"
 #include "support/compile_error.h"
 
 namespace {
@@ -21,19 +22,14 @@ void 填四字(字节缓冲& 码, int64_t 位, int64_t v) {
 
 a64::回填地址 a64编码器::可执行回填地址() const {
   if (共享库) throw 编译错误(std::string(a64消息::共享库须给布局));
-  const int64_t 代码基 = 生成abi::ELF装载基 + 头长;
-  return {代码基, 代码基 + 生成abi::对齐16(码.缓长()), 生成abi::ELF全局基};
+  return 生成::ELF可执行地址<a64::回填地址>(头长, 码.缓长());
 }
 
 a64::回填地址 a64编码器::共享库回填地址(int64_t 数据起, int64_t 全局) {
-  return {生成abi::ELF共享库代码基, 数据起, 全局};
+  return 生成::ELF共享库地址<a64::回填地址>(数据起, 全局);
 }
 
-int64_t a64编码器::解标(标签 L) const {
-  int64_t t = 标.位置(L);
-  if (t < 0) throw 编译错误(a64消息::未定义标签(标.名(L)));
-  return t;
-}
+int64_t a64编码器::解标(标签 L) const { return 生成::解标签(标, L); }
 
 void a64编码器::回填(const a64::回填地址& 地址) {
   using a64::补类;

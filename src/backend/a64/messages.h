@@ -16,9 +16,6 @@ inline constexpr std::string_view 不能存x10 = "原生后端内部错误:存�
 inline std::string 无对应系统调用(int64_t 号) {
   return std::string("原系统 的调用号 ").append(std::to_string(号)).append(" 在 AArch64 上没有对应的系统调用");
 }
-inline std::string 未定义标签(std::string_view 标) {
-  return std::string("原生后端:未定义的标签「").append(标).append("」");
-}
 inline std::string 分支超范围(std::string_view 指令, std::string_view 标) {
   return std::string("原生后端内部错误:").append(指令).append(" 到标签「").append(标).append("」的距离超出范围");
 }

@@ -252,6 +252,29 @@ class 生成器 : public 生成状态 {
   // 载零跳(L) 不支持表达式文本(种), and the back end's 生成读名, 生成调用.
   void 生成值(const 节点* n);
   void 生成成员(const 成员节点* n);
+
+  // ---- trimming and the generation queue (trimming.tpp)
+  // Emitter: 发协程运行时() 生成执行入口标(入口标签).
+  bool 模块过滤(const 载入模块& m) const;
+  void 裁剪准备();
+  void 裁剪排任务(函数记录* f);
+  void 裁剪记录方法(std::string_view 名);
+  void 裁剪生成队列(std::string_view 入口标签);
+  void 裁剪生成初始化();
+  void 裁剪生成单初始化(载入模块* m, std::string_view 名);
+  void 生成并包装(函数记录* f);
+
+  // ---- program generation (pipeline.tpp)
+  // Emitter: 阶段起() 阶段记(名, 上次) (the stage marks), 发启动码(单工作者)
+  // (the code at _start before the templates), 发运行时例程() 报生成细分().
+  void 生成程序();
+
+  // ---- module globals and named bindings (backend.tpp)
+  // Emitter: 值取自全局(全局偏) 值存全局(全局偏) 值取自槽址(偏) 值存到槽址(偏)
+  // (the pair of the heap cell the slot's payload points at).
+  void 预分配全局();
+  void 生成读名(const 绑定* b);
+  void 生成写名(const 绑定* b);
 };
 
 }  // namespace 生成

@@ -1,6 +1,8 @@
 // The non-template parts of the shared generator state.
 #include "backend/gen/state.h"
 
+#include "backend/feature_scan.h"
+#include "middle/name_hints.h"
 #include "support/compile_error.h"
 
 namespace 生成 {
@@ -20,5 +22,44 @@ void 生成状态::报错(int64_t 行, std::string_view 消息) {
     if (绑定** b = 作用域[i].找(名)) return *b;
   return nullptr;
 }
+
+// A function the back end makes itself: no parameters, line 1.
+函数记录& 生成状态::新函数(std::string_view 名, const 载入模块& m) {
+  函数记录& f = 函数存.emplace_back();
+  f.名 = 池().存(名);
+  f.模块 = m.名;
+  f.行 = 1;
+  return f;
+}
+
+// Drops the compile-time tables once the program is generated.
+void 生成状态::释放表() {
+  任务队列.clear();
+  已排任务.clear();
+  挂载索引.clear();
+  挂载表.clear();
+  引用方法.clear();
+  是过滤模块.clear();
+  待生成.clear();
+  作用域.clear();
+  循环栈.clear();
+  整名.clear();
+  模块全局.clear();
+  全局项.clear();
+  函数存.clear();
+  绑定存.clear();
+  载入器.释放();
+}
+
+// Whether a print of a value other than string literals appears: the core
+// value printer is emitted only then.
+void 生成状态::扫描输出值(const 节点* n) {
+  if (!需要输出值) 需要输出值 = 特征::打印非字面(n);
+}
+
+
+std::string 生成状态::建议名(std::string_view 名) { return 名提示::建议名(名, 模块表); }
+
+std::string 生成状态::建议变量名(std::string_view 名) { return 名提示::建议变量名(名, 作用域, 模块表); }
 
 }  // namespace 生成

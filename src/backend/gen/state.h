@@ -151,6 +151,13 @@ struct 生成状态 {
   void 作用域出() { 作用域.pop_back(); }
   void 定义名(std::string_view 名, 绑定* b) { 作用域.back().置(名, b); }
   绑定* 查名(std::string_view 名);
+  // ---- program generation (state.cpp)
+  函数记录& 新函数(std::string_view 名, const 载入模块& m);
+  void 扫描输出值(const 节点* n);
+  void 释放表();
+  // Did-you-mean hints for an unknown function or variable name.
+  std::string 建议名(std::string_view 名);
+  std::string 建议变量名(std::string_view 名);
   绑定* 新绑定() { return &绑定存.emplace_back(); }
   int64_t 分配槽() { return -16 * ++槽; }
   函数记录* 找函数(std::string_view 名) const { return 载入器.找函数(名); }

@@ -279,31 +279,26 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   // rt真值's truth word becomes a bool value.
   void 真值作布尔() { 指令_寄存器(rdx, rax); 指令_移32(rax, 2); }
 
-  // ---- pipeline
-  void 生成程序();
-  void 扫描输出值(const 节点* n);
-  函数记录& 新函数(std::string_view 名, const 载入模块& m);
+  // ---- pipeline: the stage timer, also used by the compile entry
   static double 剖记(std::string_view 标签名, double 上次);
   static double 时钟();
+  // ---- emitter: program generation (gen/pipeline.tpp); the stages are
+  // timed under TKC_PROFILE
+  double 阶段起();
+  double 阶段记(std::string_view 名, double 上次) { return 剖记(名, 上次); }
+  void 发启动码(bool 单工作者);
+  void 发运行时例程();
+  void 报生成细分();
 
-  // ---- trimming and the generation queue
-  bool 模块过滤(const 载入模块& m) const;
-  void 裁剪准备();
-  void 裁剪排任务(函数记录* f);
-  void 裁剪记录方法(std::string_view 名);
-  void 裁剪记引用(标签 L) override;
-  void 裁剪生成队列(std::string_view 入口标签);
-  void 裁剪生成初始化();
-  void 裁剪生成单初始化(载入模块* m, std::string_view 名);
-  void 生成并包装(函数记录* f);
+  // ---- trimming: the encoder's hook for every label the code refers to
+  void 裁剪记引用(标签 L) override { 裁剪::记引用(*this, 标.名(L)); }
+  // ---- emitter: the steps after the generation queue (gen/trimming.tpp)
+  void 发协程运行时();
   void 生成执行入口标(std::string_view 入口标签);
 
-  // ---- globals and scopes
-  void 预分配全局();
-  std::string 建议名(std::string_view 名);
-  std::string 建议变量名(std::string_view 名);
-  void 生成读名(const 绑定* b);
-  void 生成写名(const 绑定* b);
+  // ---- emitter: named bindings (gen/backend.tpp)
+  void 值存全局(int64_t 全局偏) { 指令_存全局(全局偏, rax); 指令_存全局(全局偏 + 8, rdx); }
+  void 值取自槽址(int64_t 偏);
 
   // ---- frame-slot and argument-slot emitters
   void 槽存值(int64_t d) { 指令_入槽(d, rax); 指令_入槽(d + 8, rdx); }
@@ -423,7 +418,6 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
 
 
   // ---- release: the program and the compile-time tables are dropped
-  void 释放表();
 
  private:
   std::optional<int64_t> 帧大小位_;

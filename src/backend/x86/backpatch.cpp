@@ -1,16 +1,17 @@
 // Image addresses of the x86-64 outputs and the final back-patching pass.
 #include "backend/abi.h"
+#include "backend/gen/backpatch.tpp"
 #include "backend/x86/encoder.h"
 #include "backend/x86/messages.h"
 #include "support/compile_error.h"
 
 int64_t x86编码器::代码绝对基() const {
-  return 是PE_ ? 生成abi::PE映像基 + 生成abi::PE代码RVA : 生成abi::ELF装载基 + 头长;
+  return 是PE_ ? 生成abi::PE映像基 + 生成abi::PE代码RVA : 生成::ELF可执行地址<回填地址>(头长, 0).代码基;
 }
 
 int64_t x86编码器::数据绝对基(int64_t 码长) const {
   if (是PE_) return 生成abi::PE映像基 + PE数据RVA(码长) + 生成abi::PE数据偏;
-  return 生成abi::ELF装载基 + 头长 + 生成abi::对齐16(码长);
+  return 生成::ELF可执行地址<回填地址>(头长, 码长).数据基;
 }
 
 int64_t x86编码器::PE数据RVA(int64_t 码长) { return 生成abi::对齐4k(生成abi::PE代码RVA + 码长); }
@@ -30,7 +31,7 @@ int64_t x86编码器::全局基() const { return 是PE_ ? 标准回填地址().�
               生成abi::PE映像基 + 只读 + 生成abi::PE导入表偏};
     }
     case 输出种类::ELF可执行:
-      return {代码绝对基(), 数据绝对基(n), 生成abi::ELF全局基, 0};
+      return 生成::ELF可执行地址<回填地址>(头长, n);
     case 输出种类::ELF共享库:
       break;
   }
@@ -38,14 +39,10 @@ int64_t x86编码器::全局基() const { return 是PE_ ? 标准回填地址().�
 }
 
 回填地址 x86编码器::共享库回填地址(int64_t 数据起, int64_t 全局) {
-  return {生成abi::ELF共享库代码基, 数据起, 全局, 0};
+  return 生成::ELF共享库地址<回填地址>(数据起, 全局);
 }
 
-int64_t x86编码器::解标(标签 L) const {
-  int64_t t = 标.位置(L);
-  if (t < 0) throw 编译错误(x86消息::未定义标签(标.名(L)));
-  return t;
-}
+int64_t x86编码器::解标(标签 L) const { return 生成::解标签(标, L); }
 
 const std::vector<int64_t>& x86编码器::回填(const 回填地址& 地址) {
   PE重定位.clear();

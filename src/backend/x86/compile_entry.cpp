@@ -4,36 +4,23 @@
 
 #include "backend/x86/backend.h"
 #include "backend/x86/compile_entry.h"
-#include "frontend/lexer.h"
-#include "frontend/parser.h"
+#include "backend/gen/compile_entry.tpp"
 #include "image/debug_info.h"
 #include "image/debug_texts.h"
 #include "image/output.h"
 #include "image/pe_resources.h"
 #include "image/x86_image.h"
-#include "modules/reader.h"
 #include "support/compile_error.h"
-#include "support/files.h"
 
 namespace x86 {
 
 void 编译(const 编译参数& 请求) {
   const bool 是PE = 请求.三元组 == x86编码器::PE目标;
   if ((请求.符号 || 请求.调试信息) && 是PE) throw 编译错误(std::string(ELF调试::文案::仅限ELF));
-  std::string 源 = 读文件(请求.源路径);
-  模块记录 m = 语法器::解析(词法器::词法(源), 源);
-  骨架::填充(m, 请求.源路径, 源);
-  骨架::检查C混写(m, 请求.源路径);
-  x86::原生x86后端 后端(std::move(m), 请求.三元组, 请求.源路径);
+  std::string 源;
+  x86::原生x86后端 后端(生成::读主程序(请求.源路径, 源), 请求.三元组, 请求.源路径);
   源.clear();
-  后端.调试 = 请求.调试;
-  后端.调试符号 = 请求.符号 || 请求.调试信息;
-  后端.调试信息 = 请求.调试信息;
-  后端.共享库 = 请求.共享库;
-  后端.静态检查选项 = 请求.检查;
-  auto 斜 = 请求.输出路径.find_last_of('/');
-  后端.库名 = 斜 == std::string::npos ? 请求.输出路径 : 请求.输出路径.substr(斜 + 1);
-  if (后端.共享库) throw 编译错误("原生后端:共享库输出的桥接例程尚未构建,无法生成共享库");
+  生成::设编译选项(后端, 请求);
   double t = x86::原生x86后端::时钟();
   后端.生成程序();
   t = x86::原生x86后端::剖记("生成程序合计", t);

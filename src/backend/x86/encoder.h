@@ -209,6 +209,11 @@ class x86编码器 {
   const std::vector<int64_t>& 回填(const 回填地址& 地址);
   const std::vector<int64_t>& 回填() { return 回填(标准回填地址()); }
 
+  // ---- program entry steps (program_entry.cpp, shape in gen/program_entry.tpp)
+  void 入口作主协程(std::string_view 入口标签);
+  void 入口用主栈(std::string_view 入口标签);
+  void 发退出结果();
+
  private:
   void 发访存(int 操作码, int 寄, int 基, int64_t 偏移, std::string_view 指令);
   void 发栈调整(int modrm, int64_t v, std::string_view 指令);

@@ -17,9 +17,6 @@ inline constexpr std::string_view 共享库须给布局 = "原生后端内部错
 inline constexpr std::string_view PE线程字 = "原生后端内部错误:PE 可执行文件的线程字须经运行时例程访问";
 inline constexpr std::string_view 求参不足 = "原生后端内部错误:PE 求参的参数不足";
 
-inline std::string 未定义标签(std::string_view 标) {
-  return std::string("原生后端:未定义的标签「").append(标).append("」");
-}
 inline std::string 相对距离超范围(std::string_view 标) {
   return std::string("原生后端内部错误:到标签「").append(标).append("」的 32 位相对距离超出范围");
 }

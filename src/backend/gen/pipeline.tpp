@@ -1,0 +1,78 @@
+// Program generation: the stages of one compile, from loading the runtime
+// and the module tree to the drained generation queue.
+#pragma once
+#include <cstdlib>
+#include <string>
+
+#include "backend/gen/generator.h"
+#include "backend/trimming.h"
+#include "frontend/field_check.h"
+#include "frontend/lint.h"
+
+namespace 生成 {
+
+// Every stage ends with a stage mark of the back end; the mark returns the
+// start time of the next stage (a target without stage timing keeps 0).
+template <class 后端>
+void 生成器<后端>::生成程序() {
+  后端& B = 后();
+  double t = B.阶段起();
+  载入器.载入运行时();
+  t = B.阶段记("载入运行时", t);
+  载入模块* 主 = &载入器.载入模块树();
+  t = B.阶段记("载入模块树", t);
+  静态检查::检查(模块序, 静态检查选项);
+  t = B.阶段记("静态检查", t);
+  字段检查::检查(模块序);
+  t = B.阶段记("字段分析", t);
+  // constant folding of module declarations runs here once it exists
+  t = B.阶段记("声明字面量折叠", t);
+  B.预分配全局();
+  裁剪准备();
+  // export collection for shared libraries runs here once the bridge exists
+  t = B.阶段记("全局与裁剪准备", t);
+
+  // ---- features: the scan for HTTPS and system libraries runs here once
+  // those builtins exist; 需要输出值 is also set by the print generator
+  需要HTTPS = false;
+  B.动态链接 = false;
+  需要调度 = B.共享库 || B.动态链接;
+  // A PE image keeps its header size when it links dynamically.
+  if (B.共享库 || (B.动态链接 && !B.是PE())) B.头长 = 512;
+  for (载入模块* m : 模块序) {
+    for (节点* s : m->语句) 扫描输出值(s);
+    for (函数记录* f : m->函数)
+      for (节点* s : f->体) 扫描输出值(s);
+  }
+  t = B.阶段记("扫描HTTPS", t);
+
+  // ---- entry code at _start
+  当前模块 = 主;
+  B.落标("_start");
+  const char* 单变量 = std::getenv("TKC_TARGET_SINGLE") ? "TKC_TARGET_SINGLE" : "TKC_COMPILER_SINGLE";
+  const char* 单 = std::getenv(单变量);
+  B.发启动码(B.动态链接 || (单 && std::string(单) == "1"));
+  生成全部模板();
+  载入模块* rt = *模块表.找("#原生运行时");
+  if (!rt->语句.empty()) B.发调用(函数标签("#原生运行时", "#运行时初始化"));
+  B.发跳("rt程序入口");
+  载入模块& TLS = 载入器.载入TLS(需要HTTPS);
+  // the TLS module's declarations are folded here once constant folding exists
+
+  裁剪::排程序种子<后端, 直调节点>(B, 种_直调, 主, TLS);
+  t = B.阶段记("模板/任务收集", t);
+
+  B.发运行时例程();
+  t = B.阶段记("运行时支撑例程", t);
+  裁剪生成队列(函数标签(主->名, "#顶层"));
+  t = B.阶段记("函数代码生成", t);
+  裁剪生成初始化();
+  t = B.阶段记("初始化挂载", t);
+  B.报生成细分();
+  释放表();
+}
+
+}  // namespace 生成
+
+// The pipeline family's members, instantiated once per target.
+#define TOVIK_GEN_PIPELINE(B) template void 生成::生成器<B>::生成程序();
