@@ -353,17 +353,13 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 记尾声();
 
   // ---- calls and builtins
-  void 生成调用(const 调用节点* n);
-  void 发函数调用(函数记录* f, const 列<节点*>& 参数, int64_t 行, std::string_view 名);
-  void 发已绑调用(const 函数记录* f, std::span<const 节点* const> 参数);
-  void 生成限定调用(const 调用节点* n, std::string_view 限定, std::string_view 名);
-  void 生成运行调用(const 调用节点* n, std::string_view 函数名, int 最少, int 最多, std::string_view 名);
-  void 生成运行调用标(const 调用节点* n, std::string_view 函数名, int 最少, int 最多, std::string_view 名, int 标);
   // Library builtins that are runtime calls or short inline code; false
   // when 名 is none of them or its runtime routine does not exist.
   bool 生成库内置(const 调用节点* n, std::string_view 名);
   bool 有运行时函数(std::string_view 名);
-  bool 分派内置(const 调用节点* n);
+  // The builtin 名 of the call n; false when no generator of this target
+  // takes it.
+  bool 分派内置(const 调用节点* n, std::string_view 名);
   void 生成打印(const 调用节点* n);
   void 生成打印错误(const 调用节点* n);
   void 生成长度(const 调用节点* n);

@@ -50,10 +50,8 @@ std::optional<int64_t> 系统调用号(int64_t x86号) {
 
 // ---------------------------------------------------------------- the dispatcher
 
-bool 原生a64后端::分派内置(const 调用节点* n) {
-  std::string_view 名 = n->名;
-  if (std::string_view a = 内置名::调用别名(名); !a.empty()) 名 = a;
-  参数绑定::检查内置展开(名, 参数绑定::实参自(n->参数), n->行);
+bool 原生a64后端::分派内置(const 调用节点* n, std::string_view 名) {
+  if (名 == "打印") return 生成打印(n), true;
   if (名 == "当前时间") return 生成运行调用(n, "原生_当前时间", 0, 0, 名), true;
   if (名 == "长度") return 生成长度(n), true;
   if (名 == "取") return 生成取值(n), true;

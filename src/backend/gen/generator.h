@@ -228,6 +228,18 @@ class 生成器 : public 生成状态 {
 
   // ---- pointer stores (pointers.tpp)
   void 生成指针存(const 解引用赋值节点* n);
+
+  // ---- call dispatch, direct, qualified and runtime calls (calls.tpp)
+  // The target's builtin dispatcher 分派内置(n, 名) (名 is the builtin the
+  // alias stands for) and the trait 不支持内置文本(名).
+  void 生成调用(const 调用节点* n);
+  void 发函数调用(const 函数记录* f, const 列<节点*>& 参数, int64_t 行, std::string_view 名);
+  void 发已绑调用(const 函数记录* f, std::span<节点* const> 参数);
+  void 生成普通调用(const 调用节点* n, std::string_view 名);
+  void 生成接收限定调用(const 调用节点* n, std::string_view 限定, std::string_view 名);
+  void 生成限定调用(const 调用节点* n, std::string_view 限定, std::string_view 名);
+  void 生成运行调用(const 调用节点* n, std::string_view 函数名, int 最少, int 最多, std::string_view 名);
+  void 生成运行调用标(const 调用节点* n, std::string_view 函数名, int 最少, int 最多, std::string_view 名, int 标);
 };
 
 }  // namespace 生成

@@ -347,16 +347,10 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   std::string 模块源路径(载入模块* m);
 
   // ---- calls and builtins
-  void 生成调用(const 调用节点* n);
-  void 发函数调用(const 函数记录* f, const 列<节点*>& 参数, int64_t 行, std::string_view 名);
-  void 发已绑调用(const 函数记录* f, std::span<节点* const> 参数);
-  void 生成普通调用(const 调用节点* n, std::string_view 名);
-  void 生成接收限定调用(const 调用节点* n, std::string_view 限定, std::string_view 名);
-  void 生成限定调用(const 调用节点* n, std::string_view 限定, std::string_view 名);
   void 生成成员(const 成员节点* n);
-  void 生成运行调用(const 调用节点* n, std::string_view 函数名, int 最少, int 最多, std::string_view 名);
-  void 生成运行调用标(const 调用节点* n, std::string_view 函数名, int 最少, int 最多, std::string_view 名, int 标);
-  void 生成其余内置调用(const 调用节点* n, std::string_view 名);
+  // The builtin 名 of the call n; false when no generator of this target
+  // takes it.
+  bool 分派内置(const 调用节点* n, std::string_view 名);
   void 生成打印(const 调用节点* n);
   void 生成打印错误(const 调用节点* n);
   void 生成长度(const 调用节点* n);

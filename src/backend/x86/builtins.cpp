@@ -4,6 +4,7 @@
 #include "backend/x86/backend.h"
 #include "backend/x86/condition_codes.h"
 #include "middle/arg_binding.h"
+#include "middle/builtin_names.h"
 #include "middle/messages.h"
 
 namespace x86 {
@@ -134,27 +135,32 @@ void 原生x86后端::生成长度(const 调用节点* n) {
 
 // ---------------------------------------------------------------- the rest
 
-void 原生x86后端::生成其余内置调用(const 调用节点* n, std::string_view 名) {
-  if (名 == "抛出" || 名 == "抛出对象") return 生成抛出(n, 名);
-  if (生成协程内置(n, 名)) return;
-  if (名 == "追加") return 生成追加(n);
-  if (名 == "弹出") return 生成弹出(n);
-  if (名 == "子串") return 生成子串(n);
-  if (名 == "转布尔") return 生成转布尔(n);
-  if (名 == "是") return 生成是结构(n);
-  if (名 == "转字符串") return 生成转字符串(n);
-  if (名 == "转浮点") return 生成转浮点(n);
-  if (名 == "转整数") return 生成转整数(n);
-  if (名 == "字节数组") return 生成字节数组(n);
-  if (生成库内置(n, 名)) return;
+bool 原生x86后端::分派内置(const 调用节点* n, std::string_view 名) {
+  if (名 == "打印") return 生成打印(n), true;
+  if (名 == "长度") return 生成长度(n), true;
+  if (名 == "类型") return 生成类型(n), true;
+  if (名 == "取") return 生成取值(n), true;
+  if (名 == "包含") return 生成包含(n), true;
+  if (名 == "键" || 名 == "值") return 生成键值(n, 名 == "键"), true;
+  if (名 == "删除") return 生成删除(n), true;
+  if (名 == "当前时间") return 生成运行调用(n, "原生_当前时间", 0, 0, 名), true;
+  if (!内置名::是内置调用(名)) return false;
+  if (名 == "抛出" || 名 == "抛出对象") return 生成抛出(n, 名), true;
+  if (生成协程内置(n, 名)) return true;
+  if (名 == "追加") return 生成追加(n), true;
+  if (名 == "弹出") return 生成弹出(n), true;
+  if (名 == "子串") return 生成子串(n), true;
+  if (名 == "转布尔") return 生成转布尔(n), true;
+  if (名 == "是") return 生成是结构(n), true;
+  if (名 == "转字符串") return 生成转字符串(n), true;
+  if (名 == "转浮点") return 生成转浮点(n), true;
+  if (名 == "转整数") return 生成转整数(n), true;
+  if (名 == "字节数组") return 生成字节数组(n), true;
+  if (生成库内置(n, 名)) return true;
   bool 已 = false;
   生成Win原语(n, 名, 已);
   if (!已) 生成原语(n, 名, 已);
-  if (已) return;
-  // A builtin without a generator on this target, unless the program has a
-  // function, struct or variable of that name.
-  if (!找函数(名) && !找结构体(名) && !查名(名)) 报错(n->行, 生成消息::不支持内置(名));
-  生成普通调用(n, 名);
+  return 已;
 }
 
 void 原生x86后端::生成原语(const 调用节点* n, std::string_view 名, bool& 已) {
