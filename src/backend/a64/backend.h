@@ -278,6 +278,15 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   // rt真值's truth word becomes a bool value.
   void 真值作布尔() { 移寄存器(1, 0); 移64(0, 2); }
 
+  // ---- emitter: library builtins (gen/library_builtins.tpp)
+  // The square root of a number as the float value.
+  void 数值平方根值();
+  // The absolute value of an integer or float value; a type error otherwise.
+  void 发绝对值();
+  // 调度单线程: the bool whether one scheduler worker is granted.
+  void 发单工作者请求();
+  // ---- end of the library builtin emitter
+
   // ---- pipeline
   void 生成程序();
   void 扫描输出值(const 节点* n);
@@ -353,10 +362,6 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 记尾声();
 
   // ---- calls and builtins
-  // Library builtins that are runtime calls or short inline code; false
-  // when 名 is none of them or its runtime routine does not exist.
-  bool 生成库内置(const 调用节点* n, std::string_view 名);
-  bool 有运行时函数(std::string_view 名);
   // The builtin 名 of the call n; false when no generator of this target
   // takes it.
   bool 分派内置(const 调用节点* n, std::string_view 名);

@@ -240,6 +240,12 @@ class 生成器 : public 生成状态 {
   void 生成限定调用(const 调用节点* n, std::string_view 限定, std::string_view 名);
   void 生成运行调用(const 调用节点* n, std::string_view 函数名, int 最少, int 最多, std::string_view 名);
   void 生成运行调用标(const 调用节点* n, std::string_view 函数名, int 最少, int 最多, std::string_view 名, int 标);
+
+  // ---- library builtins that are runtime calls or short inline code (library_builtins.tpp)
+  // Emitter: 数值平方根值() 发绝对值() 发单工作者请求().
+  // False when 名 is none of them or its runtime routine does not exist.
+  bool 生成库内置(const 调用节点* n, std::string_view 名);
+  bool 有运行时函数(std::string_view 名);
 };
 
 }  // namespace 生成
