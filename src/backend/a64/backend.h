@@ -202,9 +202,6 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   // jumps when the payload word of slot 偏 is 载
   void 槽载等跳(int64_t 偏, int64_t 载, 标签 L);
   void 载非负跳(标签 L);
-  // 启动 with spread arguments needs the argument arrays of calls through
-  // function values, which this target does not generate yet.
-  [[noreturn]] void 生成展开启动(函数记录* f, const 启动节点* n);
   // ---- emitter: templates and conversions (gen/conversions.tpp)
   // The payload as an integer argument; the value pair stays.
   void 入参整载(int64_t 偏) { 移64(9, 1); 入栈槽(偏, 9); 入栈槽(偏 + 8, 1); }

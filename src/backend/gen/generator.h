@@ -36,7 +36,7 @@
 //                          入参对(偏) 入参标(偏) 入参载(偏) 出参标(偏) 出参载(偏)
 //                          入参栈址(偏, 距) 入参整数栈字(偏, 源偏) 压载荷()
 //                          (载荷压宽, 载荷压偏) 槽存载(偏) 槽载等跳(偏, 载, L)
-//                          载非负跳(L) 生成协程原语(n, 名) 生成展开启动(f, n)
+//                          载非负跳(L) 生成协程原语(n, 名)
 //   closures and calls     发分配(n) 发函数头字(S, 码标, 参数数, 捕获数, 名串)
 //                          块字存串(S, 偏, 串偏) 发参数标志(S, 标志) 块字存载(S, 偏)
 //                          块字存值(S, 偏) 新块存槽值(槽) 值置标(标) 值置串(串偏)
@@ -111,6 +111,8 @@ class 生成器 : public 生成状态 {
   void 生成启动(const 启动节点* n);
   void 生成选择(const 选择节点* n);
   void 静态检查函数参数(const 函数记录* f, const 列<节点*>& 参数, int64_t 行);
+  // 启动 with spread arguments, bound at run time (go_spread.tpp)
+  void 生成展开启动(函数记录* f, const 启动节点* n);
   // ---- closures and function values (closures.tpp)
   // One capture of a closure body: the name, the creating function's
   // binding, and whether the closure holds the address of its storage.

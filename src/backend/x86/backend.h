@@ -217,8 +217,6 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   // 原切换, 原协程入口, 原错址 and 原克隆; false for any other name
   bool 生成协程原语(const 调用节点* n, std::string_view 名);
   void 生成克隆(const 调用节点* n);
-  // 启动 with spread arguments: bound at run time by 原生_启动绑定
-  void 生成展开启动(函数记录* f, const 启动节点* n);
   // ---- emitter: templates and conversions (gen/conversions.tpp)
   // The payload as an integer argument; the tag is lost.
   void 入参整载(int64_t 偏) { 指令_移32(rax, 1); 入参值(偏); }
