@@ -284,6 +284,19 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 发单工作者请求();
   // ---- end of the library builtin emitter
 
+  // ---- emitter: the builtin dispatcher, printing and 长度 (gen/builtins.tpp)
+  // The builtins past the common ones that this target compiles: the
+  // AArch64 set, which leaves out what only the x86 targets have.
+  static bool 是本端内置调用(std::string_view 名);
+  // The raw primitives of this target; false for any other name.
+  bool 生成本端原语(const 调用节点* n, std::string_view 名);
+  // The interned string at 串偏 to the standard output, or to standard error.
+  void 发写串(int64_t 串偏);
+  void 发错误写串(int64_t 串偏);
+  // The payload := the word at payload + 偏.
+  void 载取载址字(int64_t 偏);
+  // ---- end of the builtin dispatcher emitter
+
   // ---- pipeline
   void 生成程序();
   void 扫描输出值(const 节点* n);
@@ -359,12 +372,6 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 记尾声();
 
   // ---- calls and builtins
-  // The builtin 名 of the call n; false when no generator of this target
-  // takes it.
-  bool 分派内置(const 调用节点* n, std::string_view 名);
-  void 生成打印(const 调用节点* n);
-  void 生成打印错误(const 调用节点* n);
-  void 生成长度(const 调用节点* n);
   void 生成原系统(const 调用节点* n);
   bool 生成原语(const 调用节点* n, std::string_view 名);
   bool 生成协程原语(const 调用节点* n, std::string_view 名);

@@ -232,8 +232,7 @@ class 生成器 : public 生成状态 {
   void 生成指针存(const 解引用赋值节点* n);
 
   // ---- call dispatch, direct, qualified and runtime calls (calls.tpp)
-  // The target's builtin dispatcher 分派内置(n, 名) (名 is the builtin the
-  // alias stands for) and the trait 不支持内置文本(名).
+  // Emitter: the trait 不支持内置文本(名).
   void 生成调用(const 调用节点* n);
   void 发函数调用(const 函数记录* f, const 列<节点*>& 参数, int64_t 行, std::string_view 名);
   void 发已绑调用(const 函数记录* f, std::span<节点* const> 参数);
@@ -248,6 +247,15 @@ class 生成器 : public 生成状态 {
   // False when 名 is none of them or its runtime routine does not exist.
   bool 生成库内置(const 调用节点* n, std::string_view 名);
   bool 有运行时函数(std::string_view 名);
+
+  // ---- the builtin dispatcher, printing and 长度 (builtins.tpp)
+  // Emitter: 是本端内置调用(名) 生成本端原语(n, 名) 发写串(串偏) 发错误写串(串偏)
+  // 载取载址字(偏).
+  bool 分派内置(const 调用节点* n, std::string_view 名);
+  void 发值转串(int64_t V);
+  void 生成打印(const 调用节点* n);
+  void 生成打印错误(const 调用节点* n);
+  void 生成长度(const 调用节点* n);
 };
 
 }  // namespace 生成

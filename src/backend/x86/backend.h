@@ -286,6 +286,18 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 发单工作者请求();
   // ---- end of the library builtin emitter
 
+  // ---- emitter: the builtin dispatcher, printing and 长度 (gen/builtins.tpp)
+  // The builtins past the common ones that this target compiles.
+  static bool 是本端内置调用(std::string_view 名);
+  // The raw primitives of this target; false for any other name.
+  bool 生成本端原语(const 调用节点* n, std::string_view 名);
+  // The interned string at 串偏 to the standard output, or to standard error.
+  void 发写串(int64_t 串偏);
+  void 发错误写串(int64_t 串偏);
+  // The payload := the word at payload + 偏.
+  void 载取载址字(int64_t 偏);
+  // ---- end of the builtin dispatcher emitter
+
   // ---- pipeline
   void 生成程序();
   void 扫描输出值(const 节点* n);
@@ -355,12 +367,6 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
 
   // ---- calls and builtins
   void 生成成员(const 成员节点* n);
-  // The builtin 名 of the call n; false when no generator of this target
-  // takes it.
-  bool 分派内置(const 调用节点* n, std::string_view 名);
-  void 生成打印(const 调用节点* n);
-  void 生成打印错误(const 调用节点* n);
-  void 生成长度(const 调用节点* n);
   void 生成原语(const 调用节点* n, std::string_view 名, bool& 已生成);
   // Windows: import-slot calls, function-address calls and the Windows
   // forms of the raw primitives.
