@@ -295,6 +295,9 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 发错误写串(int64_t 串偏);
   // The payload := the word at payload + 偏.
   void 载取载址字(int64_t 偏);
+  bool 有原系统() const { return true; }
+  // The system call from the seven integer slots s of 原系统's operands.
+  void 发原系统(const 调用节点* n, const int64_t* s);
   // ---- end of the builtin dispatcher emitter
 
   // ---- pipeline
@@ -372,7 +375,6 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 记尾声();
 
   // ---- calls and builtins
-  void 生成原系统(const 调用节点* n);
   bool 生成原语(const 调用节点* n, std::string_view 名);
   bool 生成协程原语(const 调用节点* n, std::string_view 名);
   void 生成克隆(const 调用节点* n);

@@ -61,7 +61,6 @@ void 原生a64后端::载取载址字(int64_t 偏) { 出内存(1, 1, 偏); }
 bool 原生a64后端::是本端内置调用(std::string_view 名) { return 内置名::a64是内置调用(名); }
 
 bool 原生a64后端::生成本端原语(const 调用节点* n, std::string_view 名) {
-  if (名 == "原系统") return 生成原系统(n), true;
   return 生成原语(n, 名);
 }
 
@@ -70,15 +69,7 @@ bool 原生a64后端::生成本端原语(const 调用节点* n, std::string_view
 // 原系统(number, a1, ..., a6) with Linux x86-64 numbers: a literal number is
 // translated, and the calls that AArch64 Linux has only in another form are
 // rewritten.
-void 原生a64后端::生成原系统(const 调用节点* n) {
-  if (n->参数.size() != 7) 报错(n->行, 生成消息::需要参数("原系统", 7));
-  int64_t s[7];
-  for (int i = 0; i < 7; ++i) {
-    生成值(n->参数[i]);
-    检查整数();
-    s[i] = 分配槽();
-    槽存值(s[i]);
-  }
+void 原生a64后端::发原系统(const 调用节点* n, const int64_t* s) {
   auto 载 = [&](int r, int k) { 出槽(r, s[k] + 8); };
   const bool 字面号 = n->参数[0]->种 == 节点种::INT;
   const int64_t x86号 = 字面号 ? *整规则::字面整(n->参数[0]) : -1;

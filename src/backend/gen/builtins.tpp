@@ -38,7 +38,24 @@ bool 生成器<后端>::分派内置(const 调用节点* n, std::string_view 名
   if (名 == "字节数组") return 生成字节数组(n), true;
   if (名 == "打印错误") return 生成打印错误(n), true;
   if (生成库内置(n, 名)) return true;
+  if (名 == "原系统" && B.有原系统()) return 生成原系统(n), true;
   return B.生成本端原语(n, 名);
+}
+
+// 原系统(number, a1, ..., a6): every operand an integer, evaluated in order
+// into slots; the target makes the call from them.
+template <class 后端>
+void 生成器<后端>::生成原系统(const 调用节点* n) {
+  后端& B = 后();
+  if (n->参数.size() != 7) 报错(n->行, 生成消息::需要参数("原系统", 7));
+  int64_t s[7];
+  for (int i = 0; i < 7; ++i) {
+    B.生成值(n->参数[i]);
+    B.检查整数();
+    s[i] = 分配槽();
+    B.槽存值(s[i]);
+  }
+  B.发原系统(n, s);
 }
 
 // The value in slot V converted to its text (原生_值转串) into the pair.
@@ -159,6 +176,7 @@ void 生成器<后端>::生成长度(const 调用节点* n) {
 #define TOVIK_GEN_BUILTINS(B)                                                \
   template bool 生成::生成器<B>::分派内置(const 调用节点*, std::string_view); \
   template void 生成::生成器<B>::发值转串(int64_t);                          \
+  template void 生成::生成器<B>::生成原系统(const 调用节点*);                \
   template void 生成::生成器<B>::生成打印(const 调用节点*);                  \
   template void 生成::生成器<B>::生成打印错误(const 调用节点*);              \
   template void 生成::生成器<B>::生成长度(const 调用节点*);

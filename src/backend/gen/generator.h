@@ -250,8 +250,9 @@ class 生成器 : public 生成状态 {
 
   // ---- the builtin dispatcher, printing and 长度 (builtins.tpp)
   // Emitter: 是本端内置调用(名) 生成本端原语(n, 名) 发写串(串偏) 发错误写串(串偏)
-  // 载取载址字(偏).
+  // 载取载址字(偏) 有原系统() 发原系统(n, 槽).
   bool 分派内置(const 调用节点* n, std::string_view 名);
+  void 生成原系统(const 调用节点* n);
   void 发值转串(int64_t V);
   void 生成打印(const 调用节点* n);
   void 生成打印错误(const 调用节点* n);

@@ -296,6 +296,10 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 发错误写串(int64_t 串偏);
   // The payload := the word at payload + 偏.
   void 载取载址字(int64_t 偏);
+  // Linux only: a Windows image has no raw system call.
+  bool 有原系统() const { return !是PE(); }
+  // The system call from the seven integer slots s of 原系统's operands.
+  void 发原系统(const 调用节点* n, const int64_t* s);
   // ---- end of the builtin dispatcher emitter
 
   // ---- pipeline

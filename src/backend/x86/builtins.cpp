@@ -33,6 +33,15 @@ void 原生x86后端::载取载址字(int64_t 偏) {
 
 // ---------------------------------------------------------------- the raw primitives
 
+// 原系统: the number and six arguments in the Linux system-call registers.
+void 原生x86后端::发原系统(const 调用节点*, const int64_t* s) {
+  const int 寄[7] = {rax, rdi, rsi, rdx, r10, r8, r9};
+  for (int i = 0; i < 7; ++i) 指令_出槽(寄[i], s[i] + 8);
+  发2(0x050F);  // syscall
+  指令_寄存器(rdx, rax);
+  指令_移32(rax, 1);
+}
+
 bool 原生x86后端::是本端内置调用(std::string_view 名) { return 内置名::是内置调用(名); }
 
 bool 原生x86后端::生成本端原语(const 调用节点* n, std::string_view 名) {
@@ -204,22 +213,6 @@ void 原生x86后端::生成原语(const 调用节点* n, std::string_view 名, 
     需(0);
     指令_暂停();
     假值();
-    return;
-  }
-  if (名 == "原系统" && !是PE()) {
-    需(7);
-    int64_t s[7];
-    for (int i = 0; i < 7; ++i) {
-      生成值(P[i]);
-      检查整数();
-      s[i] = 分配槽();
-      槽存值(s[i]);
-    }
-    const int 寄[7] = {rax, rdi, rsi, rdx, r10, r8, r9};
-    for (int i = 0; i < 7; ++i) 指令_出槽(寄[i], s[i] + 8);
-    发2(0x050F);  // syscall
-    指令_寄存器(rdx, rax);
-    指令_移32(rax, 1);
     return;
   }
   if (名 == "原分配") {
