@@ -144,7 +144,7 @@ TEST(X86Conversions, BuiltinSequences) {
   };
   for (const auto& c : 表) {
     夹具 f;
-    EXPECT_EQ(f.发([&] { f.e.生成其余内置调用(f.调用(c.名, c.槽), c.名); }), c.码) << c.名;
+    EXPECT_EQ(f.发([&] { f.e.分派内置(f.调用(c.名, c.槽), c.名); }), c.码) << c.名;
   }
 }
 

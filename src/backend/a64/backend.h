@@ -202,9 +202,6 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   // jumps when the payload word of slot 偏 is 载
   void 槽载等跳(int64_t 偏, int64_t 载, 标签 L);
   void 载非负跳(标签 L);
-  // 启动 with spread arguments needs the argument arrays of calls through
-  // function values, which this target does not generate yet.
-  [[noreturn]] void 生成展开启动(函数记录* f, const 启动节点* n);
   // ---- emitter: templates and conversions (gen/conversions.tpp)
   // The payload as an integer argument; the value pair stays.
   void 入参整载(int64_t 偏) { 移64(9, 1); 入栈槽(偏, 9); 入栈槽(偏 + 8, 1); }
@@ -277,6 +274,31 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   }
   // rt真值's truth word becomes a bool value.
   void 真值作布尔() { 移寄存器(1, 0); 移64(0, 2); }
+
+  // ---- emitter: library builtins (gen/library_builtins.tpp)
+  // The square root of a number as the float value.
+  void 数值平方根值();
+  // The absolute value of an integer or float value; a type error otherwise.
+  void 发绝对值();
+  // 调度单线程: the bool whether one scheduler worker is granted.
+  void 发单工作者请求();
+  // ---- end of the library builtin emitter
+
+  // ---- emitter: the builtin dispatcher, printing and 长度 (gen/builtins.tpp)
+  // The builtins past the common ones that this target compiles: the
+  // AArch64 set, which leaves out what only the x86 targets have.
+  static bool 是本端内置调用(std::string_view 名);
+  // The raw primitives of this target; false for any other name.
+  bool 生成本端原语(const 调用节点* n, std::string_view 名);
+  // The interned string at 串偏 to the standard output, or to standard error.
+  void 发写串(int64_t 串偏);
+  void 发错误写串(int64_t 串偏);
+  // The payload := the word at payload + 偏.
+  void 载取载址字(int64_t 偏);
+  bool 有原系统() const { return true; }
+  // The system call from the seven integer slots s of 原系统's operands.
+  void 发原系统(const 调用节点* n, const int64_t* s);
+  // ---- end of the builtin dispatcher emitter
 
   // ---- pipeline
   int64_t 分配全局8();
@@ -391,21 +413,6 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 记尾声();
 
   // ---- calls and builtins
-  void 生成调用(const 调用节点* n);
-  void 发函数调用(函数记录* f, const 列<节点*>& 参数, int64_t 行, std::string_view 名);
-  void 发已绑调用(const 函数记录* f, std::span<const 节点* const> 参数);
-  void 生成限定调用(const 调用节点* n, std::string_view 限定, std::string_view 名);
-  void 生成运行调用(const 调用节点* n, std::string_view 函数名, int 最少, int 最多, std::string_view 名);
-  void 生成运行调用标(const 调用节点* n, std::string_view 函数名, int 最少, int 最多, std::string_view 名, int 标);
-  // Library builtins that are runtime calls or short inline code; false
-  // when 名 is none of them or its runtime routine does not exist.
-  bool 生成库内置(const 调用节点* n, std::string_view 名);
-  bool 有运行时函数(std::string_view 名);
-  bool 分派内置(const 调用节点* n);
-  void 生成打印(const 调用节点* n);
-  void 生成打印错误(const 调用节点* n);
-  void 生成长度(const 调用节点* n);
-  void 生成原系统(const 调用节点* n);
   bool 生成原语(const 调用节点* n, std::string_view 名);
   bool 生成协程原语(const 调用节点* n, std::string_view 名);
   void 生成克隆(const 调用节点* n);

@@ -1,5 +1,5 @@
-// Builtins: the dispatcher, printing, 长度, 类型, and the raw primitives the
-// runtime text is written with.
+// The raw system call with its number translation, and the emitter
+// operations of printing and 长度.
 #include "backend/a64/backend.h"
 #include "backend/a64/messages.h"
 #include "backend/abi.h"
@@ -11,12 +11,6 @@
 namespace a64 {
 
 namespace {
-
-bool 有展开(const 列<节点*>& 参数) {
-  for (节点* a : 参数)
-    if (a->种 == 节点种::SPREAD) return true;
-  return false;
-}
 
 constexpr int64_t AT_FDCWD = -100;
 
@@ -48,159 +42,26 @@ std::optional<int64_t> 系统调用号(int64_t x86号) {
   return std::nullopt;
 }
 
-// ---------------------------------------------------------------- the dispatcher
+// ---------------------------------------------------------------- emitter: printing, 长度
 
-bool 原生a64后端::分派内置(const 调用节点* n) {
-  std::string_view 名 = n->名;
-  if (std::string_view a = 内置名::调用别名(名); !a.empty()) 名 = a;
-  参数绑定::检查内置展开(名, 参数绑定::实参自(n->参数), n->行);
-  if (名 == "当前时间") return 生成运行调用(n, "原生_当前时间", 0, 0, 名), true;
-  if (名 == "长度") return 生成长度(n), true;
-  if (名 == "取") return 生成取值(n), true;
-  if (名 == "包含") return 生成包含(n), true;
-  if (名 == "键" || 名 == "值") return 生成键值(n, 名 == "键"), true;
-  if (名 == "删除") return 生成删除(n), true;
-  if (名 == "类型") return 生成类型(n), true;
-  if (!内置名::a64是内置调用(名)) return false;
-  if (名 == "抛出" || 名 == "抛出对象") return 生成抛出(n, 名), true;
-  if (名 == "是") return 生成是结构(n), true;
-  if (名 == "追加") return 生成追加(n), true;
-  if (名 == "弹出") return 生成弹出(n), true;
-  if (名 == "子串") return 生成子串(n), true;
-  if (名 == "转字符串") return 生成转字符串(n), true;
-  if (名 == "转浮点") return 生成转浮点(n), true;
-  if (名 == "转整数") return 生成转整数(n), true;
-  if (名 == "转布尔") return 生成转布尔(n), true;
-  if (名 == "字节数组") return 生成字节数组(n), true;
-  if (名 == "打印错误") return 生成打印错误(n), true;
-  if (名 == "原系统") return 生成原系统(n), true;
-  if (生成协程内置(n, 名)) return true;
-  if (生成原语(n, 名)) return true;
-  return 生成库内置(n, 名);
+void 原生a64后端::发写串(int64_t 串偏) {
+  移数据绝对(1, 串偏);
+  调用("rt写串");
 }
 
-// ---------------------------------------------------------------- printing
-
-void 原生a64后端::生成打印(const 调用节点* n) {
-  if (有展开(n->参数)) return 生成展开打印(n, false);
-  const size_t k = n->参数.size();
-  if (k < 1 || k > 64) 报错(n->行, 生成消息::打印参数数);
-  bool 全字面 = true;
-  for (节点* a : n->参数)
-    if (a->种 != 节点种::STR) {
-      全字面 = false;
-      break;
-    }
-  if (全字面) {
-    调用(运行时标("原生_输出锁"));
-    for (size_t i = 0; i < k; ++i) {
-      if (i > 0) 调用("rt空格");
-      移数据绝对(1, 加串(n->参数[i]->as<字面节点>()->值));
-      调用("rt写串");
-    }
-    调用("rt换行");
-    调用(运行时标("原生_输出解锁"));
-    移64(0, 2);
-    移64(1, 0);
-    return;
-  }
-  需要输出值 = true;
-  // Every argument is evaluated, then every one converted, before the lock.
-  std::vector<int64_t> V, T;
-  for (节点* a : n->参数) {
-    生成值(a);
-    V.push_back(分配槽());
-    槽存值(V.back());
-  }
-  for (size_t i = 0; i < k; ++i) {
-    减栈(32);
-    出槽(0, V[i]);
-    出槽(1, V[i] + 8);
-    入栈槽(0, 0);
-    入栈槽(8, 1);
-    移64(0, 1);
-    移64(1, 0);
-    入栈槽(16, 0);
-    入栈槽(24, 1);
-    调用(运行时标("原生_值转串"));
-    加栈(32);
-    移64(0, 3);
-    T.push_back(分配槽());
-    槽存值(T.back());
-  }
-  调用(运行时标("原生_输出锁"));
-  for (size_t i = 0; i < k; ++i) {
-    if (i > 0) 调用("rt空格");
-    出槽(0, T[i]);
-    出槽(1, T[i] + 8);
-    调用("rt输出值");
-  }
-  调用("rt换行");
-  调用(运行时标("原生_输出解锁"));
-  移64(0, 2);
-  移64(1, 0);
-}
-
-void 原生a64后端::生成打印错误(const 调用节点* n) {
-  if (有展开(n->参数)) return 生成展开打印(n, true);
-  const size_t k = n->参数.size();
-  if (k < 1 || k > 64) 报错(n->行, 生成消息::打印错误参数数);
-  std::vector<int64_t> s;
-  for (节点* a : n->参数) {
-    生成值(a);
-    s.push_back(分配槽());
-    槽存值(s.back());
-  }
-  for (size_t i = 0; i < k; ++i) {
-    if (i > 0) {
-      移数据绝对(1, 加串(" "));
-      调用("rt错误写串");
-    }
-    减栈(32);
-    出槽(0, s[i]);
-    出槽(1, s[i] + 8);
-    入栈槽(0, 0);
-    入栈槽(8, 1);
-    移64(0, 1);
-    移64(1, 0);
-    入栈槽(16, 0);
-    入栈槽(24, 1);
-    调用(运行时标("原生_值转串"));
-    加栈(32);
-    移64(0, 3);
-    减栈(16);
-    入栈槽(0, 0);
-    入栈槽(8, 1);
-    调用(运行时标("原生_写错误串"));
-    加栈(16);
-  }
-  移数据绝对(1, 加串("\n"));
+void 原生a64后端::发错误写串(int64_t 串偏) {
+  移数据绝对(1, 串偏);
   调用("rt错误写串");
-  移64(0, 2);
-  移64(1, 0);
 }
 
-// ---------------------------------------------------------------- 长度, 类型
+void 原生a64后端::载取载址字(int64_t 偏) { 出内存(1, 1, 偏); }
 
-void 原生a64后端::生成长度(const 调用节点* n) {
-  if (n->参数.size() != 1) 报错(n->行, 生成消息::长度参数数);
-  生成值(n->参数[0]);
-  标签 串 = 新标号("长度串"), 数 = 新标号("长度数"), 结 = 新标号("长度结");
-  比较立即(0, 3);
-  条件跳(EQ, 串);
-  比较立即(0, 4);
-  条件跳(EQ, 数);
-  比较立即(0, 5);
-  条件跳(EQ, 数);
-  跳("rt类型错");
-  落标(串);
-  出内存(1, 1, 生成abi::串_码点数);
-  移64(0, 1);
-  跳(结);
-  落标(数);
-  出内存(1, 1, 0);
-  移64(0, 1);
-  落标(结);
+// ---------------------------------------------------------------- the raw primitives
+
+bool 原生a64后端::是本端内置调用(std::string_view 名) { return 内置名::a64是内置调用(名); }
+
+bool 原生a64后端::生成本端原语(const 调用节点* n, std::string_view 名) {
+  return 生成原语(n, 名);
 }
 
 // ---------------------------------------------------------------- raw system calls
@@ -208,15 +69,7 @@ void 原生a64后端::生成长度(const 调用节点* n) {
 // 原系统(number, a1, ..., a6) with Linux x86-64 numbers: a literal number is
 // translated, and the calls that AArch64 Linux has only in another form are
 // rewritten.
-void 原生a64后端::生成原系统(const 调用节点* n) {
-  if (n->参数.size() != 7) 报错(n->行, 生成消息::需要参数("原系统", 7));
-  int64_t s[7];
-  for (int i = 0; i < 7; ++i) {
-    生成值(n->参数[i]);
-    检查整数();
-    s[i] = 分配槽();
-    槽存值(s[i]);
-  }
+void 原生a64后端::发原系统(const 调用节点* n, const int64_t* s) {
   auto 载 = [&](int r, int k) { 出槽(r, s[k] + 8); };
   const bool 字面号 = n->参数[0]->种 == 节点种::INT;
   const int64_t x86号 = 字面号 ? *整规则::字面整(n->参数[0]) : -1;

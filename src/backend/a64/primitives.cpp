@@ -47,26 +47,6 @@ bool 原生a64后端::生成原语(const 调用节点* n, std::string_view 名) 
     常值(2, 0);
     return true;
   }
-  if (名 == "调度单线程") {
-    // true before the scheduler starts (and then one worker is forced) or
-    // while it runs a single worker; false once it runs several
-    需(0);
-    标签 好 = 新标号("单线程好"), 结 = 新标号("单线程结");
-    取全局(11, 生成abi::全局_调度已启动);
-    测试(11);
-    条件跳(EQ, 好);
-    取全局(11, 生成abi::全局_工作者数);
-    比较立即(11, 1);
-    条件跳(EQ, 好);
-    常值(2, 0);
-    跳(结);
-    落标(好);
-    移64(11, 1);
-    存全局(生成abi::全局_强制单工作者, 11);
-    常值(2, 1);
-    落标(结);
-    return true;
-  }
   if (名 == "原是ARM64") {
     常值(2, 1);
     return true;

@@ -36,7 +36,7 @@
 //                          入参对(偏) 入参标(偏) 入参载(偏) 出参标(偏) 出参载(偏)
 //                          入参栈址(偏, 距) 入参整数栈字(偏, 源偏) 压载荷()
 //                          (载荷压宽, 载荷压偏) 槽存载(偏) 槽载等跳(偏, 载, L)
-//                          载非负跳(L) 生成协程原语(n, 名) 生成展开启动(f, n)
+//                          载非负跳(L) 生成协程原语(n, 名)
 //   closures and calls     发分配(n) 发函数头字(S, 码标, 参数数, 捕获数, 名串)
 //                          块字存串(S, 偏, 串偏) 发参数标志(S, 标志) 块字存载(S, 偏)
 //                          块字存值(S, 偏) 新块存槽值(槽) 值置标(标) 值置串(串偏)
@@ -111,6 +111,8 @@ class 生成器 : public 生成状态 {
   void 生成启动(const 启动节点* n);
   void 生成选择(const 选择节点* n);
   void 静态检查函数参数(const 函数记录* f, const 列<节点*>& 参数, int64_t 行);
+  // 启动 with spread arguments, bound at run time (go_spread.tpp)
+  void 生成展开启动(函数记录* f, const 启动节点* n);
   // ---- closures and function values (closures.tpp)
   // One capture of a closure body: the name, the creating function's
   // binding, and whether the closure holds the address of its storage.
@@ -275,6 +277,33 @@ class 生成器 : public 生成状态 {
   void 预分配全局();
   void 生成读名(const 绑定* b);
   void 生成写名(const 绑定* b);
+
+  // ---- call dispatch, direct, qualified and runtime calls (calls.tpp)
+  // Emitter: the trait 不支持内置文本(名).
+  void 生成调用(const 调用节点* n);
+  void 发函数调用(const 函数记录* f, const 列<节点*>& 参数, int64_t 行, std::string_view 名);
+  void 发已绑调用(const 函数记录* f, std::span<节点* const> 参数);
+  void 生成普通调用(const 调用节点* n, std::string_view 名);
+  void 生成接收限定调用(const 调用节点* n, std::string_view 限定, std::string_view 名);
+  void 生成限定调用(const 调用节点* n, std::string_view 限定, std::string_view 名);
+  void 生成运行调用(const 调用节点* n, std::string_view 函数名, int 最少, int 最多, std::string_view 名);
+  void 生成运行调用标(const 调用节点* n, std::string_view 函数名, int 最少, int 最多, std::string_view 名, int 标);
+
+  // ---- library builtins that are runtime calls or short inline code (library_builtins.tpp)
+  // Emitter: 数值平方根值() 发绝对值() 发单工作者请求().
+  // False when 名 is none of them or its runtime routine does not exist.
+  bool 生成库内置(const 调用节点* n, std::string_view 名);
+  bool 有运行时函数(std::string_view 名);
+
+  // ---- the builtin dispatcher, printing and 长度 (builtins.tpp)
+  // Emitter: 是本端内置调用(名) 生成本端原语(n, 名) 发写串(串偏) 发错误写串(串偏)
+  // 载取载址字(偏) 有原系统() 发原系统(n, 槽).
+  bool 分派内置(const 调用节点* n, std::string_view 名);
+  void 生成原系统(const 调用节点* n);
+  void 发值转串(int64_t V);
+  void 生成打印(const 调用节点* n);
+  void 生成打印错误(const 调用节点* n);
+  void 生成长度(const 调用节点* n);
 };
 
 }  // namespace 生成

@@ -217,8 +217,6 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   // 原切换, 原协程入口, 原错址 and 原克隆; false for any other name
   bool 生成协程原语(const 调用节点* n, std::string_view 名);
   void 生成克隆(const 调用节点* n);
-  // 启动 with spread arguments: bound at run time by 原生_启动绑定
-  void 生成展开启动(函数记录* f, const 启动节点* n);
   // ---- emitter: templates and conversions (gen/conversions.tpp)
   // The payload as an integer argument; the tag is lost.
   void 入参整载(int64_t 偏) { 指令_移32(rax, 1); 入参值(偏); }
@@ -278,6 +276,31 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 值取载址清零();
   // rt真值's truth word becomes a bool value.
   void 真值作布尔() { 指令_寄存器(rdx, rax); 指令_移32(rax, 2); }
+
+  // ---- emitter: library builtins (gen/library_builtins.tpp)
+  // The square root of a number as the float value.
+  void 数值平方根值();
+  // The absolute value of an integer or float value; a type error otherwise.
+  void 发绝对值();
+  // 调度单线程: the bool whether one scheduler worker is granted.
+  void 发单工作者请求();
+  // ---- end of the library builtin emitter
+
+  // ---- emitter: the builtin dispatcher, printing and 长度 (gen/builtins.tpp)
+  // The builtins past the common ones that this target compiles.
+  static bool 是本端内置调用(std::string_view 名);
+  // The raw primitives of this target; false for any other name.
+  bool 生成本端原语(const 调用节点* n, std::string_view 名);
+  // The interned string at 串偏 to the standard output, or to standard error.
+  void 发写串(int64_t 串偏);
+  void 发错误写串(int64_t 串偏);
+  // The payload := the word at payload + 偏.
+  void 载取载址字(int64_t 偏);
+  // Linux only: a Windows image has no raw system call.
+  bool 有原系统() const { return !是PE(); }
+  // The system call from the seven integer slots s of 原系统's operands.
+  void 发原系统(const 调用节点* n, const int64_t* s);
+  // ---- end of the builtin dispatcher emitter
 
   // ---- pipeline: the stage timer, also used by the compile entry
   static double 剖记(std::string_view 标签名, double 上次);
@@ -379,18 +402,6 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   std::string 模块源路径(载入模块* m);
 
   // ---- calls and builtins
-  void 生成调用(const 调用节点* n);
-  void 发函数调用(const 函数记录* f, const 列<节点*>& 参数, int64_t 行, std::string_view 名);
-  void 发已绑调用(const 函数记录* f, std::span<节点* const> 参数);
-  void 生成普通调用(const 调用节点* n, std::string_view 名);
-  void 生成接收限定调用(const 调用节点* n, std::string_view 限定, std::string_view 名);
-  void 生成限定调用(const 调用节点* n, std::string_view 限定, std::string_view 名);
-  void 生成运行调用(const 调用节点* n, std::string_view 函数名, int 最少, int 最多, std::string_view 名);
-  void 生成运行调用标(const 调用节点* n, std::string_view 函数名, int 最少, int 最多, std::string_view 名, int 标);
-  void 生成其余内置调用(const 调用节点* n, std::string_view 名);
-  void 生成打印(const 调用节点* n);
-  void 生成打印错误(const 调用节点* n);
-  void 生成长度(const 调用节点* n);
   void 生成原语(const 调用节点* n, std::string_view 名, bool& 已生成);
   // Windows: import-slot calls, function-address calls and the Windows
   // forms of the raw primitives.
@@ -406,10 +417,6 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   // rcx = the Win32 handle for the descriptor at the payload of slot s.
   void PE标准句柄(int64_t s);
 
-  // Library builtins that are runtime calls or short inline code; false
-  // when 名 is none of them or its runtime routine does not exist.
-  bool 生成库内置(const 调用节点* n, std::string_view 名);
-  bool 有运行时函数(std::string_view 名);
 
 
   // ---- dictionary keys

@@ -1,160 +1,54 @@
-// Builtins: printing, 长度, 类型, and the raw primitives the runtime text
-// is written with.
+// The raw primitives the runtime text is written with, and the emitter
+// operations of printing and 长度.
 #include "backend/abi.h"
 #include "backend/x86/backend.h"
 #include "backend/x86/condition_codes.h"
 #include "middle/arg_binding.h"
+#include "middle/builtin_names.h"
 #include "middle/messages.h"
 
 namespace x86 {
 
-// ---------------------------------------------------------------- printing
+// ---------------------------------------------------------------- emitter: printing, 长度
 
-void 原生x86后端::生成打印(const 调用节点* n) {
-  if (参数绑定::有展开(std::span<节点* const>(n->参数.begin(), n->参数.size()))) return 生成展开打印(n, false);
-  const size_t k = n->参数.size();
-  if (k < 1 || k > 64) 报错(n->行, 生成消息::打印参数数);
-  bool 全字面 = true;
-  for (节点* a : n->参数)
-    if (a->种 != 节点种::STR) {
-      全字面 = false;
-      break;
-    }
-  if (全字面) {
-    指令_调用(运行时标("原生_输出锁"));
-    for (size_t i = 0; i < k; ++i) {
-      if (i > 0) 指令_调用("rt空格");
-      指令_绝对(rdx, 加串(n->参数[i]->as<字面节点>()->值));
-      if (!是PE()) 指令_寄存器(rdi, rdx);
-      指令_调用("rt写串");
-    }
-    指令_调用("rt换行");
-    指令_调用(运行时标("原生_输出解锁"));
-    指令_移32(rax, 2);
-    指令_移32(rdx, 0);
+void 原生x86后端::发写串(int64_t 串偏) {
+  指令_绝对(rdx, 串偏);
+  if (!是PE()) 指令_寄存器(rdi, rdx);
+  指令_调用("rt写串");
+}
+
+void 原生x86后端::发错误写串(int64_t 串偏) {
+  指令_绝对(rdx, 串偏);
+  指令_调用("rt错误写串");
+}
+
+void 原生x86后端::载取载址字(int64_t 偏) {
+  if (偏 == 0) {
+    发3(0x128B48);  // mov rdx, [rdx]
     return;
   }
-  需要输出值 = true;
-  std::vector<int64_t> V, T;
-  for (节点* a : n->参数) {
-    生成值(a);
-    V.push_back(分配槽());
-    槽存值(V.back());
-  }
-  for (size_t i = 0; i < k; ++i) {
-    指令_减栈(32);
-    指令_出槽(rax, V[i]);
-    指令_出槽(rdx, V[i] + 8);
-    指令_入栈槽(0, rax);
-    指令_入栈槽(8, rdx);
-    指令_移32(rax, 1);
-    指令_移32(rdx, 0);
-    指令_入栈槽(16, rax);
-    指令_入栈槽(24, rdx);
-    指令_调用(运行时标("原生_值转串"));
-    指令_加栈(32);
-    指令_移32(rax, 3);
-    T.push_back(分配槽());
-    槽存值(T.back());
-  }
-  指令_调用(运行时标("原生_输出锁"));
-  for (size_t i = 0; i < k; ++i) {
-    if (i > 0) 指令_调用("rt空格");
-    指令_出槽(rax, T[i]);
-    指令_出槽(rdx, T[i] + 8);
-    指令_调用("rt输出值");
-  }
-  指令_调用("rt换行");
-  指令_调用(运行时标("原生_输出解锁"));
-  指令_移32(rax, 2);
-  指令_移32(rdx, 0);
+  发3(0x528B48);  // mov rdx, [rdx+disp8]
+  发字节(static_cast<uint8_t>(偏));
 }
 
-void 原生x86后端::生成打印错误(const 调用节点* n) {
-  if (参数绑定::有展开(std::span<节点* const>(n->参数.begin(), n->参数.size()))) return 生成展开打印(n, true);
-  const size_t k = n->参数.size();
-  if (k < 1 || k > 64) 报错(n->行, 生成消息::打印错误参数数);
-  std::vector<int64_t> s;
-  for (节点* a : n->参数) {
-    生成值(a);
-    s.push_back(分配槽());
-    槽存值(s.back());
-  }
-  for (size_t i = 0; i < k; ++i) {
-    if (i > 0) {
-      指令_绝对(rdx, 加串(" "));
-      指令_调用("rt错误写串");
-    }
-    指令_减栈(32);
-    指令_出槽(rax, s[i]);
-    指令_出槽(rdx, s[i] + 8);
-    指令_入栈槽(0, rax);
-    指令_入栈槽(8, rdx);
-    指令_移32(rax, 1);
-    指令_移32(rdx, 0);
-    指令_入栈槽(16, rax);
-    指令_入栈槽(24, rdx);
-    指令_调用(运行时标("原生_值转串"));
-    指令_加栈(32);
-    指令_移32(rax, 3);
-    指令_减栈(16);
-    指令_入栈槽(0, rax);
-    指令_入栈槽(8, rdx);
-    指令_调用(运行时标("原生_写错误串"));
-    指令_加栈(16);
-  }
-  指令_绝对(rdx, 加串("\n"));
-  指令_调用("rt错误写串");
-  指令_移32(rax, 2);
-  指令_移32(rdx, 0);
-}
+// ---------------------------------------------------------------- the raw primitives
 
-// ---------------------------------------------------------------- 长度, 类型
-
-void 原生x86后端::生成长度(const 调用节点* n) {
-  if (n->参数.size() != 1) 报错(n->行, 生成消息::长度参数数);
-  生成值(n->参数[0]);
-  标签 串 = 新标号("长度串"), 数 = 新标号("长度数"), 结 = 新标号("长度结");
-  指令_比32(rax, 3);
-  指令_条件跳(条件_等, 串);
-  指令_比32(rax, 4);
-  指令_条件跳(条件_等, 数);
-  指令_比32(rax, 5);
-  指令_条件跳(条件_等, 数);
-  指令_跳("rt类型错");
-  落标(串);
-  发4(0x08528B48);  // mov rdx, [rdx+8]
+// 原系统: the number and six arguments in the Linux system-call registers.
+void 原生x86后端::发原系统(const 调用节点*, const int64_t* s) {
+  const int 寄[7] = {rax, rdi, rsi, rdx, r10, r8, r9};
+  for (int i = 0; i < 7; ++i) 指令_出槽(寄[i], s[i] + 8);
+  发2(0x050F);  // syscall
+  指令_寄存器(rdx, rax);
   指令_移32(rax, 1);
-  指令_跳(结);
-  落标(数);
-  发3(0x128B48);  // mov rdx, [rdx]
-  指令_移32(rax, 1);
-  落标(结);
 }
 
-// ---------------------------------------------------------------- the rest
+bool 原生x86后端::是本端内置调用(std::string_view 名) { return 内置名::是内置调用(名); }
 
-void 原生x86后端::生成其余内置调用(const 调用节点* n, std::string_view 名) {
-  if (名 == "抛出" || 名 == "抛出对象") return 生成抛出(n, 名);
-  if (生成协程内置(n, 名)) return;
-  if (名 == "追加") return 生成追加(n);
-  if (名 == "弹出") return 生成弹出(n);
-  if (名 == "子串") return 生成子串(n);
-  if (名 == "转布尔") return 生成转布尔(n);
-  if (名 == "是") return 生成是结构(n);
-  if (名 == "转字符串") return 生成转字符串(n);
-  if (名 == "转浮点") return 生成转浮点(n);
-  if (名 == "转整数") return 生成转整数(n);
-  if (名 == "字节数组") return 生成字节数组(n);
-  if (生成库内置(n, 名)) return;
+bool 原生x86后端::生成本端原语(const 调用节点* n, std::string_view 名) {
   bool 已 = false;
   生成Win原语(n, 名, 已);
   if (!已) 生成原语(n, 名, 已);
-  if (已) return;
-  // A builtin without a generator on this target, unless the program has a
-  // function, struct or variable of that name.
-  if (!找函数(名) && !找结构体(名) && !查名(名)) 报错(n->行, 生成消息::不支持内置(名));
-  生成普通调用(n, 名);
+  return 已;
 }
 
 void 原生x86后端::生成原语(const 调用节点* n, std::string_view 名, bool& 已) {
@@ -172,7 +66,6 @@ void 原生x86后端::生成原语(const 调用节点* n, std::string_view 名, 
     指令_移32(rax, 2);
     指令_移32(rdx, 0);
   };
-  if (名 == "打印错误") return 生成打印错误(n);
   if (名 == "原是Windows" || 名 == "原是ARM64") {
     需(0);
     指令_移32(rax, 2);
@@ -320,22 +213,6 @@ void 原生x86后端::生成原语(const 调用节点* n, std::string_view 名, 
     需(0);
     指令_暂停();
     假值();
-    return;
-  }
-  if (名 == "原系统" && !是PE()) {
-    需(7);
-    int64_t s[7];
-    for (int i = 0; i < 7; ++i) {
-      生成值(P[i]);
-      检查整数();
-      s[i] = 分配槽();
-      槽存值(s[i]);
-    }
-    const int 寄[7] = {rax, rdi, rsi, rdx, r10, r8, r9};
-    for (int i = 0; i < 7; ++i) 指令_出槽(寄[i], s[i] + 8);
-    发2(0x050F);  // syscall
-    指令_寄存器(rdx, rax);
-    指令_移32(rax, 1);
     return;
   }
   if (名 == "原分配") {
