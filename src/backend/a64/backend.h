@@ -397,12 +397,6 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   static std::string 不支持表达式文本(std::string_view 种);
 
   // ---- generation-time static checks
-  类型检查::检查环境& 检查环境();
-  void 静态检查值(std::string_view 类型名, const 节点* 值, int64_t 行, std::string_view 名);
-  函数记录* 静态检查调用(const 节点* n);
-  void 静态检查默认(const 函数记录* f);
-  void 静态记绑定(绑定* b, const 节点* 值);
-  void 静态检查赋值(const 绑定* b, const 赋值节点* n);
 
   // ---- debug records (--sym, --debug-info); each does nothing without its switch
   void 记函数开(const 函数记录* f);
@@ -420,8 +414,6 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
 
   // ---- release: the program and the compile-time tables are dropped
 
- private:
-  std::unique_ptr<类型检查::检查环境> 检查环境_;
 };
 
 }  // namespace a64

@@ -56,6 +56,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -304,6 +305,19 @@ class 生成器 : public 生成状态 {
   void 生成打印(const 调用节点* n);
   void 生成打印错误(const 调用节点* n);
   void 生成长度(const 调用节点* n);
+
+  // ---- generation-time static checks (static_checks.tpp): the hooks through
+  // which the generators hand declarations, assignments, calls and parameter
+  // defaults to the type checker
+  类型检查::检查环境& 检查环境();
+  void 静态检查值(std::string_view 类型名, const 节点* 值, int64_t 行, std::string_view 名);
+  函数记录* 静态检查调用(const 节点* n);
+  void 静态检查默认(const 函数记录* f);
+  void 静态记绑定(绑定* b, const 节点* 值);
+  void 静态检查赋值(const 绑定* b, const 赋值节点* n);
+
+ private:
+  std::unique_ptr<类型检查::检查环境> 检查环境_;
 };
 
 }  // namespace 生成

@@ -389,12 +389,6 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   static std::string 不支持表达式文本(std::string_view 种);
 
   // ---- generation-time static checks
-  类型检查::检查环境& 检查环境();
-  void 静态检查值(std::string_view 类型名, const 节点* 值, int64_t 行, std::string_view 名);
-  函数记录* 静态检查调用(const 节点* n);
-  void 静态检查默认(const 函数记录* f);
-  void 静态记绑定(绑定* b, const 节点* 值);
-  void 静态检查赋值(const 绑定* b, const 赋值节点* n);
   bool 模块取址(std::string_view 名);
 
   // ---- functions
@@ -428,7 +422,6 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
 
  private:
   std::optional<int64_t> 帧大小位_;
-  std::unique_ptr<类型检查::检查环境> 检查环境_;
 };
 
 }  // namespace x86
