@@ -408,7 +408,8 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
 
   // ---- calls and builtins
   bool 生成原语(const 调用节点* n, std::string_view 名);
-  bool 生成协程原语(const 调用节点* n, std::string_view 名);
+  // 原切换's register moves and call, after the operands; 原克隆's sequence
+  void 发原切换();
   void 生成克隆(const 调用节点* n);
 
 

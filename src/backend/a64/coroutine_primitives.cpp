@@ -14,45 +14,17 @@ constexpr int64_t 克隆标志 = 0xD0F00;  // VM FS FILES SIGHAND THREAD SYSVSEM
 constexpr int64_t 调用_克隆 = 220, 调用_退出 = 93;
 }  // namespace
 
-bool 原生a64后端::生成协程原语(const 调用节点* n, std::string_view 名) {
-  const auto& P = n->参数;
-  auto 需 = [&](size_t c) {
-    if (P.size() != c) 报错(n->行, 生成消息::需要参数(名, static_cast<int>(c)));
-  };
-
-  if (名 == "原切换") {
-    需要调度 = true;
-    需(2);
-    生成值(P[0]);
-    检查整数();
-    压值();
-    生成值(P[1]);
-    检查整数();
-    移寄存器(10, 1);
-    弹值();
-    移寄存器(0, 1);
-    移寄存器(1, 10);
-    // x19-x28 are saved as zeros: no stale pointer outlives the switch as a root.
-    for (int r = 19; r <= 28; ++r) 移64(r, 0);
-    调用("rt切换");
-    移64(0, 生成abi::标_整数);
-    移64(1, 0);
-    return true;
-  }
-  if (名 == "原协程入口" || 名 == "原错址") {
-    if (名 == "原协程入口") 需要调度 = true;
-    需(0);
-    移代码绝对(1, 名 == "原协程入口" ? "rt协程入口" : "rt类型错");
-    移64(0, 生成abi::标_整数);
-    return true;
-  }
-  if (名 == "原克隆") {
-    需要调度 = true;
-    需(4);
-    生成克隆(n);
-    return true;
-  }
-  return false;
+// 原切换's call: the first operand's pair pushed, the second's in x0:x1.
+void 原生a64后端::发原切换() {
+  移寄存器(10, 1);
+  弹值();
+  移寄存器(0, 1);
+  移寄存器(1, 10);
+  // x19-x28 are saved as zeros: no stale pointer outlives the switch as a root.
+  for (int r = 19; r <= 28; ++r) 移64(r, 0);
+  调用("rt切换");
+  移64(0, 生成abi::标_整数);
+  移64(1, 0);
 }
 
 // 原克隆(function name, argument word, stack top, thread pointer): the child

@@ -36,7 +36,7 @@
 //                          入参对(偏) 入参标(偏) 入参载(偏) 出参标(偏) 出参载(偏)
 //                          入参栈址(偏, 距) 入参整数栈字(偏, 源偏) 压载荷()
 //                          (载荷压宽, 载荷压偏) 槽存载(偏) 槽载等跳(偏, 载, L)
-//                          载非负跳(L) 生成协程原语(n, 名)
+//                          载非负跳(L) 发原切换() 生成克隆(n)
 //   closures and calls     发分配(n) 发函数头字(S, 码标, 参数数, 捕获数, 名串)
 //                          块字存串(S, 偏, 串偏) 发参数标志(S, 标志) 块字存载(S, 偏)
 //                          块字存值(S, 偏) 新块存槽值(槽) 值置标(标) 值置串(串偏)
@@ -305,6 +305,10 @@ class 生成器 : public 生成状态 {
   void 生成打印(const 调用节点* n);
   void 生成打印错误(const 调用节点* n);
   void 生成长度(const 调用节点* n);
+
+  // ---- the scheduler's machine primitives (coroutine_primitives.tpp):
+  // 原切换, 原协程入口, 原错址 and 原克隆; false for any other name
+  bool 生成协程原语(const 调用节点* n, std::string_view 名);
 
   // ---- generation-time static checks (static_checks.tpp): the hooks through
   // which the generators hand declarations, assignments, calls and parameter

@@ -214,8 +214,8 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   // jumps when the payload word of slot 偏 is 载; the whole pair is reloaded
   void 槽载等跳(int64_t 偏, int64_t 载, 标签 L);
   void 载非负跳(标签 L);
-  // 原切换, 原协程入口, 原错址 and 原克隆; false for any other name
-  bool 生成协程原语(const 调用节点* n, std::string_view 名);
+  // 原切换's register moves and call, after the operands; 原克隆's sequence
+  void 发原切换();
   void 生成克隆(const 调用节点* n);
   // ---- emitter: templates and conversions (gen/conversions.tpp)
   // The payload as an integer argument; the tag is lost.

@@ -18,44 +18,15 @@ constexpr int64_t 系统调用_arch_prctl = 158;
 constexpr int64_t ARCH_SET_GS = 0x1001;
 }  // namespace
 
-bool 原生x86后端::生成协程原语(const 调用节点* n, std::string_view 名) {
-  const auto& P = n->参数;
-  const size_t k = P.size();
-  auto 需 = [&](size_t c) {
-    if (k != c) 报错(n->行, 生成消息::需要参数(名, static_cast<int>(c)));
-  };
-
-  if (名 == "原切换") {
-    需要调度 = true;
-    需(2);
-    生成值(P[0]);
-    检查整数();
-    指令_压(rdx);
-    生成值(P[1]);
-    检查整数();
-    发3(0xD68948);  // mov rsi, rdx
-    指令_弹(rdi);
-    // Nothing but rbp and rsp survives in the saved image.
-    for (int r : {rax, rcx, rdx, rbx, r8, r9, r10, r11, r12, r13, r14, r15}) 指令_移32(r, 0);
-    指令_调用("rt切换");
-    指令_移32(rax, 1);
-    指令_移32(rdx, 0);
-    return true;
-  }
-  if (名 == "原协程入口" || 名 == "原错址") {
-    if (名 == "原协程入口") 需要调度 = true;
-    需(0);
-    指令_代码绝对(rdx, 名 == "原协程入口" ? "rt协程入口" : "rt类型错");
-    指令_移32(rax, 1);
-    return true;
-  }
-  if (名 == "原克隆") {
-    需要调度 = true;
-    需(4);
-    生成克隆(n);
-    return true;
-  }
-  return false;
+// 原切换's call: the first operand's payload pushed, the second's in rdx.
+void 原生x86后端::发原切换() {
+  发3(0xD68948);  // mov rsi, rdx
+  指令_弹(rdi);
+  // Nothing but rbp and rsp survives in the saved image.
+  for (int r : {rax, rcx, rdx, rbx, r8, r9, r10, r11, r12, r13, r14, r15}) 指令_移32(r, 0);
+  指令_调用("rt切换");
+  指令_移32(rax, 1);
+  指令_移32(rdx, 0);
 }
 
 // 原克隆(entry, parameter, stack top, thread block).  Windows hands the entry
