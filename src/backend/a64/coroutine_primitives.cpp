@@ -34,17 +34,7 @@ void 原生a64后端::生成克隆(const 调用节点* n) {
   const auto& P = n->参数;
   标签 子 = 新标号("克隆子");
   标签 结 = 新标号("克隆结");
-  const 节点* a = P[0];
-  std::string_view 模块 = 当前模块->名, 函数;
-  if (a->种 == 节点种::IDENT) {
-    函数 = a->as<字面节点>()->值;
-  } else if (a->种 == 节点种::CALL) {
-    auto* c = a->as<调用节点>();
-    函数 = c->名;
-    if (c->模块 && !c->模块->empty()) 模块 = *c->模块;
-  }
-  if (函数.empty()) 报错(n->行, 生成消息::克隆首参非函数名);
-  const std::string 入口 = 函数标签(模块, 函数);
+  const std::string 入口 = 克隆入口标签(n);
 
   for (size_t i = 1; i <= 3; ++i) {
     生成值(P[i]);

@@ -6,6 +6,7 @@
 #pragma once
 #include "backend/abi.h"
 #include "backend/gen/generator.h"
+#include "backend/labels.h"
 #include "middle/messages.h"
 
 namespace 生成 {
@@ -45,8 +46,26 @@ bool 生成器<后端>::生成协程原语(const 调用节点* n, std::string_vi
   return false;
 }
 
+// The label of the function 原克隆's first operand names: a plain name of
+// the current module, or a module-qualified one.
+template <class 后端>
+std::string 生成器<后端>::克隆入口标签(const 调用节点* n) {
+  const 节点* a = n->参数[0];
+  std::string_view 模块 = 当前模块->名, 函数;
+  if (a->种 == 节点种::IDENT) {
+    函数 = a->as<字面节点>()->值;
+  } else if (a->种 == 节点种::CALL) {
+    auto* c = a->as<调用节点>();
+    函数 = c->名;
+    if (c->模块 && !c->模块->empty()) 模块 = *c->模块;
+  }
+  if (函数.empty()) 报错(n->行, 生成消息::克隆首参非函数名);
+  return 函数标签(模块, 函数);
+}
+
 }  // namespace 生成
 
 // The coroutine primitives' member, instantiated once per target.
 #define TOVIK_GEN_COROUTINE_PRIMITIVES(B) \
-  template bool 生成::生成器<B>::生成协程原语(const 调用节点*, std::string_view);
+  template bool 生成::生成器<B>::生成协程原语(const 调用节点*, std::string_view); \
+  template std::string 生成::生成器<B>::克隆入口标签(const 调用节点*);

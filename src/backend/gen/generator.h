@@ -309,6 +309,7 @@ class 生成器 : public 生成状态 {
   // ---- the scheduler's machine primitives (coroutine_primitives.tpp):
   // 原切换, 原协程入口, 原错址 and 原克隆; false for any other name
   bool 生成协程原语(const 调用节点* n, std::string_view 名);
+  std::string 克隆入口标签(const 调用节点* n);
 
   // ---- generation-time static checks (static_checks.tpp): the hooks through
   // which the generators hand declarations, assignments, calls and parameter
