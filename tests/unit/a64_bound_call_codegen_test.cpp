@@ -4,31 +4,18 @@
 // inline behind the first site and jumped over.
 #include <gtest/gtest.h>
 
-#include "a64_test_util.h"
-#include "backend/a64/backend.h"
+#include "a64_backend_fixture.h"
 #include "backend/labels.h"
-#include "frontend/lexer.h"
-#include "frontend/parser.h"
 
 using namespace a64测试;
 
 namespace {
 
-struct 夹具 {
-  a64::原生a64后端 后端{语法器::解析(词法器::词法(""), ""), "t.tk"};
-  载入模块 模块;
-
+// A function context: the frame's first slots taken, one scope open.
+struct 夹具 : 后端夹具 {
   夹具() {
-    模块.名 = "t";
-    后端.当前模块 = &模块;
-    后端.设当前模块(模块.名);
     后端.槽 = 4;
     后端.作用域入();
-  }
-  字组 字(int64_t 起 = 0) const {
-    字组 r;
-    for (int64_t i = 起; i < 后端.码.缓长(); i += 4) r.push_back(后端.码.读32(i));
-    return r;
   }
 };
 

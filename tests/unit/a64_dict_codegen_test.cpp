@@ -4,10 +4,7 @@
 // array element fast path, and the value-to-text sequence.
 #include <gtest/gtest.h>
 
-#include "a64_test_util.h"
-#include "backend/a64/backend.h"
-#include "frontend/lexer.h"
-#include "frontend/parser.h"
+#include "a64_backend_fixture.h"
 #include "middle/key_hash.h"
 
 using namespace a64测试;
@@ -17,30 +14,7 @@ namespace {
 constexpr uint32_t B = 0x14000000, BL = 0x94000000;
 constexpr uint32_t 过 = 0x54000040;  // B.cond over the next word, condition in the low bits
 
-struct 夹具 {
-  a64::原生a64后端 后端{语法器::解析(词法器::词法(""), ""), "t.tk"};
-  载入模块 模块;
-
-  explicit 夹具(std::string_view 模块名 = "t") {
-    模块.名 = 模块名;
-    后端.当前模块 = &模块;
-    后端.设当前模块(模块.名);
-  }
-  字组 发(auto&& f) {
-    const int64_t 起 = 后端.码.缓长();
-    f(后端);
-    字组 r;
-    for (int64_t i = 起; i < 后端.码.缓长(); i += 4) r.push_back(后端.码.读32(i));
-    return r;
-  }
-  // The labels of the b26 fixups from the index 起 on, in order.
-  std::vector<std::string> 分支目标(size_t 起 = 0) const {
-    std::vector<std::string> r;
-    for (size_t i = 起; i < 后端.待补.size(); ++i)
-      if (后端.待补[i].类 == a64::补类::b26) r.push_back(后端.标.名(后端.待补[i].标));
-    return r;
-  }
-};
+using 夹具 = 后端夹具;
 
 字组 移64字(int r, int64_t v) {
   return 发([&](a64编码器& e) { e.移64(r, v); });

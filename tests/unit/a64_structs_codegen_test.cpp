@@ -8,34 +8,16 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "a64_test_util.h"
-#include "backend/a64/backend.h"
+#include "a64_backend_fixture.h"
 #include "driver/backend.h"
 #include "driver_scratch.h"
-#include "frontend/lexer.h"
-#include "frontend/parser.h"
 #include "modules_test_util.h"
 
 using namespace a64测试;
 
 namespace {
 
-struct 夹具 {
-  a64::原生a64后端 后端{语法器::解析(词法器::词法(""), ""), "t.tk"};
-  载入模块 模块;
-  夹具() {
-    模块.名 = "t";
-    后端.当前模块 = &模块;
-    后端.设当前模块(模块.名);
-  }
-  字组 发(auto&& f) {
-    const int64_t 起 = 后端.码.缓长();
-    f(后端);
-    字组 r;
-    for (int64_t i = 起; i < 后端.码.缓长(); i += 4) r.push_back(后端.码.读32(i));
-    return r;
-  }
-};
+using 夹具 = 后端夹具;
 
 constexpr uint32_t BL = 0x94000000;
 
