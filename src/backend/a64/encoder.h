@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "backend/labels.h"
+#include "backend/string_pool.h"
 #include "support/bytebuf.h"
 
 namespace a64 {
@@ -196,8 +197,8 @@ class a64编码器 {
   void 存全局(int64_t 偏移, int t);
 
   // ---- data pool ----
-  void 数据对齐();
-  int64_t 加串(std::string_view 文本);  // interned string record
+  void 数据对齐() { ::数据对齐(数据); }
+  int64_t 加串(std::string_view 文本) { return 字符表_.加串(数据, 文本); }  // interned string record
 
   // ---- floating point (doubles in d0-d31) ----
   void 浮点零(int d);                // FMOV Dd, XZR
@@ -227,9 +228,5 @@ class a64编码器 {
   int64_t 解标(标签 L) const;
 
   bool 运行时模块中_ = false;
-  struct 哈希 {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-  };
-  std::unordered_map<std::string, int64_t, 哈希, std::equal_to<>> 字符表_;
+  串池 字符表_;
 };

@@ -159,25 +159,3 @@ void a64编码器::存全局(int64_t 偏移, int t) {
   移全局基(10, 0);
   入内存(t, 10, 偏移);
 }
-
-// ---------------------------------------------------------------- data pool
-
-void a64编码器::数据对齐() {
-  int64_t n = 数据.缓长();
-  if (n & 7) 数据.补零到((n + 7) & ~int64_t(7));
-}
-
-// [byte count][code points][UTF-8 bytes][NUL], 8-byte aligned: the layout
-// of a flat string, so the record's address is a string payload.
-int64_t a64编码器::加串(std::string_view 文本) {
-  auto it = 字符表_.find(文本);
-  if (it != 字符表_.end()) return it->second;
-  数据对齐();
-  int64_t p = 数据.缓长();
-  字符表_.emplace(std::string(文本), p);
-  数据.添64(static_cast<int64_t>(文本.size()));
-  数据.添64(static_cast<int64_t>(码点数(文本)));
-  数据.添串(文本);
-  数据.添字节(0);
-  return p;
-}

@@ -231,24 +231,6 @@ void x86编码器::指令_代码绝对(int r, 标签 L) {
 
 // ---------------------------------------------------------------- data area
 
-void x86编码器::数据对齐() {
-  int64_t n = 数据.缓长();
-  if (n & 7) 数据.补零到((n + 7) & ~int64_t(7));
-}
-
-int64_t x86编码器::加串(std::string_view 文本) {
-  auto it = 字符表_.find(文本);
-  if (it != 字符表_.end()) return it->second;
-  数据对齐();
-  int64_t p = 数据.缓长();
-  字符表_.emplace(std::string(文本), p);
-  数据.添64(static_cast<int64_t>(文本.size()));
-  数据.添64(static_cast<int64_t>(码点数(文本)));
-  数据.添串(文本);
-  数据.添字节(0);
-  return p;
-}
-
 int64_t x86编码器::加数据8(int64_t 值) {
   数据对齐();
   int64_t p = 数据.缓长();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "backend/labels.h"
+#include "backend/string_pool.h"
 #include "support/bytebuf.h"
 
 namespace x86 {
@@ -170,8 +171,8 @@ class x86编码器 {
   void 指令_相对地址(int r, 补类 类, int64_t 偏, 标签 L);  // lea r, [rip+rel32]
 
   // ---- data area ----
-  void 数据对齐();
-  int64_t 加串(std::string_view 文本);  // interned string record
+  void 数据对齐() { ::数据对齐(数据); }
+  int64_t 加串(std::string_view 文本) { return 字符表_.加串(数据, 文本); }  // interned string record
   int64_t 加数据8(int64_t 值);
   void 指令_存数据(int64_t 数据偏, int 源);
   void 指令_取数据(int 目的, int64_t 数据偏);
@@ -223,9 +224,5 @@ class x86编码器 {
   std::string 目标_;
   bool 是PE_;
   bool 运行时模块中_ = false;
-  struct 哈希 {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-  };
-  std::unordered_map<std::string, int64_t, 哈希, std::equal_to<>> 字符表_;
+  串池 字符表_;
 };
