@@ -111,6 +111,9 @@ inline constexpr int64_t 全局_调度已启动 = 0x8048;
 inline constexpr int64_t 全局_强制单工作者 = 0x8088; // read when the scheduler counts its workers
 inline constexpr int64_t 全局_后备错误字节 = 0x80F8; // standard-error byte while no worker is known
 inline constexpr int64_t 全局_打印锁 = 0x8F00;
+// PE: the Winsock function table (18 addresses of ws2_32.dll) and its ready flag
+inline constexpr int64_t 全局_网络表 = 0x1F0;
+inline constexpr int64_t 全局_网络就绪 = 0x1F8;
 
 // the collector's, the scheduler lock's and the stop-the-world slots
 inline constexpr int64_t 全局_表项数 = 0x170;     // next entry index, holes included (atomic add)

@@ -296,7 +296,8 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 发错误写串(int64_t 串偏);
   // The payload := the word at payload + 偏.
   void 载取载址字(int64_t 偏);
-  // Linux only: a Windows image has no raw system call.
+  // Linux: the system call itself; a Windows image has none, and its
+  // forms of 原系统 are 生成Win原语's.
   bool 有原系统() const { return !是PE(); }
   // The system call from the seven integer slots s of 原系统's operands.
   void 发原系统(const 调用节点* n, const int64_t* s);
@@ -410,6 +411,23 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 发宽窄转换(int64_t s, bool 宽);
   // rcx = the Win32 handle for the descriptor at the payload of slot s.
   void PE标准句柄(int64_t s);
+  // ---- Windows system calls and Winsock (builtins_windows.cpp)
+  // 原系统 on a PE target: the Linux numbers it knows, carried out with
+  // kernel32 or Winsock; -1 for any other number.
+  void 生成PE系统(const 调用节点* n);
+  // The Linux-shaped file, directory, time and console numbers.
+  void PE系统文件时间(int64_t 号, const 调用节点* n);
+  // Call entry k of the Winsock table with the payloads of up to six slots;
+  // rax = the raw result.  Opens its own Win64 call area.
+  void PE调表(int64_t k, const std::vector<int64_t>& 槽们);
+  // The raw Winsock result in rax as an integer: itself, or minus
+  // WSAGetLastError() when its low 32 bits are -1.
+  void PE网络结果();
+  // Literal Linux socket level and option (名号, or -1) to their Winsock values.
+  void PE映射套接字选项(const 调用节点* n, const std::vector<int64_t>& 槽们, int64_t 名号);
+  // 原初始化网络: ws2_32.dll loaded and the Winsock table built once.
+  void 生成网络初始化();
+  // ---- end of Windows system calls and Winsock
 
 
 

@@ -21,13 +21,18 @@ enum 导入槽 : int64_t {
   槽_ReadFile = 5,
   槽_CloseHandle = 6,
   槽_SetFilePointer = 7,
+  槽_GetConsoleMode = 13,
+  槽_GetTickCount64 = 14,
   槽_MultiByteToWideChar = 15,
   槽_WideCharToMultiByte = 16,
   槽_CreateFileW = 19,
   槽_DeleteFileW = 20,
   槽_CreateDirectoryW = 21,
+  槽_GetFileAttributesW = 22,
+  槽_GetCurrentDirectoryW = 23,
   槽_LoadLibraryA = 24,
   槽_GetProcAddress = 25,
+  槽_GetSystemTimeAsFileTime = 46,
 };
 constexpr int64_t 代码页_UTF8 = 65001;
 constexpr int Win参数寄存器[4] = {rcx, rdx, r8, r9};
@@ -132,6 +137,14 @@ std::vector<int64_t> 原生x86后端::PE求参(const 调用节点* n, size_t N) 
 
 void 原生x86后端::生成Win原语(const 调用节点* n, std::string_view 名, bool& 已) {
   已 = true;
+  if (是PE() && 名 == "原系统") return 生成PE系统(n);
+  if (是PE() && 名 == "原初始化网络") {
+    if (!n->参数.empty()) 报错(n->行, 生成消息::需要参数(名, 0));
+    生成网络初始化();
+    指令_移32(rax, 1);  // the integer 0, as on Linux
+    指令_移32(rdx, 0);
+    return;
+  }
   const auto& P = n->参数;
   const size_t k = P.size();
   const bool 经kernel32 = 平台之(*this).经kernel32();
@@ -360,6 +373,325 @@ void 原生x86后端::生成Win原语(const 调用节点* n, std::string_view �
     return;
   }
   已 = false;
+}
+
+// ---------------------------------------------------------------- 原系统 on Windows
+
+namespace {
+// The Linux socket numbers 原系统 carries out with Winsock: table entry and
+// how many arguments after the number are evaluated and passed.
+struct 网络调用 {
+  int64_t 号, 项;
+  size_t 个;
+};
+constexpr 网络调用 网络调用表[] = {
+    {41, 1, 3},   // socket
+    {42, 2, 3},   // connect
+    {43, 5, 3},   // accept
+    {49, 3, 3},   // bind
+    {50, 4, 2},   // listen
+    {54, 7, 5},   // setsockopt
+    {55, 8, 5},   // getsockopt
+    {44, 13, 6},  // sendto
+    {45, 14, 6},  // recvfrom
+    {51, 15, 3},  // getsockname
+    {52, 16, 3},  // getpeername
+    {48, 17, 2},  // shutdown
+    {3, 6, 1},    // close: sockets only
+};
+constexpr int64_t 网_gethostbyname = 9, 网_WSAGetLastError = 10;
+constexpr int64_t 号_主机查找 = 9001;  // no Linux call: the system resolver
+// The entries of the Winsock table, in table order.
+constexpr std::string_view Winsock函数[18] = {
+    "WSAStartup", "socket",          "connect", "bind",   "listen",   "accept",
+    "closesocket", "setsockopt",     "getsockopt", "gethostbyname", "WSAGetLastError", "send",
+    "recv",        "sendto",         "recvfrom", "getsockname", "getpeername", "shutdown",
+};
+// The literal value of a node of kind INT, else -1.
+int64_t 字面号(const 节点* a) { return a->种 == 节点种::INT ? 整规则::字面整(a).value_or(-1) : -1; }
+}  // namespace
+
+// The number must be an integer literal: only the arguments its form uses
+// are evaluated, and an unknown number evaluates none and gives -1.
+void 原生x86后端::生成PE系统(const 调用节点* n) {
+  if (n->参数.size() != 7) 报错(n->行, 生成消息::需要参数("原系统", 7));
+  const int64_t 号 = 字面号(n->参数[0]);
+  if (号 == 21 || 号 == 79 || 号 == 96 || 号 == 201 || 号 == 16) return PE系统文件时间(号, n);
+  for (const 网络调用& c : 网络调用表) {
+    if (c.号 != 号) continue;
+    const std::vector<int64_t> s = PE求参(n, c.个);
+    if (号 == 54 || 号 == 55) {
+      const int64_t 名号 = 字面号(n->参数[3]);
+      PE映射套接字选项(n, s, 名号);
+      if (号 == 54 && (名号 == 20 || 名号 == 21)) {
+        // Winsock takes the timeout as 32-bit milliseconds, Linux as a
+        // timeval: a fresh word of seconds * 1000 stands in for it.
+        指令_移(rdi, 8);
+        指令_调用("rt分配");
+        指令_出槽(r11, s[3] + 8);
+        指令_取基偏(r10, r11, 0);
+        指令_移(r9, 1000);
+        发4(0xD1AF0F4D);  // imul r10, r9
+        指令_存基偏(rdx, 0, r10);
+        指令_入槽(s[3] + 8, rdx);
+        指令_移(rdx, 4);
+        指令_入槽(s[4] + 8, rdx);
+      }
+    }
+    PE调表(c.项, s);
+    PE网络结果();
+    return;
+  }
+  if (号 == 号_主机查找) {
+    PE调表(网_gethostbyname, PE求参(n, 1));
+    指令_寄存器(rdx, rax);  // the host record, or 0
+    指令_移32(rax, 1);
+    return;
+  }
+  指令_移(rdx, -1);
+  指令_移32(rax, 1);
+}
+
+// 21 access, 79 getcwd, 96 gettimeofday, 201 time and 16 ioctl, in the
+// shape of the Linux results the runtime tests.
+void 原生x86后端::PE系统文件时间(int64_t 号, const 调用节点* n) {
+  auto 求入 = [&](size_t i, int64_t 槽) {
+    生成值(n->参数[i]);
+    检查整数();
+    槽存值(槽);
+  };
+  auto 结尾 = [&](标签 失, 标签 结) {  // 失: rdx = -1; 结: back from the call area, an integer
+    落标(失);
+    指令_移(rdx, -1);
+    落标(结);
+    win收尾(*this);
+    指令_移32(rax, 1);
+  };
+  if (号 == 21) {  // 0 when the path exists, whatever the mode
+    const int64_t P = 分配槽(), W = 分配槽();
+    标签 失 = 新标号("access失"), 结 = 新标号("access结");
+    求入(1, P);
+    win准备(*this);
+    PE宽串(P);
+    指令_入槽(W + 8, rdx);
+    发3(0xD28548);  // test rdx, rdx
+    指令_条件跳(条件_等, 失);
+    指令_出槽(rcx, W + 8);
+    win调用(*this, 槽_GetFileAttributesW);
+    指令_比32(rax, -1);  // INVALID_FILE_ATTRIBUTES
+    指令_条件跳(条件_等, 失);
+    指令_移32(rdx, 0);
+    指令_跳(结);
+    return 结尾(失, 结);
+  }
+  if (号 == 79) {  // the bytes written with the terminating zero
+    const int64_t B = 分配槽(), N = 分配槽(), W = 分配槽();
+    标签 失 = 新标号("cwd失"), 结 = 新标号("cwd结");
+    求入(1, B);
+    求入(2, N);
+    指令_出槽(rax, N + 8);
+    发3(0xC00148);  // add rax, rax: a UTF-16 unit per byte of the buffer
+    指令_寄存器(rdi, rax);
+    指令_调用("rt分配");
+    指令_入槽(W + 8, rdx);
+    win准备(*this);
+    指令_出槽(rcx, N + 8);
+    指令_出槽(rdx, W + 8);
+    win调用(*this, 槽_GetCurrentDirectoryW);
+    指令_测0();
+    指令_条件跳(条件_等, 失);
+    // A directory that does not fit gives the size it needs, at least the
+    // buffer's, and writes nothing: a failure, as ERANGE is on Linux.
+    发2(0xC089);  // mov eax, eax
+    指令_出槽(rcx, N + 8);
+    发3(0xC83948);  // cmp rax, rcx
+    指令_条件跳(条件_不低于, 失);
+    指令_移32(rcx, 代码页_UTF8);
+    指令_移32(rdx, 0);
+    指令_出槽(r8, W + 8);
+    指令_移(r9, -1);
+    指令_出槽(rax, B + 8);
+    指令_入栈槽(0x20, rax);
+    指令_出槽(rax, N + 8);
+    指令_入栈槽(0x28, rax);
+    指令_移32(rax, 0);
+    指令_入栈槽(0x30, rax);
+    指令_入栈槽(0x38, rax);
+    win调用(*this, 槽_WideCharToMultiByte);
+    指令_测0();
+    指令_条件跳(条件_等, 失);
+    发2(0xC289);  // mov edx, eax
+    指令_跳(结);
+    return 结尾(失, 结);
+  }
+  if (号 == 96) {  // the timeval of now; the zone argument is not evaluated
+    const int64_t T = 分配槽();
+    求入(1, T);
+    win准备(*this);
+    发4(0x244C8D48);  // lea rcx, [rsp+0x20]
+    发字节(0x20);
+    win调用(*this, 槽_GetSystemTimeAsFileTime);
+    发4(0x24448B48);  // mov rax, [rsp+0x20]: 100 ns since 1601
+    发字节(0x20);
+    发2(0xB948);  // movabs rcx, the 100 ns from 1601 to 1970
+    发8(116444736000000000LL);
+    发3(0xC82948);  // sub rax, rcx
+    发2(0xD231);    // xor edx, edx
+    发字节(0xB9);   // mov ecx, 10000000
+    发4(10000000);
+    发3(0xF1F748);  // div rcx: seconds, and the rest in 100 ns
+    发3(0xC08949);  // mov r8, rax
+    发3(0xD08948);  // mov rax, rdx
+    发2(0xD231);    // xor edx, edx
+    发字节(0xB9);   // mov ecx, 10
+    发4(10);
+    发3(0xF1F748);  // div rcx: microseconds
+    指令_出槽(rdi, T + 8);
+    发3(0x07894C);    // mov [rdi], r8
+    发4(0x08478948);  // mov [rdi+8], rax
+    win收尾(*this);
+    指令_移32(rax, 1);
+    指令_移32(rdx, 0);
+    return;
+  }
+  if (号 == 201) {  // milliseconds since the system started
+    win准备(*this);
+    win调用(*this, 槽_GetTickCount64);
+    win收尾(*this);
+    指令_寄存器(rdx, rax);
+    指令_移32(rax, 1);
+    return;
+  }
+  // 16: whether standard output is a console, whatever the descriptor and request
+  win准备(*this);
+  指令_取全局(rcx, 生成abi::全局_标准输出);
+  发4(0x24548D48);  // lea rdx, [rsp+0x30]: the mode, not kept
+  发字节(0x30);
+  win调用(*this, 槽_GetConsoleMode);
+  指令_测0();
+  标签 失 = 新标号("终端失"), 结 = 新标号("终端结");
+  指令_条件跳(条件_等, 失);
+  指令_移32(rdx, 0);
+  指令_跳(结);
+  结尾(失, 结);
+}
+
+void 原生x86后端::PE调表(int64_t k, const std::vector<int64_t>& 槽们) {
+  指令_取全局(r10, 生成abi::全局_网络表);
+  指令_取基偏(r11, r10, 8 * k);
+  for (size_t i = 0; i < 4; ++i) {
+    if (i < 槽们.size()) 指令_出槽(Win参数寄存器[i], 槽们[i] + 8);
+    else 指令_移(Win参数寄存器[i], 0);
+  }
+  win准备(*this);
+  for (size_t i = 4; i < 槽们.size() && i < 6; ++i) {
+    指令_出槽(rax, 槽们[i] + 8);
+    指令_入栈槽(0x20 + 8 * static_cast<int64_t>(i - 4), rax);
+  }
+  发3(0xD3FF41);  // call r11
+  win收尾(*this);
+}
+
+void 原生x86后端::PE网络结果() {
+  标签 好 = 新标号("网结果好"), 结 = 新标号("网结果结");
+  指令_比32(rax, -1);
+  指令_条件跳(条件_不等, 好);
+  指令_取全局(r10, 生成abi::全局_网络表);
+  指令_取基偏(r11, r10, 8 * 网_WSAGetLastError);
+  win准备(*this);
+  发3(0xD3FF41);  // call r11
+  win收尾(*this);
+  指令_寄存器(rdx, rax);
+  指令_移32(rax, 0);
+  发3(0xD02948);  // sub rax, rdx
+  指令_寄存器(rdx, rax);
+  指令_移32(rax, 1);
+  指令_跳(结);
+  落标(好);
+  指令_寄存器(rdx, rax);
+  指令_移32(rax, 1);
+  落标(结);
+}
+
+void 原生x86后端::PE映射套接字选项(const 调用节点* n, const std::vector<int64_t>& 槽们, int64_t 名号) {
+  if (n->参数.size() >= 3 && 字面号(n->参数[2]) == 1) {  // SOL_SOCKET
+    指令_移32(rdx, 0xFFFF);
+    指令_入槽(槽们[1] + 8, rdx);
+  }
+  int64_t W = -1;
+  if (名号 == 2) W = 4;            // SO_REUSEADDR
+  else if (名号 == 4) W = 0x1007;   // SO_ERROR
+  else if (名号 == 20) W = 0x1006;  // SO_RCVTIMEO
+  else if (名号 == 21) W = 0x1005;  // SO_SNDTIMEO
+  if (W < 0) return;
+  指令_移32(rdx, W);
+  指令_入槽(槽们[2] + 8, rdx);
+}
+
+// Once per process: LoadLibraryA, the 18 addresses into a fresh table
+// published at the global word, WSAStartup(2.2) through it, then the flag.
+// The flag stays 0 after any failure, so a later call starts over.
+void 原生x86后端::生成网络初始化() {
+  const int64_t M = 分配槽(), T = 分配槽(), D = 分配槽();
+  标签 已 = 新标号("网已初始化"), 查失 = 新标号("网初始化失败");
+  标签 载失 = 新标号("网载入失败"), WSA失 = 新标号("网WSA失败");
+  auto C串址 = [&](int r, std::string_view 文本) {  // r = the bytes of an interned string
+    指令_绝对(r, 加串(文本));
+    指令_加立即(r, 生成abi::串_字节);
+  };
+  指令_取全局(rax, 生成abi::全局_网络就绪);
+  指令_测0();
+  指令_条件跳(条件_不等, 已);
+  C串址(rcx, "ws2_32.dll");
+  win准备(*this);
+  win调用(*this, 槽_LoadLibraryA);
+  win收尾(*this);
+  发3(0xC08548);  // test rax, rax
+  指令_条件跳(条件_等, 载失);
+  指令_入槽(M + 8, rax);
+  指令_移(rdi, 8 * 18);
+  指令_调用("rt分配");
+  指令_入槽(T + 8, rdx);
+  for (int64_t k = 0; k < 18; ++k) {
+    指令_出槽(rcx, M + 8);
+    C串址(rdx, Winsock函数[k]);
+    win准备(*this);
+    win调用(*this, 槽_GetProcAddress);
+    win收尾(*this);
+    发3(0xC08548);  // test rax, rax
+    指令_条件跳(条件_等, 查失);
+    指令_出槽(rcx, T + 8);
+    指令_存基偏(rcx, 8 * k, rax);
+  }
+  指令_出槽(rdx, T + 8);
+  指令_存全局(生成abi::全局_网络表, rdx);
+  指令_移(rdi, 512);  // WSADATA
+  指令_调用("rt分配");
+  指令_入槽(D + 8, rdx);
+  指令_取全局(r10, 生成abi::全局_网络表);
+  指令_取基偏(r11, r10, 0);
+  指令_移(rcx, 0x202);
+  指令_出槽(rdx, D + 8);
+  win准备(*this);
+  发3(0xD3FF41);  // call r11: WSAStartup
+  win收尾(*this);
+  指令_比32(rax, 0);
+  指令_条件跳(条件_不等, WSA失);
+  指令_移(rdx, 1);
+  指令_存全局(生成abi::全局_网络就绪, rdx);
+  指令_跳(已);
+  const std::pair<标签, std::string_view> 失败[3] = {
+      {载失, x86消息::网络初始化失败载入},
+      {查失, x86消息::网络初始化失败查找},
+      {WSA失, x86消息::网络初始化失败启动},
+  };
+  for (const auto& [L, 文本] : 失败) {
+    落标(L);
+    指令_移32(rax, 生成abi::标_串);
+    指令_绝对(rdx, 加串(文本));
+    指令_调用("rt错误值");
+  }
+  落标(已);
 }
 
 }  // namespace x86

@@ -16,6 +16,10 @@ inline constexpr std::string_view 绝对32超范围 = "原生后端内部错误:
 inline constexpr std::string_view 共享库须给布局 = "原生后端内部错误:ELF 共享库回填须给出布局地址";
 inline constexpr std::string_view PE线程字 = "原生后端内部错误:PE 可执行文件的线程字须经运行时例程访问";
 inline constexpr std::string_view 求参不足 = "原生后端内部错误:PE 求参的参数不足";
+// run-time errors of the Winsock start-up
+inline constexpr std::string_view 网络初始化失败载入 = "网络初始化失败(LoadLibraryA)";
+inline constexpr std::string_view 网络初始化失败查找 = "网络初始化失败(GetProcAddress)";
+inline constexpr std::string_view 网络初始化失败启动 = "网络初始化失败(WSAStartup)";
 
 inline std::string 相对距离超范围(std::string_view 标) {
   return std::string("原生后端内部错误:到标签「").append(标).append("」的 32 位相对距离超出范围");
