@@ -413,6 +413,11 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 生成克隆(const 调用节点* n);
 
 
+  // ---- collector: the hand-coded range scan at 原生_扫区间's label (gc_scan.cpp)
+  bool 生成手写例程(const 函数记录* f);  // true when f's body is replaced
+  void 生成GC扫描(const 函数记录* f);
+  // ---- end of the collector block
+
   // ---- release: the program and the compile-time tables are dropped
 
 };

@@ -32,7 +32,15 @@ void 生成器<后端>::生成函数(函数记录* f) {
   B.已写跟踪行 = 0;
   // folding of the body's literal trees runs here once constant folding exists
   B.开函数记录(f);
-  // the runtime's hand-coded GC scan and hot paths take over their functions here once they exist
+  // collector: a hand-coded routine takes the whole function (its label,
+  // body and debug record); hot paths take over their functions here once they exist
+  if (B.生成手写例程(f)) {
+    if (剖开) {
+      剖体 += 剖时钟() - 段起;
+      ++剖函数数;
+    }
+    return;
+  }
   const 结构体记录* 旧类 = 当前类;
   当前类 = f->类sd;
   装箱名 = 捕获分析::按址捕获名(f->体);

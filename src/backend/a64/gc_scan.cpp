@@ -1,0 +1,139 @@
+// The collector's range scan 原生_扫区间, hand-coded for AArch64: a
+// frameless leaf at the function's label that does what the runtime text's
+// body does (the body itself is not compiled), with unsigned compares.
+//
+// Registers: x2 table, x3 cursor, x4 last word (end - 8), x5/x6 the block
+// bounds, x7 entry 0, x8 page node 0 (node n at x8 + 16n), x12 the
+// buckets, x13 the mark stack, x10 the word, x11 the node number, x14 node
+// address, x15 entry address, x0 entry index, x1 and x9 scratch.
+#include "backend/a64/backend.h"
+#include "backend/abi.h"
+#include "backend/labels.h"
+
+namespace a64 {
+
+namespace {
+uint32_t u(int r) { return static_cast<uint32_t>(r); }
+// UBFX Xd, Xn, #lsb, #width
+uint32_t 取位段(int d, int n, int lsb, int 宽) {
+  return 0xD3400000u | u(lsb) << 16 | u(lsb + 宽 - 1) << 10 | u(n) << 5 | u(d);
+}
+// ADD Xd, Xn, Xm, LSL #s
+uint32_t 加移位(int d, int n, int m, int s) { return 0x8B000000u | u(m) << 16 | u(s) << 10 | u(n) << 5 | u(d); }
+// LDR / STR Xt, [Xn, Xm, LSL #3]
+uint32_t 取字址(int t, int n, int m) { return 0xF8607800u | u(m) << 16 | u(n) << 5 | u(t); }
+uint32_t 存字址(int t, int n, int m) { return 0xF8207800u | u(m) << 16 | u(n) << 5 | u(t); }
+}  // namespace
+
+bool 原生a64后端::生成手写例程(const 函数记录* f) {
+  if (f->模块 != "#原生运行时" || f->名 != "原生_扫区间") return false;
+  生成GC扫描(f);
+  记函数完();
+  return true;
+}
+
+void 原生a64后端::生成GC扫描(const 函数记录* f) {
+  using namespace 生成abi;
+  标签 结束 = 新标号("GC扫描结束");
+  标签 字 = 新标号("GC扫描字");
+  标签 下一字 = 新标号("GC扫描下一字");
+  标签 链 = 新标号("GC扫描链");
+  标签 下一节点 = 新标号("GC扫描下一节点");
+  标签 栈满 = 新标号("GC扫描标记栈满");
+  落标(函数标签(f->模块, f->名));
+
+  // both arguments must be integers
+  出内存(0, SP, 0);
+  比较立即(0, 标_整数);
+  条件跳(NE, "rt类型错");
+  出内存(0, SP, 16);
+  比较立即(0, 标_整数);
+  条件跳(NE, "rt类型错");
+
+  移全局基(2, 全局_表基);
+  出内存(2, 2, 0);
+  测试(2);
+  条件跳(EQ, 结束);
+  出内存(0, 2, 表_中止);
+  测试(0);
+  条件跳(NE, 结束);
+  出内存(3, SP, 8);
+  出内存(4, SP, 24);
+  出内存(5, 2, 表_最低址);
+  出内存(6, 2, 表_最高末);
+  比较立即(4, 8);
+  条件跳(LO, 结束);
+  加立即(3, 3, 7);
+  发32(0x92400000u | 61u << 16 | 60u << 10 | 3u << 5 | 3u);  // AND x3, x3, #-8
+  减立即(4, 4, 8);
+  移64(7, 表_条目);
+  加(7, 2, 7);
+  移64(8, 表_节点 - 页节点长);
+  加(8, 2, 8);
+  移64(12, 表_桶);
+  加(12, 2, 12);
+  移64(13, 表_标记栈);
+  加(13, 2, 13);
+
+  落标(字);
+  比较(3, 4);
+  条件跳(HI, 结束);
+  出内存(0, 2, 表_中止);
+  测试(0);
+  条件跳(NE, 结束);
+  出内存(10, 3, 0);
+  比较(10, 5);
+  条件跳(LO, 下一字);
+  比较(10, 6);
+  条件跳(HS, 下一字);
+  发32(取位段(0, 10, 12, 16));  // bucket: page number & 0xFFFF
+  发32(取字址(11, 12, 0));
+
+  落标(链);
+  测试(11);
+  条件跳(EQ, 下一字);
+  发32(加移位(14, 8, 11, 4));
+  出内存(0, 14, 0);
+  发32(加移位(15, 7, 0, 5));
+  出内存(1, 15, 0);
+  测试(1);
+  条件跳(EQ, 下一节点);
+  比较(10, 1);
+  条件跳(LO, 下一节点);
+  出内存(9, 15, 8);
+  加(9, 9, 1);
+  比较(10, 9);
+  条件跳(HS, 下一节点);
+  出内存(9, 15, 条目_类别);
+  发32(0xF240001Fu | 9u << 5);  // TST x9, #1
+  条件跳(NE, 下一字);
+  发32(0xB2400000u | 9u << 5 | 9u);  // ORR x9, x9, #1
+  入内存(9, 15, 条目_类别);
+  出内存(1, 2, 表_标记栈顶);
+  移64(9, 标记栈上限);
+  比较(1, 9);
+  条件跳(HS, 栈满);
+  发32(存字址(0, 13, 1));
+  加立即(1, 1, 1);
+  入内存(1, 2, 表_标记栈顶);
+  跳(下一字);
+
+  落标(下一节点);
+  出内存(11, 14, 8);
+  跳(链);
+
+  落标(下一字);
+  加立即(3, 3, 8);
+  跳(字);
+
+  落标(栈满);
+  移64(0, 1);
+  入内存(0, 2, 表_中止);
+
+  落标(结束);
+  移64(0, 标_布尔);
+  移64(1, 0);
+  返回指令();
+}
+
+}  // namespace a64

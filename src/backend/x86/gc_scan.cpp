@@ -1,0 +1,167 @@
+// The collector's range scan 原生_扫区间, hand-coded: the runtime text's
+// body is never compiled on x86-64; this routine stands at its label.
+//
+// Registers: rbx table, r12 cursor, r13 last word (end - 8), r14/r15 the
+// block bounds, r8 entry 0, r9 page node 1, r10 the word, r11 the node
+// number, rcx node address, rax entry index, rdx entry address, rsi/rdi
+// block start/end, then flags / mark-stack top.
+#include "backend/abi.h"
+#include "backend/labels.h"
+#include "backend/x86/backend.h"
+#include "backend/x86/condition_codes.h"
+
+namespace x86 {
+
+namespace {
+// DWARF register numbers: rsi and rdi are 4 and 5, the others keep theirs.
+int dwarf号(int r) { return r == rsi || r == rdi ? r - 2 : r; }
+}  // namespace
+
+bool 原生x86后端::生成手写例程(const 函数记录* f) {
+  if (f->模块 != "#原生运行时" || f->名 != "原生_扫区间") return false;
+  生成GC扫描(f);
+  if (调试符号 || 调试信息) ELF调试::完函数(调试记);
+  return true;
+}
+
+void 原生x86后端::GC扫描发片(std::initializer_list<int64_t> 字节组) {
+  for (int64_t b : 字节组) 发字节(b & 0xFF);
+}
+
+// op r/m64, r64 in its register-direct form.
+void 原生x86后端::GC扫描寄存器(int 操作码, int 目的, int 源) {
+  发字节(0x48 | (目的 >= 8 ? 0x01 : 0) | (源 >= 8 ? 0x04 : 0));
+  发字节(操作码);
+  发字节(0xC0 | (源 & 7) << 3 | (目的 & 7));
+}
+
+void 原生x86后端::生成GC扫描(const 函数记录* f) {
+  using namespace 生成abi;
+  标签 结束 = 新标号("GC扫描结束");
+  标签 字 = 新标号("GC扫描字");
+  标签 下一字 = 新标号("GC扫描下一字");
+  标签 链 = 新标号("GC扫描链");
+  标签 下一节点 = 新标号("GC扫描下一节点");
+  标签 栈满 = 新标号("GC扫描标记栈满");
+  落标(函数标签(f->模块, f->名));
+
+  // both arguments must be integers; nothing is saved yet
+  指令_取基偏(rax, rsp, 8);
+  指令_比32(rax, 标_整数);
+  指令_条件跳(条件_不等, "rt类型错");
+  指令_取基偏(rax, rsp, 24);
+  指令_比32(rax, 标_整数);
+  指令_条件跳(条件_不等, "rt类型错");
+
+  指令_压(rbp);
+  if (调试信息) ELF调试::记展开(调试记, {0x0E, 0x10, 0x86, 0x02});
+  指令_寄存器(rbp, rsp);
+  if (调试信息) ELF调试::记展开(调试记, {0x0D, 0x06});
+  const int 存[] = {rbx, rsi, rdi, r12, r13, r14, r15};
+  int k = 3;
+  for (int r : 存) {
+    指令_压(r);
+    if (调试信息) ELF调试::记展开(调试记, {uint8_t(0x80 | dwarf号(r)), uint8_t(k)});
+    ++k;
+  }
+
+  指令_移全局基(rbx, 全局_表基);
+  指令_取基偏(rbx, rbx, 0);
+  GC扫描发片({0x48, 0x85, 0xDB});  // test rbx, rbx
+  指令_条件跳(条件_等, 结束);
+  指令_取基偏(rax, rbx, 表_中止);
+  GC扫描发片({0x48, 0x85, 0xC0});  // test rax, rax
+  指令_条件跳(条件_不等, 结束);
+  指令_取基偏(r12, rbp, 0x18);
+  指令_取基偏(r13, rbp, 0x28);
+  指令_取基偏(r14, rbx, 表_最低址);
+  指令_取基偏(r15, rbx, 表_最高末);
+  GC扫描发片({0x49, 0x83, 0xFD, 0x08});  // cmp r13, 8
+  指令_条件跳(条件_低于, 结束);
+  指令_加立即(r12, 7);
+  GC扫描发片({0x49, 0x83, 0xE4, 0xF8});  // and r12, -8
+  指令_加立即(r13, -8);
+  指令_寄存器(r8, rbx);
+  指令_加立即(r8, 表_条目);
+  指令_寄存器(r9, rbx);
+  指令_加立即(r9, 表_节点);
+
+  落标(字);
+  GC扫描寄存器(0x39, r12, r13);  // cmp r12, r13
+  指令_条件跳(条件_高于, 结束);
+  指令_取基偏(rax, rbx, 表_中止);
+  GC扫描发片({0x48, 0x85, 0xC0});
+  指令_条件跳(条件_不等, 结束);
+  指令_取基偏(r10, r12, 0);
+  GC扫描寄存器(0x39, r10, r14);
+  指令_条件跳(条件_低于, 下一字);
+  GC扫描寄存器(0x39, r10, r15);
+  指令_条件跳(条件_不低于, 下一字);
+  指令_寄存器(rcx, r10);
+  GC扫描发片({0x48, 0xC1, 0xE9, 0x0C});  // shr rcx, 12
+  GC扫描发片({0x81, 0xE1});              // and ecx, imm32
+  发4(0xFFFF);
+  GC扫描发片({0x4C, 0x8B, 0x9C, 0xCB});  // mov r11, [rbx + 8*rcx + disp32]
+  发4(表_桶);
+
+  落标(链);
+  GC扫描发片({0x4D, 0x85, 0xDB});  // test r11, r11
+  指令_条件跳(条件_等, 下一字);
+  指令_寄存器(rcx, r11);
+  指令_加立即(rcx, -1);
+  GC扫描发片({0x48, 0xC1, 0xE1, 0x04});  // shl rcx, 4
+  GC扫描寄存器(0x01, rcx, r9);
+  指令_取基偏(rax, rcx, 0);
+  指令_寄存器(rdx, rax);
+  GC扫描发片({0x48, 0xC1, 0xE2, 0x05});  // shl rdx, 5
+  GC扫描寄存器(0x01, rdx, r8);
+  指令_取基偏(rsi, rdx, 0);
+  GC扫描发片({0x48, 0x85, 0xF6});  // test rsi, rsi
+  指令_条件跳(条件_等, 下一节点);
+  GC扫描寄存器(0x39, r10, rsi);
+  指令_条件跳(条件_低于, 下一节点);
+  指令_取基偏(rdi, rdx, 8);
+  GC扫描寄存器(0x01, rdi, rsi);
+  GC扫描寄存器(0x39, r10, rdi);
+  指令_条件跳(条件_不低于, 下一节点);
+  指令_取基偏(rsi, rdx, 条目_类别);
+  GC扫描发片({0x40, 0xF6, 0xC6, 0x01});  // test sil, 1
+  指令_条件跳(条件_不等, 下一字);
+  GC扫描发片({0x48, 0x83, 0xCE, 0x01});  // or rsi, 1
+  指令_存基偏(rdx, 条目_类别, rsi);
+  指令_取基偏(rdi, rbx, 表_标记栈顶);
+  GC扫描发片({0x48, 0x81, 0xFF});  // cmp rdi, imm32
+  发4(标记栈上限);
+  指令_条件跳(条件_不低于, 栈满);
+  GC扫描发片({0x48, 0x89, 0x84, 0xFB});  // mov [rbx + 8*rdi + disp32], rax
+  发4(表_标记栈);
+  指令_加立即(rdi, 1);
+  指令_存基偏(rbx, 表_标记栈顶, rdi);
+  指令_跳(下一字);
+
+  落标(下一节点);
+  指令_取基偏(r11, rcx, 8);
+  指令_跳(链);
+
+  落标(下一字);
+  指令_加立即(r12, 8);
+  指令_跳(字);
+
+  落标(栈满);
+  指令_移32(rax, 1);
+  指令_存基偏(rbx, 表_中止, rax);
+
+  落标(结束);
+  if (调试信息) ELF调试::记尾声(调试记);
+  for (int i = 6; i >= 0; --i) {
+    指令_弹(存[i]);
+    if (调试信息) ELF调试::记展开(调试记, {uint8_t(0xC0 | dwarf号(存[i]))});
+  }
+  指令_弹(rbp);
+  if (调试信息) ELF调试::记展开(调试记, {0x0C, 0x07, 0x08, 0xC6});
+  指令_移32(rax, 标_布尔);
+  指令_移32(rdx, 0);
+  发字节(0xC3);  // ret
+}
+
+}  // namespace x86
