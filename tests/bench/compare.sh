@@ -1,0 +1,236 @@
+#!/usr/bin/env bash
+# Side-by-side benchmark: tovik against python3, Lua 5.4, LuaJIT and C (gcc -O2)
+# on the eight workloads in workloads/, plus compile time, executable size,
+# peak memory and the single-worker compile.  A developer's tool, not a test.
+#
+#   tests/bench/compare.sh [--tovik PATH] [--only NAME[,NAME...]] [--runs N]
+#
+# NAME is a workload (fib loop strings dict sort mandelbrot json channels) or a
+# section (compile size memory single).  Ratios are tovik time / peer time from
+# hyperfine medians; a peer that is not installed, or a workload a peer does not
+# have, shows "—".
+#
+# Needs: hyperfine, python3 (also reads hyperfine's JSON).  Peers when present:
+# lua5.4, luajit, gcc.  Peak memory needs GNU time (Debian package `time`).
+set -euo pipefail
+export LC_ALL=C.UTF-8
+
+HERE=$(cd "$(dirname "$0")" && pwd)
+D=$HERE/workloads
+TOVIK=build/tovik
+ONLY=""
+RUNS=5
+WORKLOADS=(fib loop strings dict sort mandelbrot json channels)
+SECTIONS=(compile size memory single)
+
+usage() { sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit "${1:-0}"; }
+while [ $# -gt 0 ]; do
+  case $1 in
+    --tovik) TOVIK=${2:?--tovik needs a path}; shift 2 ;;
+    --only) ONLY=${2:?--only needs names}; shift 2 ;;
+    --runs) RUNS=${2:?--runs needs a number}; shift 2 ;;
+    -h|--help) usage 0 ;;
+    *) echo "compare.sh: unknown option $1" >&2; usage 2 >&2 ;;
+  esac
+done
+[[ $RUNS =~ ^[1-9][0-9]*$ ]] || { echo "compare.sh: --runs needs a positive number" >&2; exit 2; }
+[ -x "$TOVIK" ] || { echo "compare.sh: no tovik at $TOVIK (build it or give --tovik)" >&2; exit 2; }
+TOVIK=$(realpath "$TOVIK")
+command -v hyperfine >/dev/null || { echo "compare.sh: hyperfine is not installed" >&2; exit 2; }
+command -v python3 >/dev/null || { echo "compare.sh: python3 is not installed" >&2; exit 2; }
+
+selected() {
+  [ -z "$ONLY" ] && return 0
+  local n
+  IFS=, read -ra n <<<"$ONLY"
+  for x in "${n[@]}"; do [ "$x" = "$1" ] && return 0; done
+  return 1
+}
+if [ -n "$ONLY" ]; then
+  IFS=, read -ra names <<<"$ONLY"
+  for x in "${names[@]}"; do
+    case " ${WORKLOADS[*]} ${SECTIONS[*]} " in
+      *" $x "*) ;;
+      *) echo "compare.sh: unknown name '$x' (one of: ${WORKLOADS[*]} ${SECTIONS[*]})" >&2; exit 2 ;;
+    esac
+  done
+fi
+
+has() { command -v "$1" >/dev/null; }
+GNU_TIME=""
+[ -x /usr/bin/time ] && /usr/bin/time -f %M true >/dev/null 2>&1 && GNU_TIME=/usr/bin/time
+
+W=$(mktemp -d)
+trap 'rm -rf "$W"' EXIT
+note() { printf '%s\n' "$*" >&2; }
+
+# Pads to a width counted in characters ("—" is one).
+rpad() { local s=$1; printf '%s%*s' "$s" $(($2 - ${#s})) ''; }
+lpad() { local s=$1; printf '%*s%s' $(($2 - ${#s})) '' "$s"; }
+row() {
+  rpad "$1" 12; shift
+  for c in "$@"; do printf ' '; lpad "$c" 10; done
+  printf '\n'
+}
+
+# hyperfine medians (seconds) of the given commands, one a line, in order.
+medians() {
+  local warm=$1; shift
+  hyperfine -N --style none --warmup "$warm" --runs "$RUNS" --export-json "$W/h.json" "$@" \
+    >/dev/null 2>"$W/h.err" || { cat "$W/h.err" >&2; return 1; }
+  python3 -c 'import json,sys
+for r in json.load(open(sys.argv[1]))["results"]: print("%.6f" % r["median"])' "$W/h.json"
+}
+ratio() { python3 -c 'import sys; print("%.2f" % (float(sys.argv[1]) / float(sys.argv[2])))' "$1" "$2"; }
+secs() { python3 -c 'import sys; v = float(sys.argv[1]); print("%.3f" % v if v < 10 else "%.1f" % v)' "$1"; }
+
+echo "tovik side-by-side benchmark, $(date -u '+%Y-%m-%d %H:%M UTC'), $(uname -m), $(nproc) cores"
+echo "tovik: $TOVIK"
+echo "median of $RUNS runs ($(hyperfine --version))"
+v=()
+has python3 && v+=("$(python3 --version 2>&1)")
+has lua5.4 && v+=("$(lua5.4 -v 2>&1 | cut -d' ' -f1-2)")
+has luajit && v+=("$(luajit -v 2>&1 | cut -d' ' -f1-2)")
+has gcc && v+=("gcc $(gcc -dumpfullversion)")
+if [ ${#v[@]} -gt 0 ]; then printf 'peers: %s' "${v[0]}"; printf ', %s' "${v[@]:1}"; echo; fi
+echo
+
+# ---- workloads: tovik time / peer time
+PEERS=(python3 lua5.4 luajit C)
+peer_cmd() {  # peer workload -> command line, empty when the peer has none
+  case $1 in
+    python3) has python3 && [ -f "$D/$2.py" ] && echo "python3 -I $D/$2.py" ;;
+    lua5.4) has lua5.4 && [ -f "$D/$2.lua" ] && echo "lua5.4 $D/$2.lua" ;;
+    luajit) has luajit && [ -f "$D/$2.lua" ] && echo "luajit $D/$2.lua" ;;
+    C) [ -x "$W/c_$2" ] && echo "$W/c_$2" ;;
+  esac
+  return 0
+}
+ran_workload=0
+for w in "${WORKLOADS[@]}"; do selected "$w" && ran_workload=1; done
+if [ $ran_workload = 1 ]; then
+  table=()
+  for w in "${WORKLOADS[@]}"; do
+    selected "$w" || continue
+    "$TOVIK" "$D/$w.tk" -o "$W/tk_$w" || { echo "compare.sh: tovik failed to compile $w.tk" >&2; exit 1; }
+    if has gcc && [ -f "$D/$w.c" ]; then
+      gcc -O2 -o "$W/c_$w" "$D/$w.c" || { echo "compare.sh: gcc failed on $w.c" >&2; exit 1; }
+    fi
+    cmds=("$W/tk_$w")
+    for p in "${PEERS[@]}"; do
+      c=$(peer_cmd "$p" "$w")
+      [ -n "$c" ] && cmds+=("$c")
+    done
+    # every version must print exactly what tovik prints
+    note "[$w] checking outputs"
+    want=$("$W/tk_$w") || { echo "compare.sh: $w: tovik program failed" >&2; exit 1; }
+    for c in "${cmds[@]:1}"; do
+      # shellcheck disable=SC2086
+      got=$($c) || { echo "compare.sh: $w: '$c' failed" >&2; exit 1; }
+      if [ "$got" != "$want" ]; then
+        echo "compare.sh: $w: outputs differ, nothing timed" >&2
+        echo "  tovik: $want" >&2
+        echo "  $c: $got" >&2
+        exit 1
+      fi
+    done
+    note "[$w] timing ${#cmds[@]} versions"
+    medians 0 "${cmds[@]}" >"$W/m"; mapfile -t m <"$W/m"
+    line=("$w" "$(secs "${m[0]}")")
+    k=1
+    for p in "${PEERS[@]}"; do
+      if [ -n "$(peer_cmd "$p" "$w")" ]; then line+=("$(ratio "${m[0]}" "${m[$k]}")"); k=$((k + 1))
+      else line+=("—"); fi
+    done
+    table+=("$(row "${line[@]}")")
+  done
+  echo "run time: tovik median and ratio tovik / peer (below 1 = tovik faster)"
+  row workload "tovik s" "${PEERS[@]}"
+  printf '%s\n' "${table[@]}"
+  echo
+fi
+
+# ---- generated programs: line for line the same functions in tovik and C
+gen_programs() {  # functions tovik-file c-file; each function is 10 lines in both
+  python3 - "$@" <<'PY'
+import sys
+n, tk, c = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+with open(tk, "w") as f:
+    for i in range(n):
+        tail = f" + f{i - 1}(a, b)" if i else ""
+        f.write(f"函数 f{i}(a, b):\n    变量 x = a + b * 0\n    变量 y = x * 2 - a\n"
+                f"    如果 y > 10:\n        y = y - 3\n    否则:\n        y = y + 1\n"
+                f"    当 x < 20:\n        x = x + 1\n    返回 x + y{tail}\n")
+    f.write(f"打印(f{n - 1}(1, 2))\n")
+with open(c, "w") as f:
+    f.write("#include <stdio.h>\n")
+    for i in range(n):
+        tail = f" + f{i - 1}(a, b)" if i else ""
+        f.write(f"long f{i}(long a, long b) {{\n    long x = a + b * 0;\n    long y = x * 2 - a;\n"
+                f"    if (y > 10)\n        y = y - 3;\n    else\n        y = y + 1;\n"
+                f"    while (x < 20)\n        x = x + 1;\n    return x + y{tail}; }}\n")
+    f.write(f'int main(void) {{ printf("%ld\\n", f{n - 1}(1, 2)); return 0; }}\n')
+PY
+}
+printf '打印("你好")\n' >"$W/hello.tk"
+printf '#include <stdio.h>\nint main(void) { puts("你好"); return 0; }\n' >"$W/hello.c"
+
+if selected compile; then
+  note "[compile] timing"
+  gen_programs 200 "$W/g2k.tk" "$W/g2k.c"
+  echo "compile time: tovik vs gcc -O0 (generated programs: $(wc -l <"$W/g2k.tk") lines of tovik, $(wc -l <"$W/g2k.c") of C)"
+  row program "tovik s" "gcc s" "ratio"
+  for p in hello g2k; do
+    if has gcc; then
+      medians 1 "$TOVIK $W/$p.tk -o $W/$p.tko" "gcc -O0 $W/$p.c -o $W/$p.co" >"$W/m"; mapfile -t m <"$W/m"
+      row "$p" "$(secs "${m[0]}")" "$(secs "${m[1]}")" "$(ratio "${m[0]}" "${m[1]}")"
+    else
+      medians 1 "$TOVIK $W/$p.tk -o $W/$p.tko" >"$W/m"; mapfile -t m <"$W/m"
+      row "$p" "$(secs "${m[0]}")" "—" "—"
+    fi
+  done
+  echo
+fi
+
+if selected size; then
+  echo "hello-world executable size (bytes)"
+  for t in x86_64-linux-gnu aarch64-linux-gnu x86_64-windows-gnu; do
+    out=$W/hello_$t
+    [ "$t" = x86_64-windows-gnu ] && out=$out.exe
+    if "$TOVIK" "$W/hello.tk" --target "$t" -o "$out" >/dev/null 2>&1; then
+      printf '%-20s %10s\n' "$t" "$(stat -c %s "$out")"
+    else
+      printf '%-20s %10s\n' "$t" "—"
+    fi
+  done
+  echo
+fi
+
+if selected memory; then
+  echo "peak memory (max RSS, KB)"
+  row workload tovik python3 ratio
+  for w in dict strings; do
+    if [ -z "$GNU_TIME" ]; then row "$w" "—" "—" "—"; continue; fi
+    note "[memory] $w"
+    "$TOVIK" "$D/$w.tk" -o "$W/mem_$w"
+    a=$("$GNU_TIME" -f %M "$W/mem_$w" 2>&1 >/dev/null | tail -1)
+    if has python3; then
+      b=$("$GNU_TIME" -f %M python3 -I "$D/$w.py" 2>&1 >/dev/null | tail -1)
+      row "$w" "$a" "$b" "$(ratio "$a" "$b")"
+    else
+      row "$w" "$a" "—" "—"
+    fi
+  done
+  [ -z "$GNU_TIME" ] && echo "(GNU time not found: install the Debian package 'time')"
+  echo
+fi
+
+if selected single; then
+  note "[single] timing"
+  gen_programs 2000 "$W/g20k.tk" "$W/g20k.c"
+  medians 1 "env TKC_COMPILER_SINGLE=1 $TOVIK $W/g20k.tk -o $W/g20k_1" "$TOVIK $W/g20k.tk -o $W/g20k_n" >"$W/m"; mapfile -t m <"$W/m"
+  echo "compile time of a generated $(wc -l <"$W/g20k.tk")-line program"
+  row "" "one s" "many s" "one/many"
+  row "20k" "$(secs "${m[0]}")" "$(secs "${m[1]}")" "$(ratio "${m[0]}" "${m[1]}")"
+  echo "(one: TKC_COMPILER_SINGLE=1; many: unset)"
+fi
