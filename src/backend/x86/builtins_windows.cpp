@@ -9,6 +9,7 @@
 #include "backend/x86/messages.h"
 #include "backend/x86/platform.h"
 #include "backend/x86/runtime_routines.h"
+#include "image/pe.h"
 #include "middle/int_rules.h"
 #include "middle/messages.h"
 #include "support/compile_error.h"
@@ -34,6 +35,18 @@ enum 导入槽 : int64_t {
   槽_GetProcAddress = 25,
   槽_GetSystemTimeAsFileTime = 46,
 };
+// The slots name these functions in the image writer's fixed import table.
+constexpr bool 导入是(int64_t 槽, std::string_view 名) { return 映像::kernel32导入[槽] == 名; }
+static_assert(导入是(槽_WriteFile, "WriteFile") && 导入是(槽_ReadFile, "ReadFile") &&
+              导入是(槽_CloseHandle, "CloseHandle") && 导入是(槽_SetFilePointer, "SetFilePointer") &&
+              导入是(槽_GetConsoleMode, "GetConsoleMode") && 导入是(槽_GetTickCount64, "GetTickCount64") &&
+              导入是(槽_MultiByteToWideChar, "MultiByteToWideChar") &&
+              导入是(槽_WideCharToMultiByte, "WideCharToMultiByte") && 导入是(槽_CreateFileW, "CreateFileW") &&
+              导入是(槽_DeleteFileW, "DeleteFileW") && 导入是(槽_CreateDirectoryW, "CreateDirectoryW") &&
+              导入是(槽_GetFileAttributesW, "GetFileAttributesW") &&
+              导入是(槽_GetCurrentDirectoryW, "GetCurrentDirectoryW") && 导入是(槽_LoadLibraryA, "LoadLibraryA") &&
+              导入是(槽_GetProcAddress, "GetProcAddress") &&
+              导入是(槽_GetSystemTimeAsFileTime, "GetSystemTimeAsFileTime"));
 constexpr int64_t 代码页_UTF8 = 65001;
 constexpr int Win参数寄存器[4] = {rcx, rdx, r8, r9};
 }  // namespace
