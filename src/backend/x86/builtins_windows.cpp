@@ -413,6 +413,7 @@ constexpr 网络调用 网络调用表[] = {
     {3, 6, 1},    // close: sockets only
 };
 constexpr int64_t 网_gethostbyname = 9, 网_WSAGetLastError = 10;
+constexpr int64_t 错_WSANOTINITIALISED = 10093;
 constexpr int64_t 号_主机查找 = 9001;  // no Linux call: the system resolver
 // The entries of the Winsock table, in table order.
 constexpr std::string_view Winsock函数[18] = {
@@ -424,8 +425,17 @@ constexpr std::string_view Winsock函数[18] = {
 int64_t 字面号(const 节点* a) { return a->种 == 节点种::INT ? 整规则::字面整(a).value_or(-1) : -1; }
 }  // namespace
 
+// Jumps to 无 while 原初始化网络 has not built the Winsock table.
+void 原生x86后端::有表否则跳(标签 无) {
+  指令_取全局(r10, 生成abi::全局_网络表);
+  发3(0xD2854D);  // test r10, r10
+  指令_条件跳(条件_等, 无);
+}
+
 // The number must be an integer literal: only the arguments its form uses
-// are evaluated, and an unknown number evaluates none and gives -1.
+// are evaluated, and an unknown number evaluates none and gives -1.  A
+// socket number before 原初始化网络 gives what Winsock gives before
+// WSAStartup: WSANOTINITIALISED, or no host.
 void 原生x86后端::生成PE系统(const 调用节点* n) {
   if (n->参数.size() != 7) 报错(n->行, 生成消息::需要参数("原系统", 7));
   const int64_t 号 = 字面号(n->参数[0]);
@@ -451,13 +461,25 @@ void 原生x86后端::生成PE系统(const 调用节点* n) {
         指令_入槽(s[4] + 8, rdx);
       }
     }
+    标签 无表 = 新标号("网无表"), 结 = 新标号("网调结");
+    有表否则跳(无表);
     PE调表(c.项, s);
     PE网络结果();
+    指令_跳(结);
+    落标(无表);
+    指令_移(rdx, -错_WSANOTINITIALISED);
+    指令_移32(rax, 1);
+    落标(结);
     return;
   }
   if (号 == 号_主机查找) {
-    PE调表(网_gethostbyname, PE求参(n, 1));
+    const std::vector<int64_t> s = PE求参(n, 1);
+    标签 无表 = 新标号("网无表");
+    指令_移32(rdx, 0);
+    有表否则跳(无表);
+    PE调表(网_gethostbyname, s);
     指令_寄存器(rdx, rax);  // the host record, or 0
+    落标(无表);
     指令_移32(rax, 1);
     return;
   }
