@@ -448,15 +448,24 @@ void 原生x86后端::生成PE系统(const 调用节点* n) {
       PE映射套接字选项(n, s, 名号);
       if (号 == 54 && (名号 == 20 || 名号 == 21)) {
         // Winsock takes the timeout as 32-bit milliseconds, Linux as a
-        // timeval: a fresh word of seconds * 1000 stands in for it.
+        // timeval: a fresh word of the milliseconds stands in for it.  The
+        // microseconds round up, so that a timeout below a millisecond
+        // does not become 0, which Winsock reads as none at all.
         指令_移(rdi, 8);
         指令_调用("rt分配");
+        发3(0xD08949);  // mov r8, rdx: the block
         指令_出槽(r11, s[3] + 8);
         指令_取基偏(r10, r11, 0);
         指令_移(r9, 1000);
-        发4(0xD1AF0F4D);  // imul r10, r9
-        指令_存基偏(rdx, 0, r10);
-        指令_入槽(s[3] + 8, rdx);
+        发4(0xD1AF0F4D);  // imul r10, r9: the seconds
+        指令_取基偏(rax, r11, 8);
+        指令_加立即(rax, 999);
+        发2(0xD231);  // xor edx, edx
+        指令_移32(rcx, 1000);
+        发3(0xF1F748);  // div rcx
+        发3(0xC20149);  // add r10, rax
+        指令_存基偏(r8, 0, r10);
+        指令_入槽(s[3] + 8, r8);
         指令_移(rdx, 4);
         指令_入槽(s[4] + 8, rdx);
       }
