@@ -427,6 +427,7 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void PE映射套接字选项(const 调用节点* n, const std::vector<int64_t>& 槽们, int64_t 名号);
   // 原初始化网络: ws2_32.dll loaded and the Winsock table built once.
   void 生成网络初始化();
+  void 有表否则跳(标签 无);
   // ---- end of Windows system calls and Winsock
 
 

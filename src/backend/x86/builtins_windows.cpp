@@ -9,6 +9,7 @@
 #include "backend/x86/messages.h"
 #include "backend/x86/platform.h"
 #include "backend/x86/runtime_routines.h"
+#include "image/pe.h"
 #include "middle/int_rules.h"
 #include "middle/messages.h"
 #include "support/compile_error.h"
@@ -34,6 +35,18 @@ enum 导入槽 : int64_t {
   槽_GetProcAddress = 25,
   槽_GetSystemTimeAsFileTime = 46,
 };
+// The slots name these functions in the image writer's fixed import table.
+constexpr bool 导入是(int64_t 槽, std::string_view 名) { return 映像::kernel32导入[槽] == 名; }
+static_assert(导入是(槽_WriteFile, "WriteFile") && 导入是(槽_ReadFile, "ReadFile") &&
+              导入是(槽_CloseHandle, "CloseHandle") && 导入是(槽_SetFilePointer, "SetFilePointer") &&
+              导入是(槽_GetConsoleMode, "GetConsoleMode") && 导入是(槽_GetTickCount64, "GetTickCount64") &&
+              导入是(槽_MultiByteToWideChar, "MultiByteToWideChar") &&
+              导入是(槽_WideCharToMultiByte, "WideCharToMultiByte") && 导入是(槽_CreateFileW, "CreateFileW") &&
+              导入是(槽_DeleteFileW, "DeleteFileW") && 导入是(槽_CreateDirectoryW, "CreateDirectoryW") &&
+              导入是(槽_GetFileAttributesW, "GetFileAttributesW") &&
+              导入是(槽_GetCurrentDirectoryW, "GetCurrentDirectoryW") && 导入是(槽_LoadLibraryA, "LoadLibraryA") &&
+              导入是(槽_GetProcAddress, "GetProcAddress") &&
+              导入是(槽_GetSystemTimeAsFileTime, "GetSystemTimeAsFileTime"));
 constexpr int64_t 代码页_UTF8 = 65001;
 constexpr int Win参数寄存器[4] = {rcx, rdx, r8, r9};
 }  // namespace
@@ -400,6 +413,7 @@ constexpr 网络调用 网络调用表[] = {
     {3, 6, 1},    // close: sockets only
 };
 constexpr int64_t 网_gethostbyname = 9, 网_WSAGetLastError = 10;
+constexpr int64_t 错_WSANOTINITIALISED = 10093;
 constexpr int64_t 号_主机查找 = 9001;  // no Linux call: the system resolver
 // The entries of the Winsock table, in table order.
 constexpr std::string_view Winsock函数[18] = {
@@ -411,8 +425,17 @@ constexpr std::string_view Winsock函数[18] = {
 int64_t 字面号(const 节点* a) { return a->种 == 节点种::INT ? 整规则::字面整(a).value_or(-1) : -1; }
 }  // namespace
 
+// Jumps to 无 while 原初始化网络 has not built the Winsock table.
+void 原生x86后端::有表否则跳(标签 无) {
+  指令_取全局(r10, 生成abi::全局_网络表);
+  发3(0xD2854D);  // test r10, r10
+  指令_条件跳(条件_等, 无);
+}
+
 // The number must be an integer literal: only the arguments its form uses
-// are evaluated, and an unknown number evaluates none and gives -1.
+// are evaluated, and an unknown number evaluates none and gives -1.  A
+// socket number before 原初始化网络 gives what Winsock gives before
+// WSAStartup: WSANOTINITIALISED, or no host.
 void 原生x86后端::生成PE系统(const 调用节点* n) {
   if (n->参数.size() != 7) 报错(n->行, 生成消息::需要参数("原系统", 7));
   const int64_t 号 = 字面号(n->参数[0]);
@@ -425,26 +448,47 @@ void 原生x86后端::生成PE系统(const 调用节点* n) {
       PE映射套接字选项(n, s, 名号);
       if (号 == 54 && (名号 == 20 || 名号 == 21)) {
         // Winsock takes the timeout as 32-bit milliseconds, Linux as a
-        // timeval: a fresh word of seconds * 1000 stands in for it.
+        // timeval: a fresh word of the milliseconds stands in for it.  The
+        // microseconds round up, so that a timeout below a millisecond
+        // does not become 0, which Winsock reads as none at all.
         指令_移(rdi, 8);
         指令_调用("rt分配");
+        发3(0xD08949);  // mov r8, rdx: the block
         指令_出槽(r11, s[3] + 8);
         指令_取基偏(r10, r11, 0);
         指令_移(r9, 1000);
-        发4(0xD1AF0F4D);  // imul r10, r9
-        指令_存基偏(rdx, 0, r10);
-        指令_入槽(s[3] + 8, rdx);
+        发4(0xD1AF0F4D);  // imul r10, r9: the seconds
+        指令_取基偏(rax, r11, 8);
+        指令_加立即(rax, 999);
+        发2(0xD231);  // xor edx, edx
+        指令_移32(rcx, 1000);
+        发3(0xF1F748);  // div rcx
+        发3(0xC20149);  // add r10, rax
+        指令_存基偏(r8, 0, r10);
+        指令_入槽(s[3] + 8, r8);
         指令_移(rdx, 4);
         指令_入槽(s[4] + 8, rdx);
       }
     }
+    标签 无表 = 新标号("网无表"), 结 = 新标号("网调结");
+    有表否则跳(无表);
     PE调表(c.项, s);
     PE网络结果();
+    指令_跳(结);
+    落标(无表);
+    指令_移(rdx, -错_WSANOTINITIALISED);
+    指令_移32(rax, 1);
+    落标(结);
     return;
   }
   if (号 == 号_主机查找) {
-    PE调表(网_gethostbyname, PE求参(n, 1));
+    const std::vector<int64_t> s = PE求参(n, 1);
+    标签 无表 = 新标号("网无表");
+    指令_移32(rdx, 0);
+    有表否则跳(无表);
+    PE调表(网_gethostbyname, s);
     指令_寄存器(rdx, rax);  // the host record, or 0
+    落标(无表);
     指令_移32(rax, 1);
     return;
   }
