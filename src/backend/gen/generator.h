@@ -80,6 +80,23 @@ class 生成器 : public 生成状态 {
   后端& 后() { return static_cast<后端&>(*this); }
   const 后端& 后() const { return static_cast<const 后端&>(*this); }
 
+  // ---- integer arguments of the machine primitives
+  // P[从], P[从+1] … evaluated in order, each checked as an integer and
+  // stored into a new slot; 先占: all N slots are taken before the first
+  // evaluation, else each after its own.
+  std::vector<int64_t> 整参入槽(const 列<节点*>& P, size_t 从, size_t N, bool 先占) {
+    std::vector<int64_t> s;
+    if (先占)
+      for (size_t i = 0; i < N; ++i) s.push_back(分配槽());
+    for (size_t i = 0; i < N; ++i) {
+      后().生成值(P[从 + i]);
+      后().检查整数();
+      if (!先占) s.push_back(分配槽());
+      后().槽存值(s[i]);
+    }
+    return s;
+  }
+
   // ---- statements (stmt.tpp)
   void 生成语句(const 节点* n);
   void 生成语句们(std::span<节点* const> 语句);

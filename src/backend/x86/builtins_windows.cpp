@@ -138,14 +138,7 @@ void 原生x86后端::PE标准句柄(int64_t s) {
 
 std::vector<int64_t> 原生x86后端::PE求参(const 调用节点* n, size_t N) {
   if (n->参数.size() <= N) throw 编译错误(std::string(x86消息::求参不足));
-  std::vector<int64_t> 槽们;
-  for (size_t i = 1; i <= N; ++i) {
-    生成值(n->参数[i]);
-    检查整数();
-    槽们.push_back(分配槽());
-    槽存值(槽们.back());
-  }
-  return 槽们;
+  return 整参入槽(n->参数, 1, N, false);
 }
 
 void 原生x86后端::生成Win原语(const 调用节点* n, std::string_view 名, bool& 已) {
@@ -191,13 +184,7 @@ void 原生x86后端::生成Win原语(const 调用节点* n, std::string_view �
 
   if (经kernel32 && (名 == "原打开" || 名 == "原读" || 名 == "原写" || 名 == "原定位")) {
     需(3);
-    int64_t s[3];
-    for (int64_t& x : s) x = 分配槽();
-    for (int i = 0; i < 3; ++i) {
-      生成值(P[i]);
-      检查整数();
-      槽存值(s[i]);
-    }
+    const std::vector<int64_t> s = 整参入槽(P, 0, 3, true);
     if (名 == "原打开") {
       // The Linux open flags, as far as a literal gives them, choose the
       // access and the creation disposition.
@@ -293,13 +280,8 @@ void 原生x86后端::生成Win原语(const 调用节点* n, std::string_view �
   }
   if (名 == "原建目录") {
     需(2);
-    const int64_t s1 = 分配槽(), s2 = 分配槽();
-    生成值(P[0]);
-    检查整数();
-    槽存值(s1);
-    生成值(P[1]);
-    检查整数();
-    槽存值(s2);
+    const std::vector<int64_t> s = 整参入槽(P, 0, 2, true);
+    const int64_t s1 = s[0], s2 = s[1];
     if (!经kernel32) {
       指令_出槽(rdi, s1 + 8);
       指令_出槽(rsi, s2 + 8);
