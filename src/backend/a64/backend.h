@@ -413,6 +413,17 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 生成克隆(const 调用节点* n);
 
 
+  // ---- runtime hot paths (hot_paths.cpp): fast paths at the labels of the
+  // runtime's string equality, key hash and slot probe
+  bool 生成运行时热路径(const 函数记录* f);
+  void 热路径串相等(标签 回退);
+  void 热路径字典哈希(标签 回退);
+  void 热路径字典找位(标签 回退);
+  void 热路径右移(int rd, int rn, int s);
+  void 热路径左移(int rd, int rn, int s);
+  void 热路径整参数(int n, 标签 回退);
+  // ---- end of the runtime hot paths
+
   // ---- release: the program and the compile-time tables are dropped
 
 };
