@@ -179,12 +179,12 @@ inline constexpr int64_t 数组对象长 = 24;
 inline constexpr int64_t 数组最小容量 = 4;
 
 // dictionaries: [count][capacity][entries][prototype][index][slot count]
-// [positions]; 32-byte entries of key pair and value pair, in insertion order
+// [unused]; 32-byte entries of key pair and value pair, in insertion order
 inline constexpr int64_t 字典_容量 = 8;
 inline constexpr int64_t 字典_条目 = 0x10;
 inline constexpr int64_t 字典_索引 = 0x20;        // 0: no index, searched linearly
 inline constexpr int64_t 字典_槽数 = 0x28;        // a power of two, at least 8
-inline constexpr int64_t 字典_位置 = 0x30;        // index + 8 × slot count
+inline constexpr int64_t 字典_位置 = 0x30;        // unused, always 0: removal re-probes an entry's slot
 inline constexpr int64_t 字典对象长 = 56;
 inline constexpr int64_t 字典条目长 = 32;
 inline constexpr int64_t 字典条目_值 = 0x10;      // the value pair within an entry

@@ -88,10 +88,11 @@ std::vector<行> 布局(bool 输出值, bool 共享) {
   std::vector<行> r = {{"rt写串", 445}, {"rt错误写串", 445}, {"rt空格", 15}, {"rt换行", 15},
                        {"rt布尔", 39},  {"rt整数", 160},     {"rt真值", 157}};
   if (输出值) r.push_back({"rt输出值", 168});
-  // The shared form adds the chunk size of the first arena (6 bytes) and
+  // The running allocation total takes 17 bytes.  The shared form adds the
+  // chunk size of the first arena (6 bytes) and
   // the header room of a growth arena (4); the chunk-list steps are the
   // hook's, empty here.
-  for (行 x : std::initializer_list<行>{{"rt分配", 共享 ? 680 : 670}, {"rt错误值", 40}, {"rt类型错", 20},
+  for (行 x : std::initializer_list<行>{{"rt分配", 共享 ? 697 : 687}, {"rt错误值", 40}, {"rt类型错", 20},
                                         {"rt除零", 20},                 {"rt模零", 20},   {"rt溢出", 20},
                                         {"rt抛出", 共享 ? 89 : 125}})
     r.push_back(x);

@@ -417,6 +417,16 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   bool 生成手写例程(const 函数记录* f);  // true when f's body is replaced
   void 生成GC扫描(const 函数记录* f);
   // ---- end of the collector block
+  // ---- runtime hot paths (hot_paths.cpp): fast paths at the labels of the
+  // runtime's string equality, key hash and slot probe
+  bool 生成运行时热路径(const 函数记录* f);
+  void 热路径串相等(标签 回退);
+  void 热路径字典哈希(标签 回退);
+  void 热路径字典找位(标签 回退);
+  void 热路径右移(int rd, int rn, int s);
+  void 热路径左移(int rd, int rn, int s);
+  void 热路径整参数(int n, 标签 回退);
+  // ---- end of the runtime hot paths
 
   // ---- release: the program and the compile-time tables are dropped
 

@@ -33,7 +33,7 @@ void 生成器<后端>::生成函数(函数记录* f) {
   // folding of the body's literal trees runs here once constant folding exists
   B.开函数记录(f);
   // collector: a hand-coded routine takes the whole function (its label,
-  // body and debug record); hot paths take over their functions here once they exist
+  // body and debug record)
   if (B.生成手写例程(f)) {
     if (剖开) {
       剖体 += 剖时钟() - 段起;
@@ -41,6 +41,10 @@ void 生成器<后端>::生成函数(函数记录* f) {
     }
     return;
   }
+  // ---- runtime hot paths: a fast path placed at the function label of
+  // three runtime functions; the compiled body follows its fallback label
+  const bool 有热路径 = B.生成运行时热路径(f);
+  // ---- end of the runtime hot paths
   const 结构体记录* 旧类 = 当前类;
   当前类 = f->类sd;
   装箱名 = 捕获分析::按址捕获名(f->体);
@@ -57,7 +61,7 @@ void 生成器<后端>::生成函数(函数记录* f) {
 
   // ---- prologue, stack-limit check, frame clearing
   返回标 = B.新标号("返回");
-  B.落标(函数标签(f->模块, f->名));
+  if (!有热路径) B.落标(函数标签(f->模块, f->名));
   auto 补 = B.发序言();
   B.发栈检查(f);
   B.发清帧(补, f);

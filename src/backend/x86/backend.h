@@ -443,6 +443,18 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void GC扫描发片(std::initializer_list<int64_t> 字节组);
   void GC扫描寄存器(int 操作码, int 目的, int 源);
   // ---- end of the collector block
+  // ---- runtime hot paths (hot_paths.cpp): fast paths at the labels of the
+  // runtime's string equality, key hash and slot probe
+  bool 生成运行时热路径(const 函数记录* f);
+  void 热路径串相等(标签 回退);
+  void 热路径字典哈希(标签 回退);
+  void 热路径字典找位(标签 回退);
+  void 热路径双寄(int 操作码, int rm, int reg);
+  void 热路径比立即(int r, int64_t v);
+  void 热路径移位(int r, int 扩展, int 次数);
+  void 热路径乘(int 目的, int 源);
+  void 热路径整参数(int n, 标签 回退);
+  // ---- end of the runtime hot paths
 
   // ---- release: the program and the compile-time tables are dropped
 
