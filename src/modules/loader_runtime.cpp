@@ -7,6 +7,7 @@
 #include "modules/parse_cache.h"
 #include "modules/reader.h"
 #include "modules/resolve.h"
+#include "modules/runtime_shards.h"
 #include "modules/stdlib_index.h"
 #include "support/compile_error.h"
 #include "support/files.h"
@@ -78,10 +79,10 @@ void _登记运行时静态函数(载入模块& 模块) {
                                        const std::string& 调试路径) {
   std::shared_ptr<模块记录> 记录 = 解析缓存_取(源码);
   if (!记录) {
-    // The whole text in one parse: marker lines are comments, so every line
-    // keeps its number in the whole text.
-    词元表 词 = 词法器::词法(源码);
-    记录 = std::make_shared<模块记录>(语法器::解析(词, 源码));
+    // One whole-text parse, or the segments on threads when sharding is
+    // asked for: marker lines are comments, and every segment keeps the line
+    // numbers of the whole text.
+    记录 = std::make_shared<模块记录>(运行时分片::解析(源码));
     解析缓存_存(源码, *记录);
   }
   if (!记录->引入.empty()) throw 编译错误(std::string(消息::运行时不允许引入));

@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Images do not depend on how the compile is parallelised.
+
+A few corpus programs and a generated program of about 2,000 lines are
+compiled for every target with the runtime text parsed whole, and in shards
+(TKC_PAR_RT=1) on one job and on eight; every image must equal the first
+byte for byte.  The parse cache is off so that every compile parses.
+"""
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+
+TARGETS = ["x86_64-linux-gnu", "x86_64-windows-gnu", "aarch64-linux-gnu"]
+PROGRAMS = ["打印/各类值.tk", "类/类.tk", "闭包/函数值.tk", "协程/协程栈溢出.tk", "字符串/拼接与长度.tk", "模块/引入与别名.tk"]
+MODES = [
+    ("whole", {}),
+    ("shards, 1 job", {"TKC_PAR_RT": "1", "TKC_COMPILE_JOBS": "1"}),
+    ("shards, 8 jobs", {"TKC_PAR_RT": "1", "TKC_COMPILE_JOBS": "8"}),
+]
+
+
+def generated_program(lines):
+    out = []
+    i = 0
+    while len(out) < lines:
+        out += [
+            f"函数 f{i}(a, b):",
+            "    变量 s = 0",
+            "    变量 t = \"项\" + 转字符串(a)",
+            "    变量 d = {\"名\": t, \"值\": a}",
+            "    当 s < b:",
+            "        s = s + a",
+            "        如果 s % 3 == 0:",
+            "            d[\"值\"] = d[\"值\"] + 1",
+            "    变量 g = (x) => x + a",
+            "    返回 g(s) + 长度(t) + d[\"值\"]",
+            "",
+        ]
+        i += 1
+    out.append("变量 总 = 0")
+    out += [f"总 = 总 + f{j}({j % 7 + 1}, 10)" for j in range(i)]
+    out.append("打印(总)")
+    return "\n".join(out) + "\n"
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--tovik", required=True)
+    ap.add_argument("--programs", required=True, help="the corpus directory")
+    args = ap.parse_args()
+    args.tovik = os.path.abspath(args.tovik)
+    failures = 0
+    with tempfile.TemporaryDirectory() as work:
+        big = os.path.join(work, "大程序.tk")
+        with open(big, "w", encoding="utf-8") as f:
+            f.write(generated_program(2000))
+        sources = [os.path.join(args.programs, p) for p in PROGRAMS]
+        sources.append(big)
+        for src in sources:
+            for target in TARGETS:
+                first = None
+                for name, extra in MODES:
+                    env = dict(os.environ, TKC_CACHE_DIR="0", **extra)
+                    env.pop("TKC_PAR_SERIAL", None)
+                    if "TKC_PAR_RT" not in extra:
+                        env.pop("TKC_PAR_RT", None)
+                    out = os.path.join(work, "out")
+                    r = subprocess.run([args.tovik, os.path.basename(src), "-o", out, "--target", target], env=env,
+                                       cwd=os.path.dirname(src), capture_output=True)
+                    if target == "x86_64-windows-gnu" and not os.path.exists(out):
+                        out += ".exe"
+                    if r.returncode != 0:
+                        print(f"FAIL {src} {target} {name}: exit {r.returncode}\n{r.stderr.decode(errors='replace')}")
+                        failures += 1
+                        break
+                    with open(out, "rb") as f:
+                        image = f.read()
+                    os.remove(out)
+                    if first is None:
+                        first = image
+                    elif image != first:
+                        print(f"FAIL {src} {target}: the image of '{name}' differs from the whole-text parse")
+                        failures += 1
+    print("ok" if failures == 0 else f"{failures} failures")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
