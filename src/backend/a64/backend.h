@@ -413,6 +413,14 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 生成克隆(const 调用节点* n);
 
 
+  // ---- emitter: fast arithmetic, conditions and frames (integer inference
+  // and folding area; bodies in emit_fast.cpp)
+  // The second pair := a constant, a frame slot's pair, a global's pair.
+  void 副对置立即(int64_t 值标, int64_t 载);
+  void 副对取自槽(int64_t 偏);
+  void 副对取自全局(int64_t 全局偏);
+  // ---- end of the fast arithmetic emitter
+
   // ---- release: the program and the compile-time tables are dropped
 
 };

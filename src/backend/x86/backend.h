@@ -418,6 +418,14 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   static int64_t 常量键哈希(std::string_view 键) { return 常量键::键哈希(键); }
 
 
+  // ---- emitter: fast arithmetic, conditions and frames (integer inference
+  // and folding area; bodies in emit_fast.cpp)
+  // The second pair := a constant, a frame slot's pair, a global's pair.
+  void 副对置立即(int64_t 值标, int64_t 载);
+  void 副对取自槽(int64_t 偏);
+  void 副对取自全局(int64_t 全局偏);
+  // ---- end of the fast arithmetic emitter
+
   // ---- release: the program and the compile-time tables are dropped
 
  private:
