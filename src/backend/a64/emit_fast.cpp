@@ -19,4 +19,25 @@ void 原生a64后端::副对取自全局(int64_t 全局偏) {
   取全局(3, 全局偏 + 8);
 }
 
+// Small frames are cleared with one STP xzr, xzr per slot from sp up; larger
+// ones sixteen bytes at a time up to x29.
+// The block runs inside the frame: its call-frame row is the body's (x29+16,
+// x29 and x30 saved at cfa-16 and cfa-8) again after the epilogue's.
+void 原生a64后端::发清帧块(const 帧补位& 补) {
+  落标(补.清标);
+  static constexpr uint8_t 体帧[] = {0x0C, 0x1D, 0x10, 0x9D, 0x02, 0x9E, 0x01};
+  记帧行(体帧);
+  if (槽 <= 16) {
+    for (int64_t k = 0; k < 槽; ++k) 发32(0xa9007fff | static_cast<uint32_t>(2 * k) << 15);  // STP xzr, xzr, [sp, #16k]
+  } else {
+    标签 清 = 新标号("清帧");
+    加立即(9, 31, 0);
+    落标(清);
+    发32(0xa8817d3f);  // STP xzr, xzr, [x9], #16
+    发32(0xeb1d013f);  // CMP x9, x29
+    条件跳(NE, 清);
+  }
+  跳(补.回标);
+}
+
 }  // namespace a64

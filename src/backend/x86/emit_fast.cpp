@@ -20,4 +20,26 @@ void 原生x86后端::副对取自全局(int64_t 全局偏) {
   指令_取全局(rcx, 全局偏);
 }
 
+// Small frames are cleared with one store per quadword (rax only); larger
+// ones with rep stosq, the worker-thread entry keeping rcx across it.
+// The block runs inside the frame: its call-frame row is the body's (rbp+16,
+// rbp saved at cfa-16) again after the epilogue's.
+void 原生x86后端::发清帧块(const 帧补位& 补) {
+  落标(补.清标);
+  if (调试信息) ELF调试::记展开(调试记, {0x0C, 0x06, 0x10, 0x86, 0x02});
+  const int64_t n = 2 * 槽;
+  if (n <= 32) {
+    发2(0xC031);  // xor eax, eax
+    for (int64_t k = 0; k < n; ++k) 指令_入栈槽(8 * k, rax);
+  } else {
+    if (补.线程入口) 发3(0xCA8949);  // mov r10, rcx
+    发3(0xE78948);                   // mov rdi, rsp
+    指令_移32(rcx, n);
+    发2(0xC031);    // xor eax, eax
+    发3(0xAB48F3);  // rep stosq
+    if (补.线程入口) 发3(0xD1894C);  // mov rcx, r10
+  }
+  指令_跳(补.回标);
+}
+
 }  // namespace x86
