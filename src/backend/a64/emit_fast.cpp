@@ -19,6 +19,46 @@ void 原生a64后端::副对取自全局(int64_t 全局偏) {
   取全局(3, 全局偏 + 8);
 }
 
+// The payloads go to d0 and d1 as they are; the operations and their
+// results are those of 生成浮点二元 and 生成浮点比较.
+void 原生a64后端::发浮点快算(词种 op) {
+  浮点入(0, 1);
+  浮点入(1, 3);
+  char 运算 = 0;
+  switch (op) {
+    case 词种::OP_PLUS: 运算 = '+'; break;
+    case 词种::OP_MINUS: 运算 = '-'; break;
+    case 词种::OP_STAR: 运算 = '*'; break;
+    case 词种::OP_SLASH:
+      运算 = '/';
+      移64(9, 0);
+      浮点入(2, 9);
+      浮点比较(1, 2);
+      条件跳(EQ, "rt除零");
+      break;
+    default: break;
+  }
+  if (运算) {
+    浮点加减乘除(std::string_view(&运算, 1), 0, 0, 1);
+    浮点结值(0);
+    return;
+  }
+  浮点比较(0, 1);
+  // MI and LS, not LT and LE: an unordered pair (a NaN) makes every ordering false.
+  int c = NE;
+  switch (op) {
+    case 词种::OP_LT: c = MI; break;
+    case 词种::OP_LE: c = LS; break;
+    case 词种::OP_GT: c = GT; break;
+    case 词种::OP_GE: c = GE; break;
+    case 词种::OP_EQ: c = EQ; break;
+    default: break;
+  }
+  条件设(9, c);
+  移64(0, 2);
+  移寄存器(1, 9);
+}
+
 // Small frames are cleared with one STP xzr, xzr per slot from sp up; larger
 // ones sixteen bytes at a time up to x29.
 // The block runs inside the frame: its call-frame row is the body's (x29+16,

@@ -78,7 +78,7 @@ void 生成器<后端>::生成二元(const 二元节点* 根) {
         auto* b = n->template as<二元节点>();
         生成副对(b->init);
         if (E.快) B.发整运算(b->op);
-        else 发二元值试(b->op, b->行, b->init->种 == 节点种::INT);
+        else 发二元值试(b->op, b->行, b->init);
         栈.pop_back();
         break;
       }
@@ -96,7 +96,7 @@ void 生成器<后端>::生成二元(const 二元节点* 根) {
         B.弹值();
         auto* b = n->template as<二元节点>();
         if (E.快) B.发整运算(b->op);
-        else 发二元值试(b->op, b->行, false);
+        else 发二元值试(b->op, b->行, nullptr);
         栈.pop_back();
         break;
       }
@@ -144,25 +144,41 @@ void 生成器<后端>::生成副对(const 节点* n) {
   }
 }
 
-// 发二元值 with the integer case first: two integers (右整: the right one is
-// known to be) take the same integer operation the full path would reach
-// after its tag tests; every other pair goes the full way.
+// 发二元值 with the common cases first: two integers take the same integer
+// operation the full path would reach after its tag tests, two floats the
+// same float operation; every other pair goes the full way.  A literal on
+// the right (右) has its tag known; 已试整: the integer case is tested already.
 template <class 后端>
-void 生成器<后端>::发二元值试(词种 op, int64_t 行, bool 右整) {
+void 生成器<后端>::发二元值试(词种 op, int64_t 行, const 节点* 右, bool 已试整) {
   后端& B = 后();
-  const bool 整形 = 整规则::整快运算(op) || op == 词种::OP_PERCENT || op == 词种::OP_SHL || op == 词种::OP_SHR;
-  if (!整形) return 发二元值(op, 行);
-  标签 慢 = B.新标号("二元慢"), 结 = B.新标号("二元快结");
-  B.标不等跳(生成abi::标_整数, 慢);
-  if (!右整) B.副标不等跳(生成abi::标_整数, 慢);
-  switch (op) {
-    case 词种::OP_PLUS: case 词种::OP_MINUS: case 词种::OP_STAR: B.发整慢算(op); break;
-    case 词种::OP_PERCENT: B.发整取模(); break;
-    case 词种::OP_SHL: case 词种::OP_SHR: B.发整移位(op, 结); break;
-    default: B.发整运算(op); break;
+  const bool 右整 = 右 && 右->种 == 节点种::INT, 右浮 = 右 && 右->种 == 节点种::FLT;
+  const bool 整形 = !已试整 && !右浮 && (整规则::整快运算(op) || op == 词种::OP_PERCENT || op == 词种::OP_SHL ||
+                              op == 词种::OP_SHR);
+  const bool 浮形 = !右整 && (op == 词种::OP_PLUS || op == 词种::OP_MINUS || op == 词种::OP_STAR ||
+                              op == 词种::OP_SLASH || 整规则::整比较(op));
+  if (!整形 && !浮形) return 发二元值(op, 行);
+  标签 结 = B.新标号("二元快结");
+  if (整形) {
+    标签 慢 = B.新标号("二元慢");
+    B.标不等跳(生成abi::标_整数, 慢);
+    if (!右整) B.副标不等跳(生成abi::标_整数, 慢);
+    switch (op) {
+      case 词种::OP_PLUS: case 词种::OP_MINUS: case 词种::OP_STAR: B.发整慢算(op); break;
+      case 词种::OP_PERCENT: B.发整取模(); break;
+      case 词种::OP_SHL: case 词种::OP_SHR: B.发整移位(op, 结); break;
+      default: B.发整运算(op); break;
+    }
+    B.发跳(结);
+    B.落标(慢);
   }
-  B.发跳(结);
-  B.落标(慢);
+  if (浮形) {
+    标签 慢 = B.新标号("二元慢");
+    B.标不等跳(生成abi::标_浮点, 慢);
+    if (!右浮) B.副标不等跳(生成abi::标_浮点, 慢);
+    B.发浮点快算(op);
+    B.发跳(结);
+    B.落标(慢);
+  }
   发二元值(op, 行);
   B.落标(结);
 }
@@ -312,4 +328,4 @@ void 生成器<后端>::生成相等(词种 op) {
   template void 生成::生成器<B>::生成相等(词种);                  \
   template bool 生成::生成器<B>::简单操作数(const 节点*);        \
   template void 生成::生成器<B>::生成副对(const 节点*);          \
-  template void 生成::生成器<B>::发二元值试(词种, int64_t, bool);
+  template void 生成::生成器<B>::发二元值试(词种, int64_t, const 节点*, bool);

@@ -61,13 +61,18 @@ void 生成器<后端>::发比较叶(const 二元节点* b, 标签 L, bool 真) 
     B.值入副对();
     B.弹值();
   }
+  // a float literal on the right: no integer pair to test for
+  if (b->init->种 == 节点种::FLT) {
+    发二元值试(b->op, b->行, b->init, true);
+    return B.真值跳(true, L, 真);
+  }
   标签 慢 = B.新标号("比慢"), 过 = B.新标号("比过");
   B.标不等跳(生成abi::标_整数, 慢);
   if (b->init->种 != 节点种::INT) B.副标不等跳(生成abi::标_整数, 慢);
   B.载比副载跳(b->op, L, 真);
   B.发跳(过);
   B.落标(慢);
-  发二元值(b->op, b->行);
+  发二元值试(b->op, b->行, b->init, true);
   B.真值跳(true, L, 真);
   B.落标(过);
 }

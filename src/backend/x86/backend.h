@@ -430,6 +430,8 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 副对置立即(int64_t 值标, int64_t 载);
   void 副对取自槽(int64_t 偏);
   void 副对取自全局(int64_t 全局偏);
+  // + - * / or a comparison of two floats (both tags already tested).
+  void 发浮点快算(词种 op);
   // The frame zeroing after the epilogue: plain stores for a small frame.
   void 发清帧块(const 帧补位& 补);
   // ---- end of the fast arithmetic emitter

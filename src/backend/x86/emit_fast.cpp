@@ -1,6 +1,7 @@
 // Fast arithmetic and condition operands on x86-64: the second pair rcx:r8
 // loaded directly, without a round trip through the stack.
 #include "backend/x86/backend.h"
+#include "backend/x86/condition_codes.h"
 
 namespace x86 {
 
@@ -18,6 +19,44 @@ void 原生x86后端::副对取自槽(int64_t 偏) {
 void 原生x86后端::副对取自全局(int64_t 全局偏) {
   指令_取全局(r8, 全局偏 + 8);
   指令_取全局(rcx, 全局偏);
+}
+
+// The payloads go to xmm0 and xmm1 as they are; the operations and their
+// results are those of 生成浮点二元 and 生成浮点比较.
+void 原生x86后端::发浮点快算(词种 op) {
+  发4(0x6E0F4866);  // movq xmm0, rdx
+  发字节(0xC2);
+  发4(0x6E0F4966);  // movq xmm1, r8
+  发字节(0xC8);
+  switch (op) {
+    case 词种::OP_PLUS: 发4(0xC1580FF2); break;   // addsd xmm0, xmm1
+    case 词种::OP_MINUS: 发4(0xC15C0FF2); break;  // subsd xmm0, xmm1
+    case 词种::OP_STAR: 发4(0xC1590FF2); break;   // mulsd xmm0, xmm1
+    case 词种::OP_SLASH: {
+      发4(0xD2EF0F66);  // pxor xmm2, xmm2
+      发4(0xCA2E0F66);  // ucomisd xmm1, xmm2
+      标签 非零 = 新标号("除数非零");
+      指令_条件跳(条件_偶校验, 非零);
+      指令_条件跳(条件_等, "rt除零");
+      落标(非零);
+      发4(0xC15E0FF2);  // divsd xmm0, xmm1
+      break;
+    }
+    default:
+      发4(0xC12E0F66);  // ucomisd xmm0, xmm1
+      switch (op) {
+        case 词种::OP_LT: 发3(0xC0920F); 发3(0xC19B0F); 发2(0xC820); break;
+        case 词种::OP_LE: 发3(0xC0960F); 发3(0xC19B0F); 发2(0xC820); break;
+        case 词种::OP_GT: 发3(0xC0970F); break;
+        case 词种::OP_GE: 发3(0xC0930F); break;
+        case 词种::OP_EQ: 发3(0xC0940F); 发3(0xC19B0F); 发2(0xC820); break;
+        default: 发3(0xC0950F); 发3(0xC19A0F); 发2(0xC808); break;
+      }
+      发3(0xD0B60F);  // movzx edx, al
+      指令_移32(rax, 2);
+      return;
+  }
+  浮点结值();
 }
 
 // Small frames are cleared with one store per quadword (rax only); larger
