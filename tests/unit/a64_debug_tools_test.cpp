@@ -119,9 +119,10 @@ TEST_F(A64DebugTools, CallFrames) {
   std::regex 行式(R"(\n[0-9a-f]{16} (\S+)\s+(\S+)\s+(\S+))");
   for (std::sregex_iterator i(加.begin(), 加.end(), 行式), e; i != e; ++i)
     规则.push_back((*i)[1].str() + " " + (*i)[2].str() + " " + (*i)[3].str());
-  // entry, after stp, after add x29, after add sp, after ldp
+  // entry, after stp, after add x29, after add sp, after ldp, and the frame
+  // zeroing placed after ret, which runs inside the frame
   EXPECT_EQ(规则, (std::vector<std::string>{"sp+0 s s", "sp+16 c-16 c-8", "x29+16 c-16 c-8", "sp+16 c-16 c-8",
-                                           "sp+0 s s"}))
+                                           "sp+0 s s", "x29+16 c-16 c-8"}))
       << 加;
   struct 例 {
     const std::string& 像;

@@ -115,6 +115,11 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   // clearing, frame record words, epilogue
   struct 帧补位 {
     size_t 帧补 = 0;  // the fixup of the frame size moved into x9
+    // The zeroing placed after the epilogue, once the frame size is known
+    // (integer inference and folding area): the prologue branches to 清标
+    // and the zeroing back to 回标.
+    标签 清标 = 无标签;
+    标签 回标 = 无标签;
   };
   void 开函数记录(const 函数记录* f) { 记函数开(f); }
   帧补位 发序言();
@@ -427,6 +432,17 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 热路径左移(int rd, int rn, int s);
   void 热路径整参数(int n, 标签 回退);
   // ---- end of the runtime hot paths
+  // ---- emitter: fast arithmetic, conditions and frames (integer inference
+  // and folding area; bodies in emit_fast.cpp)
+  // The second pair := a constant, a frame slot's pair, a global's pair.
+  void 副对置立即(int64_t 值标, int64_t 载);
+  void 副对取自槽(int64_t 偏);
+  void 副对取自全局(int64_t 全局偏);
+  // + - * / or a comparison of two floats (both tags already tested).
+  void 发浮点快算(词种 op);
+  // The frame zeroing after the epilogue: one store pair per slot.
+  void 发清帧块(const 帧补位& 补);
+  // ---- end of the fast arithmetic emitter
 
   // ---- release: the program and the compile-time tables are dropped
 

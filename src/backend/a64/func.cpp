@@ -54,14 +54,13 @@ void 原生a64后端::发栈检查(const 函数记录* f) {
   落标(好);
 }
 
-// Sixteen zero bytes at a time from sp up to x29.
-void 原生a64后端::发清帧(帧补位&, const 函数记录*) {
-  标签 清 = 新标号("清帧");
-  加立即(9, 31, 0);
-  落标(清);
-  发32(0xa8817d3f);  // STP xzr, xzr, [x9], #16
-  发32(0xeb1d013f);  // CMP x9, x29
-  条件跳(NE, 清);
+// The frame is zeroed after the epilogue (发清帧块), where its size is
+// known: the prologue branches there and the zeroing branches back.
+void 原生a64后端::发清帧(帧补位& 补, const 函数记录*) {
+  补.清标 = 新标号("清帧");
+  补.回标 = 新标号("清帧回");
+  跳(补.清标);
+  落标(补.回标);
 }
 
 void 原生a64后端::发帧记录(int 魔数, int64_t 说明, int64_t 名串, int64_t 行) {
@@ -92,6 +91,7 @@ void 原生a64后端::发尾声(const 帧补位& 补) {
   发32(0xa8c17bfd);
   记帧行(ELF调试::帧行::a64离帧);
   返回指令();
+  发清帧块(补);
   记函数完();
   待补[补.帧补].值 = 16 * 槽;
 }

@@ -195,10 +195,10 @@ void 生成器<后端>::生成区间(const 循环节点* n) {
   作用域入();
   const int64_t A = 分配槽(), E = 分配槽(), S = 分配槽();
   B.生成值(n->start);
-  B.检查整数();
+  if (!静整(n->start)) B.检查整数();
   B.槽存值(A);
   B.生成值(n->end);
-  B.检查整数();
+  if (!静整(n->end)) B.检查整数();
   B.槽存值(E);
   // the step: -1 when counting down, else 1
   标签 正 = B.新标号("区间正"), 步 = B.新标号("区间步");
@@ -243,9 +243,12 @@ void 生成器<后端>::生成区间(const 循环节点* n) {
     B.槽存值(A);
   }
   // The body may have stored another kind of value in the loop variable;
-  // only an integer is stepped.
-  B.标取自槽(A);
-  B.检查整数();
+  // only an integer is stepped.  A counter the inference proved integer
+  // holds nothing else.
+  if (装箱 || !整名.count(std::string(n->名))) {
+    B.标取自槽(A);
+    B.检查整数();
+  }
   // A step past either end of the 64-bit range ends the loop: the counter
   // keeps the end value instead of wrapping round to the other end.
   B.槽字加槽字溢出跳(A + 8, S + 8, 结);

@@ -1,10 +1,13 @@
 // Binary operators: the tree walk over an explicit work stack, the operator
 // lowering on the pair and the second pair, addition, equality and && / ||.
 #pragma once
+#include <bit>
 #include <utility>
 #include <vector>
 
+#include "backend/abi.h"
 #include "backend/gen/generator.h"
+#include "middle/int_infer.h"
 #include "middle/int_rules.h"
 #include "middle/type_check.h"
 
@@ -66,8 +69,17 @@ void 生成器<后端>::生成二元(const 二元节点* 根) {
           break;
         }
         E.快 = 快;
-        E.态 = 1;
+        E.态 = 简单操作数(b->init) ? 4 : 1;
         栈.push_back({b->cond});
+        break;
+      }
+      case 4: {
+        // a constant or plain variable on the right goes straight into the second pair
+        auto* b = n->template as<二元节点>();
+        生成副对(b->init);
+        if (E.快) B.发整运算(b->op);
+        else 发二元值试(b->op, b->行, b->init);
+        栈.pop_back();
         break;
       }
       case 1:
@@ -84,12 +96,91 @@ void 生成器<后端>::生成二元(const 二元节点* 根) {
         B.弹值();
         auto* b = n->template as<二元节点>();
         if (E.快) B.发整运算(b->op);
-        else 发二元值(b->op, b->行);
+        else 发二元值试(b->op, b->行, nullptr);
         栈.pop_back();
         break;
       }
     }
   }
+}
+
+// A constant or a variable read from a frame slot, a parameter or a global:
+// loaded into the second pair without a round trip through the stack.
+template <class 后端>
+bool 生成器<后端>::简单操作数(const 节点* n) {
+  switch (n->种) {
+    case 节点种::INT: case 节点种::BOOL: return true;
+    case 节点种::FLT: {
+      auto* f = n->template as<字面节点>();
+      return 整推::浮点字面值(f->原文 ? *f->原文 : f->值).has_value();
+    }
+    case 节点种::IDENT: {
+      const 绑定* b = 查名(n->template as<字面节点>()->值);
+      return b && b->类 != 绑定类::引用;
+    }
+    default: return false;
+  }
+}
+
+template <class 后端>
+void 生成器<后端>::生成副对(const 节点* n) {
+  后端& B = 后();
+  switch (n->种) {
+    case 节点种::INT: return B.副对置立即(生成abi::标_整数, 整规则::整值(n->template as<字面节点>()->值));
+    case 节点种::BOOL: return B.副对置立即(生成abi::标_布尔, n->template as<布尔节点>()->值 ? 1 : 0);
+    case 节点种::FLT: {
+      auto* f = n->template as<字面节点>();
+      const double v = *整推::浮点字面值(f->原文 ? *f->原文 : f->值);
+      return B.副对置立即(生成abi::标_浮点, std::bit_cast<int64_t>(v));
+    }
+    default: {
+      const 绑定* b = 查名(n->template as<字面节点>()->值);
+      switch (b->类) {
+        case 绑定类::全局: return B.副对取自全局(b->偏);
+        case 绑定类::参: return B.副对取自槽(16 + 16 * b->位);
+        default: return B.副对取自槽(b->偏);
+      }
+    }
+  }
+}
+
+// 发二元值 with the common cases first: two integers take the same integer
+// operation the full path would reach after its tag tests, two floats the
+// same float operation; every other pair goes the full way.  A literal on
+// the right (右) has its tag known; 已试整: the integer case is tested already.
+template <class 后端>
+void 生成器<后端>::发二元值试(词种 op, int64_t 行, const 节点* 右, bool 已试整) {
+  后端& B = 后();
+  const bool 右整 = 右 && 右->种 == 节点种::INT, 右浮 = 右 && 右->种 == 节点种::FLT;
+  const bool 整形 = !已试整 && !右浮 && (整规则::整快运算(op) || op == 词种::OP_PERCENT || op == 词种::OP_SHL ||
+                              op == 词种::OP_SHR);
+  const bool 浮形 = !右整 && (op == 词种::OP_PLUS || op == 词种::OP_MINUS || op == 词种::OP_STAR ||
+                              op == 词种::OP_SLASH || 整规则::整比较(op));
+  if (!整形 && !浮形) return 发二元值(op, 行);
+  标签 结 = B.新标号("二元快结");
+  if (整形) {
+    标签 慢 = B.新标号("二元慢");
+    B.标不等跳(生成abi::标_整数, 慢);
+    if (!右整) B.副标不等跳(生成abi::标_整数, 慢);
+    switch (op) {
+      case 词种::OP_PLUS: case 词种::OP_MINUS: case 词种::OP_STAR: B.发整慢算(op); break;
+      case 词种::OP_PERCENT: B.发整取模(); break;
+      case 词种::OP_SHL: case 词种::OP_SHR: B.发整移位(op, 结); break;
+      default: B.发整运算(op); break;
+    }
+    B.发跳(结);
+    B.落标(慢);
+  }
+  if (浮形) {
+    标签 慢 = B.新标号("二元慢");
+    B.标不等跳(生成abi::标_浮点, 慢);
+    if (!右浮) B.副标不等跳(生成abi::标_浮点, 慢);
+    B.发浮点快算(op);
+    B.发跳(结);
+    B.落标(慢);
+  }
+  发二元值(op, 行);
+  B.落标(结);
 }
 
 // The left operand in the pair, the right one in the second pair.
@@ -234,4 +325,7 @@ void 生成器<后端>::生成相等(词种 op) {
   template void 生成::生成器<B>::发二元值(词种, int64_t);         \
   template void 生成::生成器<B>::生成逻辑(const 二元节点*, bool); \
   template void 生成::生成器<B>::生成加法();                      \
-  template void 生成::生成器<B>::生成相等(词种);
+  template void 生成::生成器<B>::生成相等(词种);                  \
+  template bool 生成::生成器<B>::简单操作数(const 节点*);        \
+  template void 生成::生成器<B>::生成副对(const 节点*);          \
+  template void 生成::生成器<B>::发二元值试(词种, int64_t, const 节点*, bool);

@@ -2,8 +2,12 @@
 // unary operators, member reads through modules, and the hand-over of the
 // other kinds.
 #pragma once
+#include <bit>
+
+#include "backend/abi.h"
 #include "backend/gen/generator.h"
 #include "middle/arg_binding.h"
+#include "middle/int_infer.h"
 #include "middle/int_rules.h"
 #include "middle/messages.h"
 #include "middle/name_hints.h"
@@ -25,9 +29,12 @@ void 生成器<后端>::生成值(const 节点* n) {
     case 节点种::INT:
       return B.发整常量(整规则::整值(n->template as<字面节点>()->值));
     case 节点种::FLT: {
-      // The literal's text goes to the runtime parser each time it is evaluated.
+      // The literal's text converts here as the runtime parser would convert
+      // it; a text of another form is left to the runtime parser.
       auto* f = n->template as<字面节点>();
-      return B.发浮点字面(B.加串(f->原文 ? *f->原文 : f->值));
+      const std::string_view 文 = f->原文 ? *f->原文 : f->值;
+      if (const auto v = 整推::浮点字面值(文)) return B.值置立即(生成abi::标_浮点, std::bit_cast<int64_t>(*v));
+      return B.发浮点字面(B.加串(文));
     }
     case 节点种::BOOL:
       return B.值置布尔(n->template as<布尔节点>()->值);

@@ -11,6 +11,19 @@
 
 namespace 生成 {
 
+// The local names of f that hold only integers: candidates that name a
+// module global, a visible function or a visible struct are left out.
+template <class 后端>
+整规则::整名表 生成器<后端>::推断整名(const 函数记录* f) {
+  std::vector<std::string_view> 捕获;
+  if (auto it = 闭包表.find(f); it != 闭包表.end())
+    for (const 捕获项& c : it->second->捕获) 捕获.push_back(c.名);
+  整推::推断记录 记 = 整推::准备(*f, 捕获, [this](const 节点* n) { return 全局项.count(n) != 0; });
+  for (const std::string& n : 记.候选)
+    if (查名(n) || 找函数(n) || 找结构体(n)) 记.排除.insert(n);
+  return 整推::求解(记);
+}
+
 // Wall-clock seconds, for the generation timings of TKC_PROFILE.
 inline double 剖时钟() {
   timeval tv{};
@@ -30,7 +43,14 @@ void 生成器<后端>::生成函数(函数记录* f) {
   当前返回类型 = std::string(f->返回类型);
   B.调用跟踪行 = 0;
   B.已写跟踪行 = 0;
-  // folding of the body's literal trees runs here once constant folding exists
+  // Constant integer subtrees fold in place: the declarations of every
+  // module once, before the first body, then each body.
+  if (!声明已折叠) {
+    声明已折叠 = true;
+    for (载入模块* m : 模块序) 整推::折叠模块声明(*m, 折叠已见, 池());
+    if (载入模块** rt = 模块表.找("#原生运行时")) 整推::折叠模块声明(**rt, 折叠已见, 池());
+  }
+  整推::折叠列(std::span<节点*>(f->体.begin(), f->体.size()), 折叠已见, 池());
   B.开函数记录(f);
   // collector: a hand-coded routine takes the whole function (its label,
   // body and debug record)
@@ -54,8 +74,7 @@ void 生成器<后端>::生成函数(函数记录* f) {
   作用域.push_back(g == 模块全局.end() ? 作用域表{} : g->second);
   作用域入();
   B.静态检查默认(f);
-  // integer inference fills 整名 here once it exists
-  整名.clear();
+  整名 = 推断整名(f);
   循环栈.clear();
   尝试栈.clear();
 
@@ -131,4 +150,6 @@ void 生成器<后端>::生成函数(函数记录* f) {
 }  // namespace 生成
 
 // The function family's members, instantiated once per target.
-#define TOVIK_GEN_FUNC(B) template void 生成::生成器<B>::生成函数(函数记录*);
+#define TOVIK_GEN_FUNC(B)                                     \
+  template void 生成::生成器<B>::生成函数(函数记录*);        \
+  template 整规则::整名表 生成::生成器<B>::推断整名(const 函数记录*);

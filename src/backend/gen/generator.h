@@ -123,6 +123,8 @@ class 生成器 : public 生成状态 {
 
   // ---- functions (func.tpp)
   void 生成函数(函数记录* f);
+  // ---- integer inference of one function (func.tpp)
+  整规则::整名表 推断整名(const 函数记录* f);
 
   // ---- coroutines, channels and select (coroutines.tpp)
   bool 生成协程内置(const 调用节点* n, std::string_view 名);
@@ -253,6 +255,7 @@ class 生成器 : public 生成状态 {
   // Emitter: 立即比数(右) 载比立即跳(op, v, L, 真) 载比副载跳(op, L, 真)
   // 载入副载() 真值跳(静布尔, L, 真) and the trait 比较左立即换.
   void 发条件叶(const 节点* n, 标签 L, bool 真);
+  void 发比较叶(const 二元节点* b, 标签 L, bool 真);  // integer inference and folding area
   void 生成条件跳(const 节点* n, 标签 L, bool 真);
 
   // ---- binary operators (binop.tpp)
@@ -265,6 +268,11 @@ class 生成器 : public 生成状态 {
   void 生成逻辑(const 二元节点* n, bool 与);
   void 生成加法();
   void 生成相等(词种 op);
+  // ---- fast operand and integer paths (binop.tpp; integer inference and
+  // folding area)
+  bool 简单操作数(const 节点* n);
+  void 生成副对(const 节点* n);
+  void 发二元值试(词种 op, int64_t 行, const 节点* 右, bool 已试整 = false);
 
   // ---- the expression dispatcher (expr.tpp)
   // Emitter: 发整常量(v) 发浮点字面(串偏) 值置布尔(真) 值置空() 值置串(串偏)

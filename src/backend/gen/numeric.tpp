@@ -4,8 +4,10 @@
 #include <utility>
 #include <vector>
 
+#include "backend/abi.h"
 #include "backend/gen/generator.h"
 #include "middle/int_rules.h"
+#include "middle/type_check.h"
 
 namespace 生成 {
 
@@ -37,9 +39,42 @@ void 生成器<后端>::发条件叶(const 节点* n, 标签 L, bool 真) {
       B.载比副载跳(op, L, 真);
       return;
     }
+    if (整规则::整比较(b->op)) return 发比较叶(b, L, 真);
   }
   B.生成值(n);
   B.真值跳(整规则::静布尔(n), L, 真);
+}
+
+// A comparison whose operands are not known to be integers: two integers
+// compare and branch on their payloads; any other pair makes the bool of
+// the full comparison and branches on it.
+template <class 后端>
+void 生成器<后端>::发比较叶(const 二元节点* b, 标签 L, bool 真) {
+  后端& B = 后();
+  if (!运行时模块中()) 类型检查::检查二元(B.检查环境(), b);
+  B.生成值(b->cond);
+  if (简单操作数(b->init)) {
+    生成副对(b->init);
+  } else {
+    B.压值();
+    B.生成值(b->init);
+    B.值入副对();
+    B.弹值();
+  }
+  // a float literal on the right: no integer pair to test for
+  if (b->init->种 == 节点种::FLT) {
+    发二元值试(b->op, b->行, b->init, true);
+    return B.真值跳(true, L, 真);
+  }
+  标签 慢 = B.新标号("比慢"), 过 = B.新标号("比过");
+  B.标不等跳(生成abi::标_整数, 慢);
+  if (b->init->种 != 节点种::INT) B.副标不等跳(生成abi::标_整数, 慢);
+  B.载比副载跳(b->op, L, 真);
+  B.发跳(过);
+  B.落标(慢);
+  发二元值试(b->op, b->行, b->init, true);
+  B.真值跳(true, L, 真);
+  B.落标(过);
 }
 
 template <class 后端>
@@ -90,4 +125,5 @@ void 生成器<后端>::生成条件跳(const 节点* n, 标签 L, bool 真) {
 
 #define TOVIK_GEN_NUMERIC(B)                                          \
   template void 生成::生成器<B>::发条件叶(const 节点*, 标签, bool); \
-  template void 生成::生成器<B>::生成条件跳(const 节点*, 标签, bool);
+  template void 生成::生成器<B>::生成条件跳(const 节点*, 标签, bool); \
+  template void 生成::生成器<B>::发比较叶(const 二元节点*, 标签, bool);

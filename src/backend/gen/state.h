@@ -17,6 +17,7 @@
 #include "driver/backend.h"
 #include "frontend/ast.h"
 #include "middle/captures.h"
+#include "middle/int_infer.h"
 #include "middle/int_rules.h"
 #include "middle/key_hash.h"
 #include "middle/type_check.h"
@@ -145,6 +146,10 @@ struct 生成状态 {
   bool 剖开 = false;
   double 剖前 = 0.0, 剖体 = 0.0, 剖尾 = 0.0;
   int64_t 剖函数数 = 0;
+  // ---- integer inference and constant folding: the compile's seen-set of
+  // literal-tree folding, and whether the module declarations are folded
+  整推::折叠已见 折叠已见;
+  bool 声明已折叠 = false;
 
   // ---- scopes and names
   void 作用域入() { 作用域.emplace_back(); }

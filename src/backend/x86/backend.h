@@ -104,6 +104,12 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   struct 帧补位 {
     int64_t 帧位 = 0;  // the frame size of sub rsp, imm32
     int64_t 清位 = 0;  // the quadword count of the frame zeroing
+    // The zeroing placed after the epilogue, once the frame size is known
+    // (integer inference and folding area): the prologue jumps to 清标 and
+    // the zeroing back to 回标; the worker-thread entry keeps rcx.
+    bool 线程入口 = false;
+    标签 清标 = 无标签;
+    标签 回标 = 无标签;
   };
   函数记录* 生成中 = nullptr;                                 // the function being generated
   裁剪::内置来源 内置现场;                                     // the builtin call being generated
@@ -455,6 +461,17 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 热路径乘(int 目的, int 源);
   void 热路径整参数(int n, 标签 回退);
   // ---- end of the runtime hot paths
+  // ---- emitter: fast arithmetic, conditions and frames (integer inference
+  // and folding area; bodies in emit_fast.cpp)
+  // The second pair := a constant, a frame slot's pair, a global's pair.
+  void 副对置立即(int64_t 值标, int64_t 载);
+  void 副对取自槽(int64_t 偏);
+  void 副对取自全局(int64_t 全局偏);
+  // + - * / or a comparison of two floats (both tags already tested).
+  void 发浮点快算(词种 op);
+  // The frame zeroing after the epilogue: plain stores for a small frame.
+  void 发清帧块(const 帧补位& 补);
+  // ---- end of the fast arithmetic emitter
 
   // ---- release: the program and the compile-time tables are dropped
 

@@ -77,19 +77,15 @@ void 原生x86后端::发栈检查(const 函数记录* f) {
   落标(好);
 }
 
-// rep stosq over the frame (the count patched by 发尾声); the platform's
-// worker-thread entry keeps its argument in rcx across it.
+// The frame is zeroed after the epilogue (发清帧块), where its size is
+// known: the prologue jumps there and the zeroing jumps back.
 void 原生x86后端::发清帧(帧补位& 补, const 函数记录* f) {
   const std::string_view 入口 = 平台之(*this).工作线程入口();
-  const bool 线程入口 = !入口.empty() && f->名 == 入口;
-  if (线程入口) 发3(0xCA8949);  // mov r10, rcx
-  发3(0xE78948);                 // mov rdi, rsp
-  发字节(0xB9);                  // mov ecx, imm32
-  补.清位 = 码.缓长();
-  发4(0);
-  发2(0xC031);    // xor eax, eax
-  发3(0xAB48F3);  // rep stosq
-  if (线程入口) 发3(0xD1894C);  // mov rcx, r10
+  补.线程入口 = !入口.empty() && f->名 == 入口;
+  补.清标 = 新标号("清帧");
+  补.回标 = 新标号("清帧回");
+  指令_跳(补.清标);
+  落标(补.回标);
 }
 
 void 原生x86后端::发帧记录(int 魔数, int64_t 说明, int64_t 名串, int64_t 行) {
@@ -117,9 +113,9 @@ void 原生x86后端::发尾声(const 帧补位& 补) {
   发字节(0xC9);  // leave
   if (调试信息) ELF调试::记展开(调试记, ELF调试::帧行::x86离帧);
   发字节(0xC3);  // ret
+  发清帧块(补);
   if (调试符号 || 调试信息) ELF调试::完函数(调试记);
   码.补32(补.帧位, 16 * 槽);
-  码.补32(补.清位, 2 * 槽);
 }
 
 }  // namespace x86

@@ -1,0 +1,84 @@
+// Fast arithmetic and condition operands on x86-64: the second pair rcx:r8
+// loaded directly, without a round trip through the stack.
+#include "backend/x86/backend.h"
+#include "backend/x86/condition_codes.h"
+
+namespace x86 {
+
+void 原生x86后端::副对置立即(int64_t 值标, int64_t 载) {
+  指令_移32(rcx, 值标);
+  指令_移64(r8, 载);
+}
+
+void 原生x86后端::副对取自槽(int64_t 偏) {
+  指令_出槽(rcx, 偏);
+  指令_出槽(r8, 偏 + 8);
+}
+
+// The global's address goes through rcx, so the payload word comes first.
+void 原生x86后端::副对取自全局(int64_t 全局偏) {
+  指令_取全局(r8, 全局偏 + 8);
+  指令_取全局(rcx, 全局偏);
+}
+
+// The payloads go to xmm0 and xmm1 as they are; the operations and their
+// results are those of 生成浮点二元 and 生成浮点比较.
+void 原生x86后端::发浮点快算(词种 op) {
+  发4(0x6E0F4866);  // movq xmm0, rdx
+  发字节(0xC2);
+  发4(0x6E0F4966);  // movq xmm1, r8
+  发字节(0xC8);
+  switch (op) {
+    case 词种::OP_PLUS: 发4(0xC1580FF2); break;   // addsd xmm0, xmm1
+    case 词种::OP_MINUS: 发4(0xC15C0FF2); break;  // subsd xmm0, xmm1
+    case 词种::OP_STAR: 发4(0xC1590FF2); break;   // mulsd xmm0, xmm1
+    case 词种::OP_SLASH: {
+      发4(0xD2EF0F66);  // pxor xmm2, xmm2
+      发4(0xCA2E0F66);  // ucomisd xmm1, xmm2
+      标签 非零 = 新标号("除数非零");
+      指令_条件跳(条件_偶校验, 非零);
+      指令_条件跳(条件_等, "rt除零");
+      落标(非零);
+      发4(0xC15E0FF2);  // divsd xmm0, xmm1
+      break;
+    }
+    default:
+      发4(0xC12E0F66);  // ucomisd xmm0, xmm1
+      switch (op) {
+        case 词种::OP_LT: 发3(0xC0920F); 发3(0xC19B0F); 发2(0xC820); break;
+        case 词种::OP_LE: 发3(0xC0960F); 发3(0xC19B0F); 发2(0xC820); break;
+        case 词种::OP_GT: 发3(0xC0970F); break;
+        case 词种::OP_GE: 发3(0xC0930F); break;
+        case 词种::OP_EQ: 发3(0xC0940F); 发3(0xC19B0F); 发2(0xC820); break;
+        default: 发3(0xC0950F); 发3(0xC19A0F); 发2(0xC808); break;
+      }
+      发3(0xD0B60F);  // movzx edx, al
+      指令_移32(rax, 2);
+      return;
+  }
+  浮点结值();
+}
+
+// Small frames are cleared with one store per quadword (rax only); larger
+// ones with rep stosq, the worker-thread entry keeping rcx across it.
+// The block runs inside the frame: its call-frame row is the body's (rbp+16,
+// rbp saved at cfa-16) again after the epilogue's.
+void 原生x86后端::发清帧块(const 帧补位& 补) {
+  落标(补.清标);
+  if (调试信息) ELF调试::记展开(调试记, {0x0C, 0x06, 0x10, 0x86, 0x02});
+  const int64_t n = 2 * 槽;
+  if (n <= 32) {
+    发2(0xC031);  // xor eax, eax
+    for (int64_t k = 0; k < n; ++k) 指令_入栈槽(8 * k, rax);
+  } else {
+    if (补.线程入口) 发3(0xCA8949);  // mov r10, rcx
+    发3(0xE78948);                   // mov rdi, rsp
+    指令_移32(rcx, n);
+    发2(0xC031);    // xor eax, eax
+    发3(0xAB48F3);  // rep stosq
+    if (补.线程入口) 发3(0xD1894C);  // mov rcx, r10
+  }
+  指令_跳(补.回标);
+}
+
+}  // namespace x86

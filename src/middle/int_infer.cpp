@@ -1,0 +1,436 @@
+#include "middle/int_infer.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <string>
+
+namespace 整推 {
+
+namespace {
+
+// Calls f on the address of each present child pointer of n.
+template <class F>
+void 子槽(节点* n, F&& f) {
+  auto one = [&](节点*& c) {
+    if (c) f(c);
+  };
+  auto all = [&](列<节点*>& l) {
+    for (节点*& c : l) one(c);
+  };
+  switch (n->种) {
+    case 节点种::NOT: case 节点种::NEG: case 节点种::ADDR: case 节点种::DEREF:
+    case 节点种::BNOT: case 节点种::SPREAD: case 节点种::PDEREF:
+      one(n->as<一元节点>()->init);
+      break;
+    case 节点种::BIN: {
+      auto* b = n->as<二元节点>();
+      one(b->cond); one(b->init);
+      break;
+    }
+    case 节点种::TPL: all(n->as<模板节点>()->片); break;
+    case 节点种::ARRAY: case 节点种::DICT: all(n->as<列表节点>()->参数); break;
+    case 节点种::CALL: {
+      auto* c = n->as<调用节点>();
+      one(c->接收);
+      all(c->参数);
+      for (auto& e : c->命名参数) one(e.值);
+      break;
+    }
+    case 节点种::MEMBER: one(n->as<成员节点>()->init); break;
+    case 节点种::INDEX: {
+      auto* x = n->as<索引节点>();
+      one(x->cond); one(x->init);
+      break;
+    }
+    case 节点种::SLICE: {
+      auto* x = n->as<切片节点>();
+      one(x->cond); one(x->init); one(x->value);
+      break;
+    }
+    case 节点种::DCALL: {
+      auto* x = n->as<间接调用节点>();
+      one(x->cond); all(x->参数);
+      break;
+    }
+    case 节点种::LAMBDA: one(n->as<箭头节点>()->init); break;
+    case 节点种::BLOCK: all(n->as<块节点>()->body); break;
+    case 节点种::VAR: one(n->as<变量节点>()->init); break;
+    case 节点种::ASSIGN: one(n->as<赋值节点>()->init); break;
+    case 节点种::DREFASSIGN: {
+      auto* x = n->as<解引用赋值节点>();
+      one(x->cond); one(x->init);
+      break;
+    }
+    case 节点种::IDXASSIGN: {
+      auto* x = n->as<索引赋值节点>();
+      one(x->cond); one(x->init);
+      break;
+    }
+    case 节点种::EXPRSTMT: one(n->as<表达式语句节点>()->init); break;
+    case 节点种::IF: {
+      auto* x = n->as<如果节点>();
+      one(x->cond); one(x->then); one(x->els);
+      break;
+    }
+    case 节点种::WHILE: {
+      auto* x = n->as<当节点>();
+      one(x->cond); one(x->then);
+      break;
+    }
+    case 节点种::FOR: {
+      auto* x = n->as<循环节点>();
+      one(x->start); one(x->end); one(x->then);
+      break;
+    }
+    case 节点种::FOREACH: {
+      auto* x = n->as<遍历节点>();
+      one(x->init); one(x->then);
+      break;
+    }
+    case 节点种::TRY: {
+      auto* x = n->as<尝试节点>();
+      one(x->then); one(x->els); one(x->fin);
+      break;
+    }
+    case 节点种::RETURN: one(n->as<返回节点>()->value); break;
+    case 节点种::GO: all(n->as<启动节点>()->参数); break;
+    case 节点种::SELECT: {
+      auto* x = n->as<选择节点>();
+      one(x->els); all(x->臂);
+      break;
+    }
+    case 节点种::SELARM: {
+      auto* x = n->as<臂节点>();
+      one(x->init); one(x->value); one(x->then);
+      break;
+    }
+    case 节点种::DECORATE: all(n->as<装饰节点>()->装饰器); break;
+    case 节点种::内部调用: all(n->as<内部调用节点>()->参数); break;
+    default: break;
+  }
+}
+
+// The name a node binds or refers to by its 名 field, for the kinds other
+// than VAR, FOR, ASSIGN, CALL and MEMBER.
+std::optional<std::string_view> 绑定名(const 节点* n) {
+  switch (n->种) {
+    case 节点种::FOREACH: return n->as<遍历节点>()->名;
+    case 节点种::TRY: return n->as<尝试节点>()->名;
+    case 节点种::SELARM: return n->as<臂节点>()->名;
+    case 节点种::GO: return n->as<启动节点>()->名;
+    case 节点种::装饰槽: return n->as<槽节点>()->名;
+    case 节点种::内部调用: return n->as<内部调用节点>()->名;
+    case 节点种::内部函数值: return n->as<内部函数值节点>()->名;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+void 收字符串(const 节点* 子树, 名集& 排除) {
+  if (!子树) return;
+  std::vector<const 节点*> 栈{子树};
+  auto 加 = [&](std::string_view s) { 排除.emplace(s); };
+  while (!栈.empty()) {
+    const 节点* x = 栈.back();
+    栈.pop_back();
+    switch (x->种) {
+      case 节点种::INT: case 节点种::FLT: case 节点种::STR: case 节点种::IDENT:
+        加(x->as<字面节点>()->值);
+        break;
+      case 节点种::VAR: 加(x->as<变量节点>()->名); break;
+      case 节点种::ASSIGN: 加(x->as<赋值节点>()->名); break;
+      case 节点种::FOR: 加(x->as<循环节点>()->名); break;
+      case 节点种::MEMBER: 加(x->as<成员节点>()->名); break;
+      case 节点种::CALL: {
+        auto* c = x->as<调用节点>();
+        加(c->名);
+        if (c->模块) 加(*c->模块);
+        if (c->类) 加(*c->类);
+        for (auto& e : c->命名参数) 加(e.键);
+        break;
+      }
+      case 节点种::LAMBDA:
+        for (std::string_view p : x->as<箭头节点>()->参数) 加(p);
+        break;
+      case 节点种::GO: {
+        auto* g = x->as<启动节点>();
+        if (g->模块) 加(*g->模块);
+        break;
+      }
+      default: break;
+    }
+    if (auto n = 绑定名(x)) 加(*n);
+    遍历子节点(x, [&](const 节点* c) { 栈.push_back(c); });
+  }
+}
+
+void 收集(std::span<节点* const> 体, std::vector<const 节点*>& 变量表, std::vector<const 节点*>& 赋值表,
+          名集& 排除, const 全局判定& 是全局) {
+  std::vector<const 节点*> 栈(体.begin(), 体.end());
+  while (!栈.empty()) {
+    const 节点* x = 栈.back();
+    栈.pop_back();
+    if (!x) continue;
+    switch (x->种) {
+      case 节点种::LAMBDA:
+        收字符串(x, 排除);
+        continue;
+      case 节点种::ADDR:
+        if (const 节点* o = x->as<一元节点>()->init; o && o->种 == 节点种::IDENT)
+          排除.emplace(o->as<字面节点>()->值);
+        break;
+      case 节点种::VAR: case 节点种::FOR:
+        if (是全局 && 是全局(x))
+          排除.emplace(x->种 == 节点种::VAR ? x->as<变量节点>()->名 : x->as<循环节点>()->名);
+        else
+          变量表.push_back(x);
+        break;
+      case 节点种::ASSIGN: 赋值表.push_back(x); break;
+      default:
+        if (auto n = 绑定名(x)) 排除.emplace(*n);
+        break;
+    }
+    遍历子节点(x, [&](const 节点* c) { 栈.push_back(c); });
+  }
+}
+
+推断记录 准备(const 函数记录& f, std::span<const std::string_view> 捕获, const 全局判定& 是全局) {
+  推断记录 r;
+  收集(std::span<节点* const>(f.体.begin(), f.体.size()), r.变量表, r.赋值表, r.排除, 是全局);
+  std::vector<std::string_view> 整参;
+  for (size_t i = 0; i < f.参数.size(); ++i) {
+    if (i < f.参数类型.size() && f.参数类型[i] == "整数") 整参.push_back(f.参数[i]);
+    else r.排除.emplace(f.参数[i]);
+  }
+  for (std::string_view c : 捕获) r.排除.emplace(c);
+  名集 已列;
+  auto 列入 = [&](std::string_view n) {
+    std::string s(n);
+    if (r.排除.count(s) || 已列.count(s)) return;
+    已列.insert(s);
+    r.候选.push_back(std::move(s));
+  };
+  for (std::string_view p : 整参) 列入(p);
+  for (const 节点* v : r.变量表)
+    列入(v->种 == 节点种::VAR ? v->as<变量节点>()->名 : v->as<循环节点>()->名);
+  return r;
+}
+
+void 记整依赖(const 节点* 式, std::string_view 定义名, 依赖表& 表) {
+  std::vector<const 节点*> 栈{式};
+  while (!栈.empty()) {
+    const 节点* x = 栈.back();
+    栈.pop_back();
+    if (!x) continue;
+    switch (x->种) {
+      case 节点种::IDENT: 表[std::string(x->as<字面节点>()->值)].emplace_back(定义名); break;
+      case 节点种::NEG: 栈.push_back(x->as<一元节点>()->init); break;
+      case 节点种::BIN: {
+        auto* b = x->as<二元节点>();
+        if (!整规则::同整运算(b->op)) break;
+        栈.push_back(b->cond);
+        栈.push_back(b->init);
+        break;
+      }
+      default: break;
+    }
+  }
+}
+
+整规则::整名表 求解(const 推断记录& 记) {
+  // name -> still believed an integer
+  std::unordered_map<std::string, bool> 映;
+  for (const std::string& n : 记.候选)
+    if (!记.排除.count(n)) 映.emplace(n, true);
+  if (映.empty()) return {};
+  整规则::整名表 假设;
+  for (auto& [n, v] : 映) 假设.insert(n);
+
+  auto 声明名 = [](const 节点* v) -> std::string_view {
+    return v->种 == 节点种::VAR ? v->as<变量节点>()->名 : v->as<循环节点>()->名;
+  };
+  auto 计声明 = [](const 节点* v) {
+    if (v->种 == 节点种::FOR) return false;
+    const auto* d = v->as<变量节点>();
+    return !(d->类型 && *d->类型 == "整数");
+  };
+  std::vector<std::string> 种子序;
+  名集 种子;
+  auto 播 = [&](std::string_view n) {
+    if (种子.emplace(n).second) 种子序.emplace_back(n);
+  };
+  for (const 节点* v : 记.变量表) {
+    if (!计声明(v)) continue;
+    const std::string n(声明名(v));
+    if (!映.count(n)) continue;
+    if (!整规则::静整(v->as<变量节点>()->init, 假设)) 播(n);
+  }
+  // whether an assignment keeps its name an integer (the map still all true)
+  auto 保整 = [&](const 赋值节点* a) {
+    if (!a->op) return 整规则::静整(a->init, 假设);
+    const 词种 b = 整规则::复合运算(*a->op);
+    if (整规则::同整运算(b)) return 整规则::静整(a->init, 假设);
+    return 整规则::恒整运算(b);
+  };
+  for (const 节点* x : 记.赋值表) {
+    auto* a = x->as<赋值节点>();
+    const std::string n(a->名);
+    if (!映.count(n) || 种子.count(n)) continue;
+    if (!保整(a)) 播(n);
+  }
+  if (种子序.empty()) return 假设;
+
+  依赖表 表;
+  for (const 节点* v : 记.变量表) {
+    if (!计声明(v)) continue;
+    const std::string n(声明名(v));
+    if (!映.count(n) || 种子.count(n)) continue;
+    记整依赖(v->as<变量节点>()->init, n, 表);
+  }
+  for (const 节点* x : 记.赋值表) {
+    auto* a = x->as<赋值节点>();
+    const std::string n(a->名);
+    if (!映.count(n) || 种子.count(n)) continue;
+    if (!a->op || 整规则::同整运算(整规则::复合运算(*a->op))) 记整依赖(a->init, n, 表);
+  }
+  std::vector<std::string> 工作(种子序);
+  while (!工作.empty()) {
+    std::string n = std::move(工作.back());
+    工作.pop_back();
+    auto it = 映.find(n);
+    if (it == 映.end() || !it->second) continue;
+    it->second = false;
+    auto d = 表.find(n);
+    if (d == 表.end()) continue;
+    for (const std::string& m : d->second) {
+      auto j = 映.find(m);
+      if (j != 映.end() && j->second) 工作.push_back(m);
+    }
+  }
+  整规则::整名表 结果;
+  for (const std::string& n : 记.候选) {
+    auto it = 映.find(n);
+    if (it != 映.end() && it->second) 结果.insert(n);
+  }
+  return 结果;
+}
+
+// ---------------------------------------------------------------- folding
+
+bool 折叠节点(节点*& 槽, 节点池& 池) {
+  节点* n = 槽;
+  std::optional<int64_t> v;
+  if (n->种 == 节点种::BIN) {
+    auto* b = n->as<二元节点>();
+    auto l = 整规则::字面整(b->cond), r = 整规则::字面整(b->init);
+    if (!l || !r) return false;
+    v = 整规则::折叠整(b->op, *l, *r);
+  } else if (n->种 == 节点种::NEG || n->种 == 节点种::BNOT) {
+    auto i = 整规则::字面整(n->as<一元节点>()->init);
+    if (!i) return false;
+    if (n->种 == 节点种::BNOT) v = ~*i;
+    else if (*i != INT64_MIN) v = 0 - *i;
+  }
+  if (!v) return false;
+  auto* lit = 池.新<字面节点>(节点种::INT, n->行);
+  lit->值 = 池.存(std::to_string(*v));
+  槽 = lit;
+  return true;
+}
+
+int 折叠字面树去重(节点*& 根, 折叠已见& 已见, 节点池& 池) {
+  if (!根) return 0;
+  // a slot and whether its node is to be folded now (its operands are done)
+  struct 项 {
+    节点** 槽;
+    bool 折;
+  };
+  std::vector<项> 栈{{&根, false}};
+  int 数 = 0;
+  while (!栈.empty()) {
+    项 e = 栈.back();
+    栈.pop_back();
+    节点*& s = *e.槽;
+    if (e.折) {
+      节点* 旧 = s;
+      if (折叠节点(s, 池)) {
+        已见.已折.emplace(旧, s);
+        ++数;
+      }
+      continue;
+    }
+    // a node folded through another parent: this parent sees the literal too
+    if (auto f = 已见.已折.find(s); f != 已见.已折.end() && f->second) {
+      s = f->second;
+      continue;
+    }
+    if (!已见.已入.insert(s).second) continue;
+    const 节点种 k = s->种;
+    if (k == 节点种::BIN || k == 节点种::NEG || k == 节点种::BNOT) 栈.push_back({e.槽, true});
+    子槽(s, [&](节点*& c) { 栈.push_back({&c, false}); });
+  }
+  return 数;
+}
+
+int 折叠字面树(节点*& 根, 节点池& 池) {
+  折叠已见 已见;
+  return 折叠字面树去重(根, 已见, 池);
+}
+
+int 折叠列(std::span<节点*> 列, 折叠已见& 已见, 节点池& 池) {
+  int 数 = 0;
+  for (节点*& n : 列) 数 += 折叠字面树去重(n, 已见, 池);
+  return 数;
+}
+
+int 折叠模块声明(载入模块& m, 折叠已见& 已见, 节点池& 池) {
+  int 数 = 0;
+  for (节点*& s : m.语句) {
+    if (s && s->种 == 节点种::IDXASSIGN && s->as<索引赋值节点>()->类方法赋值) continue;
+    数 += 折叠字面树去重(s, 已见, 池);
+  }
+  for (函数记录* f : m.函数)
+    数 += 折叠列(std::span<节点*>(f->参数默认.begin(), f->参数默认.size()), 已见, 池);
+  for (结构体记录* s : m.结构体) {
+    数 += 折叠列(std::span<节点*>(s->默认.begin(), s->默认.size()), 已见, 池);
+    数 += 折叠列(std::span<节点*>(s->初始化默认.begin(), s->初始化默认.size()), 已见, 池);
+  }
+  return 数;
+}
+
+// The runtime accepts an optional "-", digits with at most one point (at
+// least one digit in all), an optional exponent with at least one digit, and
+// rounds to nearest, ties to even, as strtod does.  Exponents of more than
+// six digits are left to the runtime, which caps them.
+std::optional<double> 浮点字面值(std::string_view 文) {
+  size_t i = 0, n = 文.size();
+  auto 数字 = [&](size_t& k) {
+    size_t a = k;
+    while (k < n && 文[k] >= '0' && 文[k] <= '9') ++k;
+    return k - a;
+  };
+  if (i < n && 文[i] == '-') ++i;
+  size_t 位数 = 数字(i);
+  if (i < n && 文[i] == '.') {
+    ++i;
+    位数 += 数字(i);
+  }
+  if (位数 == 0) return std::nullopt;
+  if (i < n && (文[i] == 'e' || 文[i] == 'E')) {
+    ++i;
+    if (i < n && (文[i] == '-' || 文[i] == '+')) ++i;
+    const size_t 指位 = 数字(i);
+    if (指位 == 0 || 指位 > 6) return std::nullopt;
+  }
+  if (i != n) return std::nullopt;
+  const std::string s(文);
+  char* 末 = nullptr;
+  errno = 0;
+  const double v = std::strtod(s.c_str(), &末);
+  if (末 != s.c_str() + s.size()) return std::nullopt;
+  return v;
+}
+
+}  // namespace 整推
