@@ -171,6 +171,13 @@ inline constexpr int64_t 绳_左 = 0x10;
 inline constexpr int64_t 绳_右 = 0x18;
 inline constexpr int64_t 绳节点长 = 32;
 inline constexpr int64_t 串_扁平上限 = 64;      // a longer concatenation becomes a rope
+// strings: a rope's right part may be an append buffer, [bit 63 | bit 62 |
+// bytes written][capacity][bytes]; the rope owns its first (total - left
+// total) bytes, and appends go in place while the written count is exactly that
+inline constexpr int64_t 续写区_标志 = 0x4000000000000000;
+inline constexpr int64_t 续写区_容量 = 8;
+inline constexpr int64_t 续写区最大容量 = 4080;  // one 4096-byte block
+inline constexpr int64_t 续写片上限 = 1024;      // a longer piece makes a plain rope node
 
 // arrays: [length][capacity][element buffer of 16-byte pairs]
 inline constexpr int64_t 数组_容量 = 8;

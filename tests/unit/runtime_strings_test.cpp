@@ -88,6 +88,9 @@ TEST(RuntimeStrings, ReplaceSplitJoinConcat) {
              {"类_原生_分割(\"aaa\", \"aa\")", "[\"\", \"a\"]"},
              {"类_原生_分割(\"a\\r\\nb\\r\\n\", \"\\r\\n\")", "[\"a\", \"b\", \"\"]"},
              {"类_原生_分割(r, \",\")", "[\"a\", \"b\", \"c\"]"},
+             // a first byte that matches without the rest of the separator
+             {"类_原生_分割(\"abacad\", \"ad\")", "[\"abac\", \"\"]"},
+             {"计(类_原生_分割(\"é甲，乙，\", \"，\")[0])", "5/2"},
              // every piece has its code points recounted
              {"计(分[0]) + \" \" + 计(分[1]) + \" \" + 计(分[2])", "3/1 6/2 0/0"},
              {"文(类_原生_连接([], \",\"))", ""},

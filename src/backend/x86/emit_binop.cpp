@@ -121,4 +121,17 @@ void 原生x86后端::发深等(bool 等) {
   if (!等) 发3(0x01F283);  // xor edx, 1
 }
 
+// ---- strings: two string operands of + go straight to the concatenation
+void 原生x86后端::发串串连接() {
+  指令_减栈(32);
+  指令_移32(rax, 1);
+  指令_入栈槽(0, rax);
+  指令_入栈槽(8, rdx);
+  指令_入栈槽(16, rax);
+  指令_入栈槽(24, r8);
+  指令_调用(运行时标("原生_串连接"));
+  指令_加栈(32);
+  指令_移32(rax, 3);
+}
+
 }  // namespace x86
