@@ -162,6 +162,8 @@ inline constexpr int64_t 运行时全局槽[] = {
     全局_环境向量, 全局_协程完成数, 全局_主结果标, 全局_主结果载, 全局_睡眠队头, 全局_主线程栈,
     全局_强制单工作者, 全局_时钟暂存, 全局_死锁已报, 全局_单工作者请求,
     全局_根区长,  // end of the collector's scan of the global area
+    // scheduler: the ready-queue heads idle hubs poll while they spin
+    全局_高队头, 全局_普通队头, 全局_低队头,
 };
 
 // strings: a flat record is [byte count][code points][bytes]; a rope node is
