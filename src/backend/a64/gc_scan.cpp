@@ -3,9 +3,11 @@
 // body does (the body itself is not compiled), with unsigned compares.
 //
 // Registers: x2 table, x3 cursor, x4 last word (end - 8), x5/x6 the block
-// bounds, x7 entry 0, x8 page node 0 (node n at x8 + 16n), x12 the
+// bounds, x7 entry 0, x8 page node 0 (node n at x8 + 8n), x12 the
 // buckets, x13 the mark stack, x10 the word, x11 the node number, x14 node
 // address, x15 entry address, x0 entry index, x1 and x9 scratch.
+// An entry is [address][size | mark bit]; a page node is one word, the
+// entry index in its low half and the next node's number in its high half.
 #include "backend/a64/backend.h"
 #include "backend/abi.h"
 #include "backend/labels.h"
@@ -92,15 +94,16 @@ void 原生a64后端::生成GC扫描(const 函数记录* f) {
   落标(链);
   测试(11);
   条件跳(EQ, 下一字);
-  发32(加移位(14, 8, 11, 4));
-  出内存(0, 14, 0);
-  发32(加移位(15, 7, 0, 5));
+  发32(加移位(14, 8, 11, 3));
+  出内存32(0, 14, 0);  // the entry index, the node word's low half
+  发32(加移位(15, 7, 0, 4));
   出内存(1, 15, 0);
   测试(1);
   条件跳(EQ, 下一节点);
   比较(10, 1);
   条件跳(LO, 下一节点);
   出内存(9, 15, 8);
+  发32(0x92400000u | 60u << 16 | 59u << 10 | 9u << 5 | 9u);  // AND x9, x9, #-16
   加(9, 9, 1);
   比较(10, 9);
   条件跳(HS, 下一节点);
@@ -119,7 +122,7 @@ void 原生a64后端::生成GC扫描(const 函数记录* f) {
   跳(下一字);
 
   落标(下一节点);
-  出内存(11, 14, 8);
+  出内存32(11, 14, 4);  // the next node's number, the high half
   跳(链);
 
   落标(下一字);

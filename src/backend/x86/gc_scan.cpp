@@ -4,7 +4,9 @@
 // Registers: rbx table, r12 cursor, r13 last word (end - 8), r14/r15 the
 // block bounds, r8 entry 0, r9 page node 1, r10 the word, r11 the node
 // number, rcx node address, rax entry index, rdx entry address, rsi/rdi
-// block start/end, then flags / mark-stack top.
+// block start/end, then the size-and-mark word / mark-stack top.
+// An entry is [address][size | mark bit]; a page node is one word, the
+// entry index in its low half and the next node's number in its high half.
 #include "backend/abi.h"
 #include "backend/labels.h"
 #include "backend/x86/backend.h"
@@ -109,11 +111,12 @@ void 原生x86后端::生成GC扫描(const 函数记录* f) {
   指令_条件跳(条件_等, 下一字);
   指令_寄存器(rcx, r11);
   指令_加立即(rcx, -1);
-  GC扫描发片({0x48, 0xC1, 0xE1, 0x04});  // shl rcx, 4
+  GC扫描发片({0x48, 0xC1, 0xE1, 0x03});  // shl rcx, 3
   GC扫描寄存器(0x01, rcx, r9);
   指令_取基偏(rax, rcx, 0);
+  GC扫描发片({0x89, 0xC0});              // mov eax, eax: the entry index
   指令_寄存器(rdx, rax);
-  GC扫描发片({0x48, 0xC1, 0xE2, 0x05});  // shl rdx, 5
+  GC扫描发片({0x48, 0xC1, 0xE2, 0x04});  // shl rdx, 4
   GC扫描寄存器(0x01, rdx, r8);
   指令_取基偏(rsi, rdx, 0);
   GC扫描发片({0x48, 0x85, 0xF6});  // test rsi, rsi
@@ -121,6 +124,7 @@ void 原生x86后端::生成GC扫描(const 函数记录* f) {
   GC扫描寄存器(0x39, r10, rsi);
   指令_条件跳(条件_低于, 下一节点);
   指令_取基偏(rdi, rdx, 8);
+  GC扫描发片({0x48, 0x83, 0xE7, 0xF0});  // and rdi, -16: the size without the mark
   GC扫描寄存器(0x01, rdi, rsi);
   GC扫描寄存器(0x39, r10, rdi);
   指令_条件跳(条件_不低于, 下一节点);
@@ -140,7 +144,8 @@ void 原生x86后端::生成GC扫描(const 函数记录* f) {
   指令_跳(下一字);
 
   落标(下一节点);
-  指令_取基偏(r11, rcx, 8);
+  指令_取基偏(r11, rcx, 0);
+  GC扫描发片({0x49, 0xC1, 0xEB, 0x20});  // shr r11, 32: the next node's number
   指令_跳(链);
 
   落标(下一字);
