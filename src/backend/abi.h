@@ -206,7 +206,7 @@ inline constexpr int64_t 缓存_所在 = 8;
 inline constexpr int64_t 函数值_显示名 = 0x18;
 
 // the collector's allocation table: one mapping, offsets from its base
-inline constexpr int64_t 表长 = 0x27200000;      // reserved lazily; only used pages are resident
+inline constexpr int64_t 表长 = 0x27600000;      // reserved lazily; only used pages are resident
 inline constexpr int64_t 表_回收中 = 0x00;
 inline constexpr int64_t 表_存活字节 = 0x08;
 inline constexpr int64_t 表_阈值 = 0x10;          // bytes of growth that trigger a collection
@@ -227,11 +227,13 @@ inline constexpr int64_t 表_存活累计 = 0x88;
 inline constexpr int64_t 表_非栈存活 = 0x90;
 inline constexpr int64_t 表_空闲链 = 0x100;       // 256 heads, class k holds 16(k+1) bytes
 inline constexpr int64_t 表_头末 = 0x900;         // last header word zeroed when the table is made
-inline constexpr int64_t 表_桶 = 0x1000;          // 65,536 page buckets
-inline constexpr int64_t 表_节点 = 0x81000;       // page-member nodes, one word: entry | next << 32
-inline constexpr int64_t 表_标记栈 = 0x8100000;
-inline constexpr int64_t 表_条目 = 0x10200000;     // entries: [address][size | mark bit]
-inline constexpr int64_t 桶数 = 65536;
+inline constexpr int64_t 表_桶 = 0x1000;          // 524,288 page buckets (512-byte pages)
+inline constexpr int64_t 表_节点 = 0x401000;       // page-member nodes, one word: entry | next << 32
+inline constexpr int64_t 表_标记栈 = 0x8500000;
+inline constexpr int64_t 表_条目 = 0x10600000;     // entries: [address][size | mark bit]
+inline constexpr int64_t 桶数 = 524288;
+inline constexpr int64_t 页位 = 9;             // a page number is an address >> 9
+inline constexpr int64_t 桶掩 = 0x7FFFF;
 inline constexpr int64_t 页节点长 = 8;
 inline constexpr int64_t 页节点上限 = 16800000;
 inline constexpr int64_t 标记栈上限 = 16800000;
@@ -239,7 +241,7 @@ inline constexpr int64_t 表条目长 = 16;
 inline constexpr int64_t 条目上限 = 16000000;
 inline constexpr int64_t 条目_类别 = 8;           // the size word; its bit 0 is the mark
 // coroutine stacks, moved out of the entries: slots that never move
-inline constexpr int64_t 表_栈槽 = 0x1F700000;     // [address][size][category, bit 1][owner or free link]
+inline constexpr int64_t 表_栈槽 = 0x1FB00000;     // [address][size][category, bit 1][owner or free link]
 inline constexpr int64_t 栈槽长 = 32;
 inline constexpr int64_t 栈槽上限 = 4000000;
 inline constexpr int64_t 栈槽_类别 = 16;
