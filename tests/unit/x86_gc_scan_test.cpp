@@ -47,7 +47,7 @@ TEST(X86GcScan, RegisterFormAndRawBytes) {
   EXPECT_EQ(片(b, 起, b.码.缓长() - 起), (字节{0x2C, 0xFF}));
 }
 
-// 384 bytes on PE, 379 in an ELF executable; the bytes differ only in the
+// 393 bytes on PE, 388 in an ELF executable; the bytes differ only in the
 // global-area load and the error displacements.
 TEST(X86GcScan, RoutineLengthAndFixedBytesPerOutput) {
   struct 例子 {
@@ -55,16 +55,16 @@ TEST(X86GcScan, RoutineLengthAndFixedBytesPerOutput) {
     bool 共享库;
     int64_t 长;
   };
-  for (auto [目标, 共享库, 长] : {例子{"x86_64-linux-gnu", false, 379}, 例子{"x86_64-windows-gnu", false, 384}}) {
+  for (auto [目标, 共享库, 长] : {例子{"x86_64-linux-gnu", false, 388}, 例子{"x86_64-windows-gnu", false, 393}}) {
     auto b = 生成(目标, 共享库);
     const auto 位 = b->标.位置(扫标);
     ASSERT_TRUE(位.has_value()) << 目标;
     const int64_t P = *位;
-    const int64_t 差 = 384 - 长;  // every offset after the global-area load
+    const int64_t 差 = 393 - 长;  // every offset after the global-area load
     EXPECT_EQ(片(*b, P, 8), (字节{0x48, 0x8B, 0x44, 0x24, 0x08, 0x83, 0xF8, 0x01})) << 目标;
     EXPECT_EQ(片(*b, P + 0x1C, 2), (字节{0x55, 0x48})) << 目标;
     EXPECT_EQ(片(*b, P + 0x88 - 差, 3), (字节{0x4D, 0x39, 0xEC})) << 目标;  // GC扫描字: cmp r12, r13
-    EXPECT_EQ(片(*b, P + 0x139 - 差, 8), (字节{0x48, 0x89, 0x84, 0xFB, 0x00, 0x50, 0x15, 0x03})) << 目标;
+    EXPECT_EQ(片(*b, P + 0x13F - 差, 8), (字节{0x48, 0x89, 0x84, 0xFB, 0x00, 0x00, 0x50, 0x08})) << 目标;
     EXPECT_EQ(片(*b, P + 长 - 23, 23), (字节{0x41, 0x5F, 0x41, 0x5E, 0x41, 0x5D, 0x41, 0x5C, 0x5F, 0x5E, 0x5B, 0x5D,
                                             0xB8, 0x02, 0x00, 0x00, 0x00, 0xBA, 0x00, 0x00, 0x00, 0x00, 0xC3}))
         << 目标;
@@ -79,20 +79,20 @@ TEST(X86GcScan, DebugRecordsAndSameBytes) {
   auto 无 = 生成("x86_64-linux-gnu");
   auto 有 = 生成("x86_64-linux-gnu", false, true);
   const int64_t P0 = *无->标.位置(扫标), P1 = *有->标.位置(扫标);
-  EXPECT_EQ(片(*无, P0, 379), 片(*有, P1, 379));
+  EXPECT_EQ(片(*无, P0, 388), 片(*有, P1, 388));
   const ELF调试::调试函数记录* r = nullptr;
   for (const auto& f : 有->调试记.调试函数)
     if (f.名 == "原生_扫区间") r = &f;
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->起, P1);
-  EXPECT_EQ(r->止, P1 + 379);
-  EXPECT_EQ(r->尾, P1 + 0x164);
+  EXPECT_EQ(r->止, P1 + 388);
+  EXPECT_EQ(r->尾, P1 + 0x16D);
   const std::vector<std::pair<int64_t, 字节>> 期 = {
       {0x1D, {0x0E, 0x10, 0x86, 0x02}}, {0x20, {0x0D, 0x06}}, {0x21, {0x83, 0x03}}, {0x22, {0x84, 0x04}},
       {0x23, {0x85, 0x05}},             {0x25, {0x8C, 0x06}}, {0x27, {0x8D, 0x07}}, {0x29, {0x8E, 0x08}},
-      {0x2B, {0x8F, 0x09}},             {0x166, {0xCF}},      {0x168, {0xCE}},      {0x16A, {0xCD}},
-      {0x16C, {0xCC}},                  {0x16D, {0xC5}},      {0x16E, {0xC4}},      {0x16F, {0xC3}},
-      {0x170, {0x0C, 0x07, 0x08, 0xC6}}};
+      {0x2B, {0x8F, 0x09}},             {0x16F, {0xCF}},      {0x171, {0xCE}},      {0x173, {0xCD}},
+      {0x175, {0xCC}},                  {0x176, {0xC5}},      {0x177, {0xC4}},      {0x178, {0xC3}},
+      {0x179, {0x0C, 0x07, 0x08, 0xC6}}};
   ASSERT_EQ(r->展开.size(), 期.size());
   for (size_t i = 0; i < 期.size(); ++i) {
     EXPECT_EQ(r->展开[i].偏 - P1, 期[i].first) << i;

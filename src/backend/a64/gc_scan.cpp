@@ -3,9 +3,11 @@
 // body does (the body itself is not compiled), with unsigned compares.
 //
 // Registers: x2 table, x3 cursor, x4 last word (end - 8), x5/x6 the block
-// bounds, x7 entry 0, x8 page node 0 (node n at x8 + 16n), x12 the
+// bounds, x7 entry 0, x8 page node 0 (node n at x8 + 8n), x12 the
 // buckets, x13 the mark stack, x10 the word, x11 the node number, x14 node
 // address, x15 entry address, x0 entry index, x1 and x9 scratch.
+// An entry is [address][size | mark bit]; a page node is one word, the
+// entry index in its low half and the next node's number in its high half.
 #include "backend/a64/backend.h"
 #include "backend/abi.h"
 #include "backend/labels.h"
@@ -26,8 +28,14 @@ uint32_t 存字址(int t, int n, int m) { return 0xF8207800u | u(m) << 16 | u(n)
 }  // namespace
 
 bool 原生a64后端::生成手写例程(const 函数记录* f) {
-  if (f->模块 != "#原生运行时" || f->名 != "原生_扫区间") return false;
-  生成GC扫描(f);
+  if (f->模块 != "#原生运行时") return false;
+  if (f->名 == "原生_扫区间") {
+    生成GC扫描(f);
+  } else if (f->名 == "原生_GC传播") {
+    生成GC传播(f);
+  } else {
+    return false;
+  }
   记函数完();
   return true;
 }
@@ -86,21 +94,22 @@ void 原生a64后端::生成GC扫描(const 函数记录* f) {
   条件跳(LO, 下一字);
   比较(10, 6);
   条件跳(HS, 下一字);
-  发32(取位段(0, 10, 12, 16));  // bucket: page number & 0xFFFF
+  发32(取位段(0, 10, 页位, 19));  // bucket: the page number's low 19 bits
   发32(取字址(11, 12, 0));
 
   落标(链);
   测试(11);
   条件跳(EQ, 下一字);
-  发32(加移位(14, 8, 11, 4));
-  出内存(0, 14, 0);
-  发32(加移位(15, 7, 0, 5));
+  发32(加移位(14, 8, 11, 3));
+  出内存32(0, 14, 0);  // the entry index, the node word's low half
+  发32(加移位(15, 7, 0, 4));
   出内存(1, 15, 0);
   测试(1);
   条件跳(EQ, 下一节点);
   比较(10, 1);
   条件跳(LO, 下一节点);
   出内存(9, 15, 8);
+  发32(0x92400000u | 60u << 16 | 59u << 10 | 9u << 5 | 9u);  // AND x9, x9, #-16
   加(9, 9, 1);
   比较(10, 9);
   条件跳(HS, 下一节点);
@@ -119,7 +128,113 @@ void 原生a64后端::生成GC扫描(const 函数记录* f) {
   跳(下一字);
 
   落标(下一节点);
-  出内存(11, 14, 8);
+  出内存32(11, 14, 4);  // the next node's number, the high half
+  跳(链);
+
+  落标(下一字);
+  加立即(3, 3, 8);
+  跳(字);
+
+  落标(栈满);
+  移64(0, 1);
+  入内存(0, 2, 表_中止);
+
+  落标(结束);
+  移64(0, 标_布尔);
+  移64(1, 0);
+  返回指令();
+}
+
+// 原生_GC传播: pops the mark stack until it is empty and scans each block
+// with the word loop above, without a call per block; the abort flag is
+// only set here (mark stack full), which ends the routine.
+void 原生a64后端::生成GC传播(const 函数记录* f) {
+  using namespace 生成abi;
+  标签 结束 = 新标号("GC传播结束");
+  标签 弹 = 新标号("GC传播弹");
+  标签 字 = 新标号("GC传播字");
+  标签 下一字 = 新标号("GC传播下一字");
+  标签 链 = 新标号("GC传播链");
+  标签 下一节点 = 新标号("GC传播下一节点");
+  标签 栈满 = 新标号("GC传播标记栈满");
+  落标(函数标签(f->模块, f->名));
+  移全局基(2, 全局_表基);
+  出内存(2, 2, 0);
+  测试(2);
+  条件跳(EQ, 结束);
+  出内存(5, 2, 表_最低址);
+  出内存(6, 2, 表_最高末);
+  移64(7, 表_条目);
+  加(7, 2, 7);
+  移64(8, 表_节点 - 页节点长);
+  加(8, 2, 8);
+  移64(12, 表_桶);
+  加(12, 2, 12);
+  移64(13, 表_标记栈);
+  加(13, 2, 13);
+
+  落标(弹);
+  出内存(0, 2, 表_中止);
+  测试(0);
+  条件跳(NE, 结束);
+  出内存(1, 2, 表_标记栈顶);
+  测试(1);
+  条件跳(EQ, 结束);
+  减立即(1, 1, 1);
+  入内存(1, 2, 表_标记栈顶);
+  发32(取字址(0, 13, 1));
+  发32(加移位(15, 7, 0, 4));
+  出内存(3, 15, 0);
+  测试(3);
+  条件跳(EQ, 弹);
+  出内存(4, 15, 8);
+  发32(0x92400000u | 60u << 16 | 59u << 10 | 4u << 5 | 4u);  // AND x4, x4, #-16
+  加(4, 4, 3);
+  减立即(4, 4, 8);  // the block's last word; blocks are 16-aligned
+
+  落标(字);
+  比较(3, 4);
+  条件跳(HI, 弹);
+  出内存(10, 3, 0);
+  比较(10, 5);
+  条件跳(LO, 下一字);
+  比较(10, 6);
+  条件跳(HS, 下一字);
+  发32(取位段(0, 10, 页位, 19));
+  发32(取字址(11, 12, 0));
+
+  落标(链);
+  测试(11);
+  条件跳(EQ, 下一字);
+  发32(加移位(14, 8, 11, 3));
+  出内存32(0, 14, 0);
+  发32(加移位(15, 7, 0, 4));
+  出内存(1, 15, 0);
+  测试(1);
+  条件跳(EQ, 下一节点);
+  比较(10, 1);
+  条件跳(LO, 下一节点);
+  出内存(9, 15, 8);
+  发32(0x92400000u | 60u << 16 | 59u << 10 | 9u << 5 | 9u);  // AND x9, x9, #-16
+  加(9, 9, 1);
+  比较(10, 9);
+  条件跳(HS, 下一节点);
+  出内存(9, 15, 条目_类别);
+  发32(0xF240001Fu | 9u << 5);  // TST x9, #1
+  条件跳(NE, 下一字);
+  发32(0xB2400000u | 9u << 5 | 9u);  // ORR x9, x9, #1
+  入内存(9, 15, 条目_类别);
+  出内存(1, 2, 表_标记栈顶);
+  移64(9, 标记栈上限);
+  比较(1, 9);
+  条件跳(HS, 栈满);
+  发32(存字址(0, 13, 1));
+  加立即(1, 1, 1);
+  入内存(1, 2, 表_标记栈顶);
+  跳(下一字);
+
+  落标(下一节点);
+  出内存32(11, 14, 4);
   跳(链);
 
   落标(下一字);

@@ -4,7 +4,9 @@
 // Registers: rbx table, r12 cursor, r13 last word (end - 8), r14/r15 the
 // block bounds, r8 entry 0, r9 page node 1, r10 the word, r11 the node
 // number, rcx node address, rax entry index, rdx entry address, rsi/rdi
-// block start/end, then flags / mark-stack top.
+// block start/end, then the size-and-mark word / mark-stack top.
+// An entry is [address][size | mark bit]; a page node is one word, the
+// entry index in its low half and the next node's number in its high half.
 #include "backend/abi.h"
 #include "backend/labels.h"
 #include "backend/x86/backend.h"
@@ -18,8 +20,14 @@ int dwarf号(int r) { return r == rsi || r == rdi ? r - 2 : r; }
 }  // namespace
 
 bool 原生x86后端::生成手写例程(const 函数记录* f) {
-  if (f->模块 != "#原生运行时" || f->名 != "原生_扫区间") return false;
-  生成GC扫描(f);
+  if (f->模块 != "#原生运行时") return false;
+  if (f->名 == "原生_扫区间") {
+    生成GC扫描(f);
+  } else if (f->名 == "原生_GC传播") {
+    生成GC传播(f);
+  } else {
+    return false;
+  }
   if (调试符号 || 调试信息) ELF调试::完函数(调试记);
   return true;
 }
@@ -98,9 +106,9 @@ void 原生x86后端::生成GC扫描(const 函数记录* f) {
   GC扫描寄存器(0x39, r10, r15);
   指令_条件跳(条件_不低于, 下一字);
   指令_寄存器(rcx, r10);
-  GC扫描发片({0x48, 0xC1, 0xE9, 0x0C});  // shr rcx, 12
-  GC扫描发片({0x81, 0xE1});              // and ecx, imm32
-  发4(0xFFFF);
+  GC扫描发片({0x48, 0xC1, 0xE9, 页位});  // shr rcx, 9: the page number
+  GC扫描发片({0x81, 0xE1});              // and ecx, imm32: its bucket
+  发4(桶掩);
   GC扫描发片({0x4C, 0x8B, 0x9C, 0xCB});  // mov r11, [rbx + 8*rcx + disp32]
   发4(表_桶);
 
@@ -109,11 +117,12 @@ void 原生x86后端::生成GC扫描(const 函数记录* f) {
   指令_条件跳(条件_等, 下一字);
   指令_寄存器(rcx, r11);
   指令_加立即(rcx, -1);
-  GC扫描发片({0x48, 0xC1, 0xE1, 0x04});  // shl rcx, 4
+  GC扫描发片({0x48, 0xC1, 0xE1, 0x03});  // shl rcx, 3
   GC扫描寄存器(0x01, rcx, r9);
   指令_取基偏(rax, rcx, 0);
+  GC扫描发片({0x89, 0xC0});              // mov eax, eax: the entry index
   指令_寄存器(rdx, rax);
-  GC扫描发片({0x48, 0xC1, 0xE2, 0x05});  // shl rdx, 5
+  GC扫描发片({0x48, 0xC1, 0xE2, 0x04});  // shl rdx, 4
   GC扫描寄存器(0x01, rdx, r8);
   指令_取基偏(rsi, rdx, 0);
   GC扫描发片({0x48, 0x85, 0xF6});  // test rsi, rsi
@@ -121,6 +130,7 @@ void 原生x86后端::生成GC扫描(const 函数记录* f) {
   GC扫描寄存器(0x39, r10, rsi);
   指令_条件跳(条件_低于, 下一节点);
   指令_取基偏(rdi, rdx, 8);
+  GC扫描发片({0x48, 0x83, 0xE7, 0xF0});  // and rdi, -16: the size without the mark
   GC扫描寄存器(0x01, rdi, rsi);
   GC扫描寄存器(0x39, r10, rdi);
   指令_条件跳(条件_不低于, 下一节点);
@@ -140,7 +150,144 @@ void 原生x86后端::生成GC扫描(const 函数记录* f) {
   指令_跳(下一字);
 
   落标(下一节点);
-  指令_取基偏(r11, rcx, 8);
+  指令_取基偏(r11, rcx, 0);
+  GC扫描发片({0x49, 0xC1, 0xEB, 0x20});  // shr r11, 32: the next node's number
+  指令_跳(链);
+
+  落标(下一字);
+  指令_加立即(r12, 8);
+  指令_跳(字);
+
+  落标(栈满);
+  指令_移32(rax, 1);
+  指令_存基偏(rbx, 表_中止, rax);
+
+  落标(结束);
+  if (调试信息) ELF调试::记尾声(调试记);
+  for (int i = 6; i >= 0; --i) {
+    指令_弹(存[i]);
+    if (调试信息) ELF调试::记展开(调试记, {uint8_t(0xC0 | dwarf号(存[i]))});
+  }
+  指令_弹(rbp);
+  if (调试信息) ELF调试::记展开(调试记, {0x0C, 0x07, 0x08, 0xC6});
+  指令_移32(rax, 标_布尔);
+  指令_移32(rdx, 0);
+  发字节(0xC3);  // ret
+}
+
+// 原生_GC传播: pops the mark stack until it is empty and scans each block
+// with the word loop of 原生_扫区间, without a call per block.  The abort
+// flag can only be set here (mark stack full), which ends the routine.
+void 原生x86后端::生成GC传播(const 函数记录* f) {
+  using namespace 生成abi;
+  标签 结束 = 新标号("GC传播结束");
+  标签 弹 = 新标号("GC传播弹");
+  标签 字 = 新标号("GC传播字");
+  标签 下一字 = 新标号("GC传播下一字");
+  标签 链 = 新标号("GC传播链");
+  标签 下一节点 = 新标号("GC传播下一节点");
+  标签 栈满 = 新标号("GC传播标记栈满");
+  落标(函数标签(f->模块, f->名));
+  指令_压(rbp);
+  if (调试信息) ELF调试::记展开(调试记, {0x0E, 0x10, 0x86, 0x02});
+  指令_寄存器(rbp, rsp);
+  if (调试信息) ELF调试::记展开(调试记, {0x0D, 0x06});
+  const int 存[] = {rbx, rsi, rdi, r12, r13, r14, r15};
+  int k = 3;
+  for (int r : 存) {
+    指令_压(r);
+    if (调试信息) ELF调试::记展开(调试记, {uint8_t(0x80 | dwarf号(r)), uint8_t(k)});
+    ++k;
+  }
+  指令_移全局基(rbx, 全局_表基);
+  指令_取基偏(rbx, rbx, 0);
+  GC扫描发片({0x48, 0x85, 0xDB});  // test rbx, rbx
+  指令_条件跳(条件_等, 结束);
+  指令_取基偏(r14, rbx, 表_最低址);
+  指令_取基偏(r15, rbx, 表_最高末);
+  指令_寄存器(r8, rbx);
+  指令_加立即(r8, 表_条目);
+  指令_寄存器(r9, rbx);
+  指令_加立即(r9, 表_节点);
+
+  // the next block: abort flag clear and the stack not empty
+  落标(弹);
+  指令_取基偏(rax, rbx, 表_中止);
+  GC扫描发片({0x48, 0x85, 0xC0});  // test rax, rax
+  指令_条件跳(条件_不等, 结束);
+  指令_取基偏(rdi, rbx, 表_标记栈顶);
+  GC扫描发片({0x48, 0x85, 0xFF});  // test rdi, rdi
+  指令_条件跳(条件_等, 结束);
+  指令_加立即(rdi, -1);
+  指令_存基偏(rbx, 表_标记栈顶, rdi);
+  GC扫描发片({0x48, 0x8B, 0x84, 0xFB});  // mov rax, [rbx + 8*rdi + disp32]
+  发4(表_标记栈);
+  指令_寄存器(rdx, rax);
+  GC扫描发片({0x48, 0xC1, 0xE2, 0x04});  // shl rdx, 4
+  GC扫描寄存器(0x01, rdx, r8);
+  指令_取基偏(r12, rdx, 0);
+  GC扫描发片({0x4D, 0x85, 0xE4});  // test r12, r12
+  指令_条件跳(条件_等, 弹);
+  指令_取基偏(r13, rdx, 8);
+  GC扫描发片({0x49, 0x83, 0xE5, 0xF0});  // and r13, -16
+  GC扫描寄存器(0x01, r13, r12);
+  指令_加立即(r13, -8);  // the block's last word; blocks are 16-aligned
+
+  落标(字);
+  GC扫描寄存器(0x39, r12, r13);  // cmp r12, r13
+  指令_条件跳(条件_高于, 弹);
+  指令_取基偏(r10, r12, 0);
+  GC扫描寄存器(0x39, r10, r14);
+  指令_条件跳(条件_低于, 下一字);
+  GC扫描寄存器(0x39, r10, r15);
+  指令_条件跳(条件_不低于, 下一字);
+  指令_寄存器(rcx, r10);
+  GC扫描发片({0x48, 0xC1, 0xE9, 页位});
+  GC扫描发片({0x81, 0xE1});
+  发4(桶掩);
+  GC扫描发片({0x4C, 0x8B, 0x9C, 0xCB});  // mov r11, [rbx + 8*rcx + disp32]
+  发4(表_桶);
+
+  落标(链);
+  GC扫描发片({0x4D, 0x85, 0xDB});  // test r11, r11
+  指令_条件跳(条件_等, 下一字);
+  指令_寄存器(rcx, r11);
+  指令_加立即(rcx, -1);
+  GC扫描发片({0x48, 0xC1, 0xE1, 0x03});  // shl rcx, 3
+  GC扫描寄存器(0x01, rcx, r9);
+  指令_取基偏(rax, rcx, 0);
+  GC扫描发片({0x89, 0xC0});  // mov eax, eax
+  指令_寄存器(rdx, rax);
+  GC扫描发片({0x48, 0xC1, 0xE2, 0x04});
+  GC扫描寄存器(0x01, rdx, r8);
+  指令_取基偏(rsi, rdx, 0);
+  GC扫描发片({0x48, 0x85, 0xF6});  // test rsi, rsi
+  指令_条件跳(条件_等, 下一节点);
+  GC扫描寄存器(0x39, r10, rsi);
+  指令_条件跳(条件_低于, 下一节点);
+  指令_取基偏(rdi, rdx, 8);
+  GC扫描发片({0x48, 0x83, 0xE7, 0xF0});  // and rdi, -16
+  GC扫描寄存器(0x01, rdi, rsi);
+  GC扫描寄存器(0x39, r10, rdi);
+  指令_条件跳(条件_不低于, 下一节点);
+  指令_取基偏(rsi, rdx, 条目_类别);
+  GC扫描发片({0x40, 0xF6, 0xC6, 0x01});  // test sil, 1
+  指令_条件跳(条件_不等, 下一字);
+  GC扫描发片({0x48, 0x83, 0xCE, 0x01});  // or rsi, 1
+  指令_存基偏(rdx, 条目_类别, rsi);
+  指令_取基偏(rdi, rbx, 表_标记栈顶);
+  GC扫描发片({0x48, 0x81, 0xFF});  // cmp rdi, imm32
+  发4(标记栈上限);
+  指令_条件跳(条件_不低于, 栈满);
+  GC扫描发片({0x48, 0x89, 0x84, 0xFB});  // mov [rbx + 8*rdi + disp32], rax
+  发4(表_标记栈);
+  指令_加立即(rdi, 1);
+  指令_存基偏(rbx, 表_标记栈顶, rdi);
+  指令_跳(下一字);
+
+  落标(下一节点);
+  指令_取基偏(r11, rcx, 0);
+  GC扫描发片({0x49, 0xC1, 0xEB, 0x20});  // shr r11, 32
   指令_跳(链);
 
   落标(下一字);
