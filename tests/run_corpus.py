@@ -80,9 +80,10 @@ def subst(items, scratch, area):
     return [s.replace("{dir}", scratch).replace("{area}", area) for s in items]
 
 
-# wine's own complaint when threads that are still starting lose their server
-# connection as ExitProcess ends the process; the program never writes it.
-WINE_NOISE = re.compile(rb"(?:wine client error:[0-9a-f]+: )+[^\n]*(?:\n|$)")
+# wine's own complaints when threads that are still starting lose their server
+# connection as ExitProcess ends the process; the program never writes them.
+WINE_NOISE = re.compile(
+    rb"(?:wine client error:[0-9a-f]+: )+[^\n]*(?:\n|$)|^sendmsg: Socket operation on non-socket(?:\n|$)", re.M)
 
 
 def drop_wine_noise(err):
