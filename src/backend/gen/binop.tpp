@@ -148,6 +148,8 @@ void 生成器<后端>::生成副对(const 节点* n) {
 // operation the full path would reach after its tag tests, two floats the
 // same float operation; every other pair goes the full way.  A literal on
 // the right (右) has its tag known; 已试整: the integer case is tested already.
+// Inside a function body the paths after the first case are emitted after
+// the body (冷块), so the first case falls straight through.
 template <class 后端>
 void 生成器<后端>::发二元值试(词种 op, int64_t 行, const 节点* 右, bool 已试整) {
   后端& B = 后();
@@ -158,6 +160,36 @@ void 生成器<后端>::发二元值试(词种 op, int64_t 行, const 节点* �
                               op == 词种::OP_SLASH || 整规则::整比较(op));
   if (!整形 && !浮形) return 发二元值(op, 行);
   标签 结 = B.新标号("二元快结");
+  auto 浮与全 = [this, op, 行, 右浮, 浮形, 结] {
+    后端& B = 后();
+    if (浮形) {
+      标签 慢 = B.新标号("二元慢");
+      B.标不等跳(生成abi::标_浮点, 慢);
+      if (!右浮) B.副标不等跳(生成abi::标_浮点, 慢);
+      B.发浮点快算(op);
+      B.发跳(结);
+      B.落标(慢);
+    }
+    发二元值(op, 行);
+  };
+  const bool 移位 = op == 词种::OP_SHL || op == 词种::OP_SHR;
+  if (整形 && 冷开 && !移位) {
+    标签 冷 = B.新标号("二元冷");
+    B.标不等跳(生成abi::标_整数, 冷);
+    if (!右整) B.副标不等跳(生成abi::标_整数, 冷);
+    switch (op) {
+      case 词种::OP_PLUS: case 词种::OP_MINUS: case 词种::OP_STAR: B.发整慢算(op); break;
+      case 词种::OP_PERCENT: B.发整取模(); break;
+      default: B.发整运算(op); break;
+    }
+    B.落标(结);
+    延后([this, 冷, 结, 浮与全] {
+      后().落标(冷);
+      浮与全();
+      后().发跳(结);
+    });
+    return;
+  }
   if (整形) {
     标签 慢 = B.新标号("二元慢");
     B.标不等跳(生成abi::标_整数, 慢);
@@ -171,16 +203,21 @@ void 生成器<后端>::发二元值试(词种 op, int64_t 行, const 节点* �
     B.发跳(结);
     B.落标(慢);
   }
-  if (浮形) {
-    标签 慢 = B.新标号("二元慢");
-    B.标不等跳(生成abi::标_浮点, 慢);
-    if (!右浮) B.副标不等跳(生成abi::标_浮点, 慢);
-    B.发浮点快算(op);
-    B.发跳(结);
-    B.落标(慢);
-  }
-  发二元值(op, 行);
+  浮与全();
   B.落标(结);
+}
+
+// Code for after the body; it runs with the call-trace line of this point.
+template <class 后端>
+void 生成器<后端>::延后(std::function<void()> 码) {
+  const int64_t 行 = 后().调用跟踪行;
+  冷块.push_back([this, 行, 码 = std::move(码)] {
+    后端& B = 后();
+    const int64_t 旧 = B.调用跟踪行;
+    B.调用跟踪行 = 行;
+    码();
+    B.调用跟踪行 = 旧;
+  });
 }
 
 // The left operand in the pair, the right one in the second pair.
@@ -334,4 +371,5 @@ void 生成器<后端>::生成相等(词种 op) {
   template void 生成::生成器<B>::生成相等(词种);                  \
   template bool 生成::生成器<B>::简单操作数(const 节点*);        \
   template void 生成::生成器<B>::生成副对(const 节点*);          \
-  template void 生成::生成器<B>::发二元值试(词种, int64_t, const 节点*, bool);
+  template void 生成::生成器<B>::发二元值试(词种, int64_t, const 节点*, bool); \
+  template void 生成::生成器<B>::延后(std::function<void()>);

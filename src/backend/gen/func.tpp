@@ -75,6 +75,20 @@ void 生成器<后端>::生成函数(函数记录* f) {
   作用域入();
   B.静态检查默认(f);
   整名 = 推断整名(f);
+  // this body's slow paths, kept apart from those of any body around it
+  struct 冷守 {
+    生成状态& 态;
+    std::vector<std::function<void()>> 外;
+    bool 外开;
+    explicit 冷守(生成状态& s) : 态(s), 外开(s.冷开) {
+      外.swap(态.冷块);
+      态.冷开 = true;
+    }
+    ~冷守() {
+      态.冷块.swap(外);
+      态.冷开 = 外开;
+    }
+  } 冷守卫(*this);
   循环栈.clear();
   尝试栈.clear();
 
@@ -132,6 +146,12 @@ void 生成器<后端>::生成函数(函数记录* f) {
   }
   B.值置立即(生成abi::标_布尔, 0);
   if (!当前返回类型.empty()) 检查类型值(当前返回类型, f->行);
+  // ---- the slow paths, out of the way of the body's straight line
+  if (!冷块.empty()) {
+    冷开 = false;  // what they emit stays in line
+    B.发跳(返回标);
+    for (const auto& 码 : 冷块) 码();
+  }
 
   // ---- epilogue; the frame size is known now
   B.落标(返回标);

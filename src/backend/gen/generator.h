@@ -56,6 +56,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -273,6 +274,7 @@ class 生成器 : public 生成状态 {
   bool 简单操作数(const 节点* n);
   void 生成副对(const 节点* n);
   void 发二元值试(词种 op, int64_t 行, const 节点* 右, bool 已试整 = false);
+  void 延后(std::function<void()> 码);
 
   // ---- the expression dispatcher (expr.tpp)
   // Emitter: 发整常量(v) 发浮点字面(串偏) 值置布尔(真) 值置空() 值置串(串偏)

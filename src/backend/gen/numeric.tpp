@@ -70,10 +70,23 @@ void 生成器<后端>::发比较叶(const 二元节点* b, 标签 L, bool 真) 
   B.标不等跳(生成abi::标_整数, 慢);
   if (b->init->种 != 节点种::INT) B.副标不等跳(生成abi::标_整数, 慢);
   B.载比副载跳(b->op, L, 真);
+  auto 慢路 = [this, b, L, 真, 慢, 过] {
+    后端& B = 后();
+    B.落标(慢);
+    发二元值试(b->op, b->行, b->init, true);
+    B.真值跳(true, L, 真);
+  };
+  if (冷开) {
+    // inside a body the slow path goes after it and comes back here
+    B.落标(过);
+    延后([this, 慢路, 过] {
+      慢路();
+      后().发跳(过);
+    });
+    return;
+  }
   B.发跳(过);
-  B.落标(慢);
-  发二元值试(b->op, b->行, b->init, true);
-  B.真值跳(true, L, 真);
+  慢路();
   B.落标(过);
 }
 

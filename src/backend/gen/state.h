@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -150,6 +151,10 @@ struct 生成状态 {
   // literal-tree folding, and whether the module declarations are folded
   整推::折叠已见 折叠已见;
   bool 声明已折叠 = false;
+  // The slow paths of the function being generated, emitted after its body
+  // so that the fast paths fall through; 冷开 while a body is generated.
+  std::vector<std::function<void()>> 冷块;
+  bool 冷开 = false;
 
   // ---- scopes and names
   void 作用域入() { 作用域.emplace_back(); }
