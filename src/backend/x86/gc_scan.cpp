@@ -27,6 +27,8 @@ bool 原生x86后端::生成手写例程(const 函数记录* f) {
     生成GC传播(f);
   } else if (f->名 == "原生_GC建索引") {
     生成GC建索引(f);
+  } else if (f->名 == "原生_登记") {
+    生成登记快路(f);
   } else {
     return false;
   }
@@ -445,6 +447,94 @@ void 原生x86后端::生成GC建索引(const 函数记录* f) {
   if (调试信息) ELF调试::记展开(调试记, {0x0C, 0x07, 0x08, 0xC6});
   指令_移32(rax, 标_整数);
   发字节(0xC3);  // ret
+}
+
+// 原生_登记(p, 大小): a leaf that registers the block itself when the table
+// exists and neither a pending stop nor a trigger asks for more; every
+// other case jumps to 原生_登记慢 with the stack as it was at entry.
+// Changes only rax, rcx, r8 and r9; the argument words stay as they were.
+void 原生x86后端::生成登记快路(const 函数记录* f) {
+  using namespace 生成abi;
+  标签 慢 = 新标号("登记慢路");
+  标签 查长 = 新标号("登记查增长");
+  标签 登 = 新标号("登记就地");
+  标签 满 = 新标号("登记表满");
+  标签 假 = 新标号("登记返回");
+  落标(函数标签(f->模块, f->名));
+  指令_取基偏(rax, rsp, 8);
+  指令_比32(rax, 标_整数);
+  指令_条件跳(条件_不等, 慢);
+  指令_取基偏(rax, rsp, 24);
+  指令_比32(rax, 标_整数);
+  指令_条件跳(条件_不等, 慢);
+  指令_移全局基(r8, 0);
+  指令_取基偏(r9, r8, 全局_表基);
+  GC扫描寄存器(0x85, r9, r9);
+  指令_条件跳(条件_等, 慢);
+  指令_取基偏(rax, r9, 表_已满);
+  GC扫描寄存器(0x85, rax, rax);
+  指令_条件跳(条件_不等, 假);
+  指令_取基偏(rax, r8, 全局_调度已启动);
+  GC扫描寄存器(0x85, rax, rax);
+  指令_条件跳(条件_等, 登);
+  指令_取基偏(rax, r8, 全局_GC请求);
+  GC扫描寄存器(0x85, rax, rax);
+  指令_条件跳(条件_不等, 慢);
+  // the entry-count trigger: N >= capacity and N - (count after the last collection) >= the interval
+  指令_取基偏(rax, r8, 全局_表项数);
+  GC扫描发片({0x48, 0x3D});  // cmp rax, imm32
+  发4(条目上限);
+  指令_条件跳(条件_小于, 查长);
+  GC扫描发片({0x49, 0x2B, 0x81});  // sub rax, [r9 + disp32]
+  发4(表_上次项数);
+  GC扫描发片({0x48, 0x3D});
+  发4(满后回收间隔);
+  指令_条件跳(条件_不小于, 慢);
+  // the growth trigger: registered non-stack bytes - live after the last collection >= threshold
+  落标(查长);
+  指令_取基偏(rax, r8, 全局_登记字节);
+  GC扫描发片({0x49, 0x2B, 0x80});  // sub rax, [r8 + disp32]
+  发4(全局_栈字节);
+  GC扫描发片({0x49, 0x2B, 0x81});  // sub rax, [r9 + disp32]
+  发4(表_非栈存活);
+  GC扫描发片({0x49, 0x3B, 0x81});  // cmp rax, [r9 + disp32]
+  发4(表_阈值);
+  指令_条件跳(条件_不小于, 慢);
+
+  落标(登);
+  指令_移32(rcx, 1);
+  GC扫描发片({0xF0, 0x49, 0x0F, 0xC1, 0x88});  // lock xadd [r8 + disp32], rcx
+  发4(全局_表项数);
+  GC扫描发片({0x48, 0x81, 0xF9});  // cmp rcx, imm32
+  发4(条目上限);
+  指令_条件跳(条件_不小于, 满);
+  GC扫描发片({0x48, 0xC1, 0xE1, 0x04});  // shl rcx, 4
+  GC扫描寄存器(0x01, rcx, r9);
+  指令_加立即(rcx, 表_条目);
+  指令_取基偏(rax, rsp, 16);
+  指令_存基偏(rcx, 0, rax);
+  指令_取基偏(rax, rsp, 32);
+  指令_加立即(rax, 15);
+  GC扫描发片({0x48, 0x83, 0xE0, 0xF0});  // and rax, -16
+  指令_存基偏(rcx, 8, rax);
+  指令_取基偏(rax, rsp, 32);
+  GC扫描发片({0xF0, 0x49, 0x01, 0x80});  // lock add [r8 + disp32], rax
+  发4(全局_登记字节);
+  指令_跳(假);
+
+  // a block left unregistered could never be scanned: collection stops for good
+  落标(满);
+  指令_移32(rax, 1);
+  指令_存基偏(r9, 表_已满, rax);
+  落标(假);
+  指令_移32(rax, 标_布尔);
+  指令_移32(rdx, 0);
+  发字节(0xC3);  // ret
+
+  落标(慢);
+  标签 慢体 = 标.取(函数标签(f->模块, "原生_登记慢"));
+  裁剪记引用(慢体);
+  指令_跳(慢体);
 }
 
 }  // namespace x86
