@@ -29,6 +29,8 @@ bool 原生x86后端::生成手写例程(const 函数记录* f) {
     生成GC建索引(f);
   } else if (f->名 == "原生_登记") {
     生成登记快路(f);
+  } else if (f->名 == "原生_取空闲") {
+    生成取空闲快路(f);
   } else {
     return false;
   }
@@ -533,6 +535,59 @@ void 原生x86后端::生成登记快路(const 函数记录* f) {
 
   落标(慢);
   标签 慢体 = 标.取(函数标签(f->模块, "原生_登记慢"));
+  裁剪记引用(慢体);
+  指令_跳(慢体);
+}
+
+// 原生_取空闲(大小): a leaf for the small classes: unlinks the head of the
+// request's own class, zeroes the block and reports its size; a request
+// over 4096 bytes (or a bad tag) jumps to 原生_取空闲慢 with the stack as it
+// was at entry.  Changes rax, rcx, rdx, rdi and r8 to r11 only.
+void 原生x86后端::生成取空闲快路(const 函数记录* f) {
+  using namespace 生成abi;
+  标签 慢 = 新标号("取空闲慢路");
+  标签 零 = 新标号("取空闲无");
+  落标(函数标签(f->模块, f->名));
+  指令_取基偏(rax, rsp, 8);
+  指令_比32(rax, 标_整数);
+  指令_条件跳(条件_不等, 慢);
+  指令_移全局基(r8, 0);
+  指令_取基偏(r9, r8, 全局_表基);
+  GC扫描寄存器(0x85, r9, r9);
+  指令_条件跳(条件_等, 零);
+  指令_取基偏(rcx, rsp, 16);
+  GC扫描发片({0x48, 0x83, 0xF9, 0x10});  // cmp rcx, 16
+  指令_条件跳(条件_小于, 零);
+  GC扫描发片({0x48, 0x81, 0xF9});  // cmp rcx, imm32
+  发4(小块上限);
+  指令_条件跳(条件_大于, 慢);
+  指令_寄存器(r10, rcx);
+  GC扫描发片({0x49, 0xC1, 0xEA, 0x04});  // shr r10, 4: the class plus one
+  GC扫描发片({0x4F, 0x8D, 0x94, 0xD1});  // lea r10, [r9 + 8*r10 + disp32]: the head
+  发4(表_空闲链 - 8);
+  指令_取基偏(rdx, r10, 0);
+  GC扫描寄存器(0x85, rdx, rdx);
+  指令_条件跳(条件_等, 零);
+  指令_取基偏(rax, rdx, 0);
+  指令_存基偏(r10, 0, rax);
+  指令_取基偏(rax, r9, 表_空闲块数);
+  指令_加立即(rax, -1);
+  指令_存基偏(r9, 表_空闲块数, rax);
+  指令_寄存器(r11, rcx);
+  指令_寄存器(rdi, rdx);
+  GC扫描发片({0x48, 0xC1, 0xE9, 0x03});  // shr rcx, 3
+  GC扫描发片({0x31, 0xC0, 0xF3, 0x48, 0xAB});  // xor eax, eax; rep stosq
+  指令_存基偏(r8, 全局_复用块大小, r11);
+  指令_移32(rax, 标_整数);
+  发字节(0xC3);  // ret, the block in rdx
+
+  落标(零);
+  指令_移32(rax, 标_整数);
+  指令_移32(rdx, 0);
+  发字节(0xC3);
+
+  落标(慢);
+  标签 慢体 = 标.取(函数标签(f->模块, "原生_取空闲慢"));
   裁剪记引用(慢体);
   指令_跳(慢体);
 }
