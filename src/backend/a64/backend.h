@@ -424,6 +424,7 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   bool 生成手写例程(const 函数记录* f);  // true when f's body is replaced
   void 生成GC扫描(const 函数记录* f);
   void 生成GC传播(const 函数记录* f);
+  void 生成GC建索引(const 函数记录* f);
   // ---- end of the collector block
   // ---- runtime hot paths (hot_paths.cpp): fast paths at the labels of the
   // runtime's string equality, key hash and slot probe

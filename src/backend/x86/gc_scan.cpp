@@ -25,6 +25,12 @@ bool 原生x86后端::生成手写例程(const 函数记录* f) {
     生成GC扫描(f);
   } else if (f->名 == "原生_GC传播") {
     生成GC传播(f);
+  } else if (f->名 == "原生_GC建索引") {
+    生成GC建索引(f);
+  } else if (f->名 == "原生_登记") {
+    生成登记快路(f);
+  } else if (f->名 == "原生_取空闲") {
+    生成取空闲快路(f);
   } else {
     return false;
   }
@@ -309,6 +315,281 @@ void 原生x86后端::生成GC传播(const 函数记录* f) {
   指令_移32(rax, 标_布尔);
   指令_移32(rdx, 0);
   发字节(0xC3);  // ret
+}
+
+// 原生_GC建索引(项数): clears the buckets, then in one pass over the entries
+// clears each mark, finds the block bounds and adds a page node for every
+// index page of every block.  Result: the node count, or -1 when the nodes
+// ran out (the count so far is stored in the header either way).
+// rbx table, r12 entry count, r10 entry index, r11 node count, r13 node
+// limit, r14/r15 bounds, r8 entry 0, r9 node 1, rcx/rax page and last page.
+void 原生x86后端::生成GC建索引(const 函数记录* f) {
+  using namespace 生成abi;
+  标签 循环 = 新标号("GC建索引条目");
+  标签 下一 = 新标号("GC建索引下一");
+  标签 页循环 = 新标号("GC建索引页");
+  标签 设低 = 新标号("GC建索引设低");
+  标签 低好 = 新标号("GC建索引低好");
+  标签 高好 = 新标号("GC建索引高好");
+  标签 完 = 新标号("GC建索引完");
+  标签 溢出 = 新标号("GC建索引溢出");
+  标签 出 = 新标号("GC建索引出");
+  落标(函数标签(f->模块, f->名));
+  指令_取基偏(rax, rsp, 8);
+  指令_比32(rax, 标_整数);
+  指令_条件跳(条件_不等, "rt类型错");
+  指令_压(rbp);
+  if (调试信息) ELF调试::记展开(调试记, {0x0E, 0x10, 0x86, 0x02});
+  指令_寄存器(rbp, rsp);
+  if (调试信息) ELF调试::记展开(调试记, {0x0D, 0x06});
+  const int 存[] = {rbx, rsi, rdi, r12, r13, r14, r15};
+  int k = 3;
+  for (int r : 存) {
+    指令_压(r);
+    if (调试信息) ELF调试::记展开(调试记, {uint8_t(0x80 | dwarf号(r)), uint8_t(k)});
+    ++k;
+  }
+  指令_移全局基(rbx, 全局_表基);
+  指令_取基偏(rbx, rbx, 0);
+  指令_移32(r11, 0);
+  指令_移32(r14, 0);
+  指令_移32(r15, 0);
+  GC扫描寄存器(0x85, rbx, rbx);  // test rbx, rbx
+  指令_条件跳(条件_等, 完);
+  指令_取基偏(r12, rbp, 0x18);
+  // the buckets: rep stosq of zeros
+  指令_寄存器(rdi, rbx);
+  指令_加立即(rdi, 表_桶);
+  指令_移32(rcx, 桶数);
+  GC扫描发片({0x31, 0xC0, 0xF3, 0x48, 0xAB});  // xor eax, eax; rep stosq
+  指令_寄存器(r8, rbx);
+  指令_加立即(r8, 表_条目);
+  指令_寄存器(r9, rbx);
+  指令_加立即(r9, 表_节点);
+  指令_移32(r13, 页节点上限);
+  指令_移32(r10, 0);
+
+  落标(循环);
+  GC扫描寄存器(0x39, r10, r12);  // cmp r10, r12
+  指令_条件跳(条件_不低于, 完);
+  指令_寄存器(rdx, r10);
+  GC扫描发片({0x48, 0xC1, 0xE2, 0x04});  // shl rdx, 4
+  GC扫描寄存器(0x01, rdx, r8);
+  指令_取基偏(rsi, rdx, 0);
+  GC扫描寄存器(0x85, rsi, rsi);
+  指令_条件跳(条件_等, 下一);
+  指令_取基偏(rdi, rdx, 8);
+  GC扫描发片({0x48, 0x83, 0xE7, 0xF0});  // and rdi, -16: the mark cleared
+  指令_存基偏(rdx, 8, rdi);
+  GC扫描寄存器(0x85, r14, r14);
+  指令_条件跳(条件_等, 设低);
+  GC扫描寄存器(0x39, rsi, r14);
+  指令_条件跳(条件_不低于, 低好);
+  落标(设低);
+  指令_寄存器(r14, rsi);
+  落标(低好);
+  指令_寄存器(rax, rsi);
+  GC扫描寄存器(0x01, rax, rdi);  // the block end
+  GC扫描寄存器(0x39, rax, r15);
+  指令_条件跳(条件_不高于, 高好);
+  指令_寄存器(r15, rax);
+  落标(高好);
+  GC扫描寄存器(0x85, rdi, rdi);
+  指令_条件跳(条件_等, 下一);
+  指令_寄存器(rcx, rsi);
+  GC扫描发片({0x48, 0xC1, 0xE9, 页位});  // shr rcx, 9: the first page
+  指令_加立即(rax, -1);
+  GC扫描发片({0x48, 0xC1, 0xE8, 页位});  // shr rax, 9: the last page
+
+  落标(页循环);
+  GC扫描寄存器(0x39, rcx, rax);
+  指令_条件跳(条件_高于, 下一);
+  GC扫描寄存器(0x39, r11, r13);
+  指令_条件跳(条件_不低于, 溢出);
+  指令_寄存器(rsi, rcx);
+  GC扫描发片({0x81, 0xE6});  // and esi, imm32
+  发4(桶掩);
+  GC扫描发片({0x48, 0x8D, 0xB4, 0xF3});  // lea rsi, [rbx + 8*rsi + disp32]
+  发4(表_桶);
+  指令_取基偏(rdi, rsi, 0);
+  GC扫描发片({0x48, 0xC1, 0xE7, 0x20});  // shl rdi, 32: the old head as next
+  GC扫描寄存器(0x09, rdi, r10);          // or rdi, r10: the entry index
+  GC扫描发片({0x4B, 0x89, 0x3C, 0xD9});  // mov [r9 + 8*r11], rdi
+  指令_寄存器(rdi, r11);
+  指令_加立即(rdi, 1);
+  指令_存基偏(rsi, 0, rdi);  // the bucket holds the new node's number
+  指令_寄存器(r11, rdi);
+  指令_加立即(rcx, 1);
+  指令_跳(页循环);
+
+  落标(下一);
+  指令_加立即(r10, 1);
+  指令_跳(循环);
+
+  落标(溢出);
+  指令_存基偏(rbx, 表_页节点数, r11);
+  指令_移(rdx, -1);
+  指令_跳(出);
+
+  落标(完);
+  指令_寄存器(rdx, r11);
+  GC扫描寄存器(0x85, rbx, rbx);
+  指令_条件跳(条件_等, 出);
+  指令_存基偏(rbx, 表_最低址, r14);
+  指令_存基偏(rbx, 表_最高末, r15);
+  指令_存基偏(rbx, 表_页节点数, r11);
+
+  落标(出);
+  if (调试信息) ELF调试::记尾声(调试记);
+  for (int i = 6; i >= 0; --i) {
+    指令_弹(存[i]);
+    if (调试信息) ELF调试::记展开(调试记, {uint8_t(0xC0 | dwarf号(存[i]))});
+  }
+  指令_弹(rbp);
+  if (调试信息) ELF调试::记展开(调试记, {0x0C, 0x07, 0x08, 0xC6});
+  指令_移32(rax, 标_整数);
+  发字节(0xC3);  // ret
+}
+
+// 原生_登记(p, 大小): a leaf that registers the block itself when the table
+// exists and neither a pending stop nor a trigger asks for more; every
+// other case jumps to 原生_登记慢 with the stack as it was at entry.
+// Changes only rax, rcx, r8 and r9; the argument words stay as they were.
+void 原生x86后端::生成登记快路(const 函数记录* f) {
+  using namespace 生成abi;
+  标签 慢 = 新标号("登记慢路");
+  标签 查长 = 新标号("登记查增长");
+  标签 登 = 新标号("登记就地");
+  标签 满 = 新标号("登记表满");
+  标签 假 = 新标号("登记返回");
+  落标(函数标签(f->模块, f->名));
+  指令_取基偏(rax, rsp, 8);
+  指令_比32(rax, 标_整数);
+  指令_条件跳(条件_不等, 慢);
+  指令_取基偏(rax, rsp, 24);
+  指令_比32(rax, 标_整数);
+  指令_条件跳(条件_不等, 慢);
+  指令_移全局基(r8, 0);
+  指令_取基偏(r9, r8, 全局_表基);
+  GC扫描寄存器(0x85, r9, r9);
+  指令_条件跳(条件_等, 慢);
+  指令_取基偏(rax, r9, 表_已满);
+  GC扫描寄存器(0x85, rax, rax);
+  指令_条件跳(条件_不等, 假);
+  指令_取基偏(rax, r8, 全局_调度已启动);
+  GC扫描寄存器(0x85, rax, rax);
+  指令_条件跳(条件_等, 登);
+  指令_取基偏(rax, r8, 全局_GC请求);
+  GC扫描寄存器(0x85, rax, rax);
+  指令_条件跳(条件_不等, 慢);
+  // the entry-count trigger: N >= capacity and N - (count after the last collection) >= the interval
+  指令_取基偏(rax, r8, 全局_表项数);
+  GC扫描发片({0x48, 0x3D});  // cmp rax, imm32
+  发4(条目上限);
+  指令_条件跳(条件_小于, 查长);
+  GC扫描发片({0x49, 0x2B, 0x81});  // sub rax, [r9 + disp32]
+  发4(表_上次项数);
+  GC扫描发片({0x48, 0x3D});
+  发4(满后回收间隔);
+  指令_条件跳(条件_不小于, 慢);
+  // the growth trigger: registered non-stack bytes - live after the last collection >= threshold
+  落标(查长);
+  指令_取基偏(rax, r8, 全局_登记字节);
+  GC扫描发片({0x49, 0x2B, 0x80});  // sub rax, [r8 + disp32]
+  发4(全局_栈字节);
+  GC扫描发片({0x49, 0x2B, 0x81});  // sub rax, [r9 + disp32]
+  发4(表_非栈存活);
+  GC扫描发片({0x49, 0x3B, 0x81});  // cmp rax, [r9 + disp32]
+  发4(表_阈值);
+  指令_条件跳(条件_不小于, 慢);
+
+  落标(登);
+  指令_移32(rcx, 1);
+  GC扫描发片({0xF0, 0x49, 0x0F, 0xC1, 0x88});  // lock xadd [r8 + disp32], rcx
+  发4(全局_表项数);
+  GC扫描发片({0x48, 0x81, 0xF9});  // cmp rcx, imm32
+  发4(条目上限);
+  指令_条件跳(条件_不小于, 满);
+  GC扫描发片({0x48, 0xC1, 0xE1, 0x04});  // shl rcx, 4
+  GC扫描寄存器(0x01, rcx, r9);
+  指令_加立即(rcx, 表_条目);
+  指令_取基偏(rax, rsp, 16);
+  指令_存基偏(rcx, 0, rax);
+  指令_取基偏(rax, rsp, 32);
+  指令_加立即(rax, 15);
+  GC扫描发片({0x48, 0x83, 0xE0, 0xF0});  // and rax, -16
+  指令_存基偏(rcx, 8, rax);
+  指令_取基偏(rax, rsp, 32);
+  GC扫描发片({0xF0, 0x49, 0x01, 0x80});  // lock add [r8 + disp32], rax
+  发4(全局_登记字节);
+  指令_跳(假);
+
+  // a block left unregistered could never be scanned: collection stops for good
+  落标(满);
+  指令_移32(rax, 1);
+  指令_存基偏(r9, 表_已满, rax);
+  落标(假);
+  指令_移32(rax, 标_布尔);
+  指令_移32(rdx, 0);
+  发字节(0xC3);  // ret
+
+  落标(慢);
+  标签 慢体 = 标.取(函数标签(f->模块, "原生_登记慢"));
+  裁剪记引用(慢体);
+  指令_跳(慢体);
+}
+
+// 原生_取空闲(大小): a leaf for the small classes: unlinks the head of the
+// request's own class, zeroes the block and reports its size; a request
+// over 4096 bytes (or a bad tag) jumps to 原生_取空闲慢 with the stack as it
+// was at entry.  Changes rax, rcx, rdx, rdi and r8 to r11 only.
+void 原生x86后端::生成取空闲快路(const 函数记录* f) {
+  using namespace 生成abi;
+  标签 慢 = 新标号("取空闲慢路");
+  标签 零 = 新标号("取空闲无");
+  落标(函数标签(f->模块, f->名));
+  指令_取基偏(rax, rsp, 8);
+  指令_比32(rax, 标_整数);
+  指令_条件跳(条件_不等, 慢);
+  指令_移全局基(r8, 0);
+  指令_取基偏(r9, r8, 全局_表基);
+  GC扫描寄存器(0x85, r9, r9);
+  指令_条件跳(条件_等, 零);
+  指令_取基偏(rcx, rsp, 16);
+  GC扫描发片({0x48, 0x83, 0xF9, 0x10});  // cmp rcx, 16
+  指令_条件跳(条件_小于, 零);
+  GC扫描发片({0x48, 0x81, 0xF9});  // cmp rcx, imm32
+  发4(小块上限);
+  指令_条件跳(条件_大于, 慢);
+  指令_寄存器(r10, rcx);
+  GC扫描发片({0x49, 0xC1, 0xEA, 0x04});  // shr r10, 4: the class plus one
+  GC扫描发片({0x4F, 0x8D, 0x94, 0xD1});  // lea r10, [r9 + 8*r10 + disp32]: the head
+  发4(表_空闲链 - 8);
+  指令_取基偏(rdx, r10, 0);
+  GC扫描寄存器(0x85, rdx, rdx);
+  指令_条件跳(条件_等, 零);
+  指令_取基偏(rax, rdx, 0);
+  指令_存基偏(r10, 0, rax);
+  指令_取基偏(rax, r9, 表_空闲块数);
+  指令_加立即(rax, -1);
+  指令_存基偏(r9, 表_空闲块数, rax);
+  指令_寄存器(r11, rcx);
+  指令_寄存器(rdi, rdx);
+  GC扫描发片({0x48, 0xC1, 0xE9, 0x03});  // shr rcx, 3
+  GC扫描发片({0x31, 0xC0, 0xF3, 0x48, 0xAB});  // xor eax, eax; rep stosq
+  指令_存基偏(r8, 全局_复用块大小, r11);
+  指令_移32(rax, 标_整数);
+  发字节(0xC3);  // ret, the block in rdx
+
+  落标(零);
+  指令_移32(rax, 标_整数);
+  指令_移32(rdx, 0);
+  发字节(0xC3);
+
+  落标(慢);
+  标签 慢体 = 标.取(函数标签(f->模块, "原生_取空闲慢"));
+  裁剪记引用(慢体);
+  指令_跳(慢体);
 }
 
 }  // namespace x86
