@@ -32,7 +32,7 @@ void 生成器<后端>::生成函数(函数记录* f) {
   B.已写跟踪行 = 0;
   // folding of the body's literal trees runs here once constant folding exists
   B.开函数记录(f);
-  // the runtime's hand-coded GC scan takes over its function here once it exists
+  // the runtime's hand-coded GC scan and hot paths take over their functions here once they exist
   // ---- runtime hot paths: a fast path placed at the function label of
   // three runtime functions; the compiled body follows its fallback label
   const bool 有热路径 = B.生成运行时热路径(f);
