@@ -1,12 +1,12 @@
 #include "modules/runtime_shards.h"
 
-#include <charconv>
 #include <exception>
 #include <memory>
 #include <thread>
 
 #include "frontend/lexer.h"
 #include "frontend/parser.h"
+#include "support/background.h"
 #include "support/compile_error.h"
 #include "support/fs.h"
 
@@ -108,19 +108,7 @@ namespace {
 
 模块记录 合并(std::vector<模块记录> 结果) { return 合并入(std::move(结果), {}); }
 
-int 并行数() {
-  const std::string v = 环境值("TKC_COMPILE_JOBS");
-  if (v.empty()) return 4;
-  size_t i = 0, j = v.size();
-  while (i < j && 空白(v[i])) ++i;
-  while (j > i && 空白(v[j - 1])) --j;
-  int64_t n = 0;
-  const char* 首 = v.data() + i;
-  const char* 尾 = v.data() + j;
-  auto r = std::from_chars(首, 尾, n);
-  if (i == j || r.ec != std::errc() || r.ptr != 尾) throw 编译错误("无法将「" + v + "」转换为整数");
-  return n < 1 ? 1 : n > 8 ? 8 : static_cast<int>(n);
-}
+int 并行数() { return 编译并行数(); }
 
 bool 分片开() { return 环境值("TKC_PAR_RT") == "1" && 环境值("TKC_PAR_SERIAL") != "1"; }
 

@@ -36,9 +36,7 @@ std::vector<std::string> 收集类名(const std::vector<段>& 段表);
 // node pools of all of them.
 模块记录 合并(std::vector<模块记录> 结果);
 
-// The compiler's parallel job count: 4, or TKC_COMPILE_JOBS as an integer
-// (blanks and tabs around it allowed), clamped to 1..8.  A value that is not
-// an integer throws "无法将「…」转换为整数".
+// The compiler's parallel job count (编译并行数 of support/background.h).
 int 并行数();
 // Whether the runtime text is parsed in shards: TKC_PAR_RT is "1" and
 // TKC_PAR_SERIAL is not "1".
