@@ -85,6 +85,25 @@ def main():
                     elif image != first:
                         print(f"FAIL {src} {target}: the image of '{name}' differs from the one-job compile")
                         failures += 1
+        # A large program that both the field check and generation reject:
+        # the field check's report wins on every job count.
+        bad = os.path.join(work, "两错.tk")
+        with open(bad, "w", encoding="utf-8") as f:
+            f.write("函数 用(x):\n    返回 求合(x, 1)\n\n" + generated_program(2000) +
+                    "变量 甲 = {\"名\": \"甲\"}\n打印(用(1))\n打印(甲[\"大小\"])\n")
+        reports = set()
+        for name, extra in MODES[:2]:
+            env = dict(os.environ, TKC_CACHE_DIR="0", **extra)
+            r = subprocess.run([args.tovik, "两错.tk", "-o", os.path.join(work, "两错")], env=env, cwd=work,
+                               capture_output=True)
+            text = r.stderr.decode(errors="replace")
+            if r.returncode != 1 or "字典不存在字段「大小」" not in text:
+                print(f"FAIL 两错.tk {name}: exit {r.returncode}\n{text}")
+                failures += 1
+            reports.add(text)
+        if len(reports) > 1:
+            print("FAIL 两错.tk: the report depends on the job count")
+            failures += 1
     print("ok" if failures == 0 else f"{failures} failures")
     return 1 if failures else 0
 

@@ -27,8 +27,12 @@ void 生成器<后端>::生成程序() {
   // The field check only reads the module tree, and generation changes
   // nothing it reads: it runs beside generation, and its report still wins
   // over anything generation throws.
+  // A small program is checked in line: a thread would cost more than it saves.
+  size_t 用户量 = 0;
+  for (const 载入模块* m : 模块序)
+    if (!m->是标准库()) 用户量 += m->函数.size() + m->语句.size();
   字段检查::字段分析器 字段(模块序);
-  后台任务 字段任务([&字段] { 字段.检查(); }, 编译可并行());
+  后台任务 字段任务([&字段] { 字段.检查(); }, 用户量 >= 256 && 编译可并行());
   t = B.阶段记("字段分析", t);
   try {
     生成其余(主, t);
