@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Images do not depend on how the compile is parallelised.
 
-A few corpus programs and a generated program of about 2,000 lines are
+A few corpus programs and a generated program of about 3,000 lines (large
+enough for the runtime record to be made beside the main file's parse) are
 compiled for every target on one job (everything on the compile thread) and
 on eight (the field check beside generation), with the runtime text parsed
 whole and in shards (TKC_PAR_RT=1); every image must equal the first byte
@@ -57,7 +58,7 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         big = os.path.join(work, "大程序.tk")
         with open(big, "w", encoding="utf-8") as f:
-            f.write(generated_program(2000))
+            f.write(generated_program(3000))
         sources = [os.path.join(args.programs, p) for p in PROGRAMS]
         sources.append(big)
         for src in sources:
@@ -89,7 +90,7 @@ def main():
         # the field check's report wins on every job count.
         bad = os.path.join(work, "两错.tk")
         with open(bad, "w", encoding="utf-8") as f:
-            f.write("函数 用(x):\n    返回 求合(x, 1)\n\n" + generated_program(2000) +
+            f.write("函数 用(x):\n    返回 求合(x, 1)\n\n" + generated_program(3000) +
                     "变量 甲 = {\"名\": \"甲\"}\n打印(用(1))\n打印(甲[\"大小\"])\n")
         reports = set()
         for name, extra in MODES[:2]:

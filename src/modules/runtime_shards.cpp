@@ -6,6 +6,8 @@
 
 #include "frontend/lexer.h"
 #include "frontend/parser.h"
+#include "modules/parse_cache.h"
+#include "modules/stdlib_index.h"
 #include "support/background.h"
 #include "support/compile_error.h"
 #include "support/fs.h"
@@ -152,6 +154,29 @@ bool 分片开() { return 环境值("TKC_PAR_RT") == "1" && 环境值("TKC_PAR_S
   for (char f : 失败)
     if (f) return 整体解析(源);
   return 合并入(std::move(结果), std::move(文本));
+}
+
+std::unique_ptr<预备> 预备::开始(int64_t 主文件长) {
+  // Below this the main file parses faster than a thread starts.
+  constexpr int64_t 门槛 = 64 * 1024;
+  if (主文件长 < 门槛 || !编译可并行()) return nullptr;
+  return std::make_unique<预备>(true);
+}
+
+预备::预备(bool 并行)
+    : 文本_(原生运行时文本()),
+      任务_(
+          [this] {
+            记录_ = 解析缓存_取(文本_);
+            来自缓存_ = 记录_ != nullptr;
+            if (!记录_) 记录_ = std::make_shared<模块记录>(解析(文本_));
+          },
+          并行) {}
+
+std::shared_ptr<模块记录> 预备::取(bool& 来自缓存) {
+  任务_.等待();
+  来自缓存 = 来自缓存_;
+  return std::move(记录_);
 }
 
 }  // namespace 运行时分片
