@@ -26,8 +26,8 @@ void 生成器<后端>::生成程序() {
   t = B.阶段记("静态检查", t);
   // The field check only reads the module tree, and generation changes
   // nothing it reads: it runs beside generation, and its report still wins
-  // over anything generation throws.
-  // A small program is checked in line: a thread would cost more than it saves.
+  // over anything generation throws.  A small program is checked in line,
+  // where a thread would cost more than it saves.
   size_t 用户量 = 0;
   for (const 载入模块* m : 模块序)
     if (!m->是标准库()) 用户量 += m->函数.size() + m->语句.size();
