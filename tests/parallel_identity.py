@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Images do not depend on how the compile is parallelised.
 
-A few corpus programs and a generated program of about 2,000 lines are
-compiled for every target with the runtime text parsed whole, and in shards
-(TKC_PAR_RT=1) on one job and on eight; every image must equal the first
-byte for byte.  The parse cache is off so that every compile parses.
+A few corpus programs and a generated program of about 3,000 lines (large
+enough for the runtime record to be made beside the main file's parse) are
+compiled for every target on one job (everything on the compile thread) and
+on eight (the field check beside generation), with the runtime text parsed
+whole and in shards (TKC_PAR_RT=1); every image must equal the first byte
+for byte.  The parse cache is off so that every compile parses.
 """
 import argparse
 import os
@@ -15,7 +17,8 @@ import tempfile
 TARGETS = ["x86_64-linux-gnu", "x86_64-windows-gnu", "aarch64-linux-gnu"]
 PROGRAMS = ["打印/各类值.tk", "类/类.tk", "闭包/函数值.tk", "协程/协程栈溢出.tk", "字符串/拼接与长度.tk", "模块/引入与别名.tk"]
 MODES = [
-    ("whole", {}),
+    ("whole, 1 job", {"TKC_COMPILE_JOBS": "1"}),
+    ("whole, 8 jobs", {"TKC_COMPILE_JOBS": "8"}),
     ("shards, 1 job", {"TKC_PAR_RT": "1", "TKC_COMPILE_JOBS": "1"}),
     ("shards, 8 jobs", {"TKC_PAR_RT": "1", "TKC_COMPILE_JOBS": "8"}),
 ]
@@ -55,7 +58,7 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         big = os.path.join(work, "大程序.tk")
         with open(big, "w", encoding="utf-8") as f:
-            f.write(generated_program(2000))
+            f.write(generated_program(3000))
         sources = [os.path.join(args.programs, p) for p in PROGRAMS]
         sources.append(big)
         for src in sources:
@@ -63,9 +66,9 @@ def main():
                 first = None
                 for name, extra in MODES:
                     env = dict(os.environ, TKC_CACHE_DIR="0", **extra)
-                    env.pop("TKC_PAR_SERIAL", None)
-                    if "TKC_PAR_RT" not in extra:
-                        env.pop("TKC_PAR_RT", None)
+                    for k in ("TKC_PAR_SERIAL", "TKC_PROFILE", "TKC_PAR_RT"):
+                        if k not in extra:
+                            env.pop(k, None)
                     out = os.path.join(work, "out")
                     r = subprocess.run([args.tovik, os.path.basename(src), "-o", out, "--target", target], env=env,
                                        cwd=os.path.dirname(src), capture_output=True)
@@ -81,8 +84,27 @@ def main():
                     if first is None:
                         first = image
                     elif image != first:
-                        print(f"FAIL {src} {target}: the image of '{name}' differs from the whole-text parse")
+                        print(f"FAIL {src} {target}: the image of '{name}' differs from the one-job compile")
                         failures += 1
+        # A large program that both the field check and generation reject:
+        # the field check's report wins on every job count.
+        bad = os.path.join(work, "两错.tk")
+        with open(bad, "w", encoding="utf-8") as f:
+            f.write("函数 用(x):\n    返回 求合(x, 1)\n\n" + generated_program(3000) +
+                    "变量 甲 = {\"名\": \"甲\"}\n打印(用(1))\n打印(甲[\"大小\"])\n")
+        reports = set()
+        for name, extra in MODES[:2]:
+            env = dict(os.environ, TKC_CACHE_DIR="0", **extra)
+            r = subprocess.run([args.tovik, "两错.tk", "-o", os.path.join(work, "两错")], env=env, cwd=work,
+                               capture_output=True)
+            text = r.stderr.decode(errors="replace")
+            if r.returncode != 1 or "字典不存在字段「大小」" not in text:
+                print(f"FAIL 两错.tk {name}: exit {r.returncode}\n{text}")
+                failures += 1
+            reports.add(text)
+        if len(reports) > 1:
+            print("FAIL 两错.tk: the report depends on the job count")
+            failures += 1
     print("ok" if failures == 0 else f"{failures} failures")
     return 1 if failures else 0
 

@@ -23,6 +23,7 @@
 
 #include "frontend/ast.h"
 #include "modules/paths.h"
+#include "modules/runtime_shards.h"
 
 // One @引入 of a loaded module and the module it resolved to.
 struct 导入项 {
@@ -101,6 +102,9 @@ class 模块载入器 {
   载入钩子 钩子;
   // Warnings go here (standard error by default).
   std::function<void(std::string_view)> 写警告;
+  // ---- pipeline: the runtime record made while the main file was parsed
+  std::unique_ptr<运行时分片::预备> 运行时预备;
+  // ---- end pipeline
 
   // ---- loading
   载入模块& 载入运行时();

@@ -77,7 +77,15 @@ void _登记运行时静态函数(载入模块& 模块) {
 
 载入模块& 模块载入器::载入运行时文本(std::string_view 源码, const std::string& 路径,
                                        const std::string& 调试路径) {
-  std::shared_ptr<模块记录> 记录 = 解析缓存_取(源码);
+  std::shared_ptr<模块记录> 记录;
+  if (运行时预备 && 运行时预备->文本().data() == 源码.data() && 运行时预备->文本().size() == 源码.size()) {
+    bool 来自缓存 = false;
+    std::unique_ptr<运行时分片::预备> 预 = std::move(运行时预备);
+    记录 = 预->取(来自缓存);
+    if (!来自缓存) 解析缓存_存(源码, *记录);
+  } else {
+    记录 = 解析缓存_取(源码);
+  }
   if (!记录) {
     // One whole-text parse, or the segments on threads when sharding is
     // asked for: marker lines are comments, and every segment keeps the line

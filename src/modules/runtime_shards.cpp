@@ -1,12 +1,14 @@
 #include "modules/runtime_shards.h"
 
-#include <charconv>
 #include <exception>
 #include <memory>
 #include <thread>
 
 #include "frontend/lexer.h"
 #include "frontend/parser.h"
+#include "modules/parse_cache.h"
+#include "modules/stdlib_index.h"
+#include "support/background.h"
 #include "support/compile_error.h"
 #include "support/fs.h"
 
@@ -108,19 +110,7 @@ namespace {
 
 模块记录 合并(std::vector<模块记录> 结果) { return 合并入(std::move(结果), {}); }
 
-int 并行数() {
-  const std::string v = 环境值("TKC_COMPILE_JOBS");
-  if (v.empty()) return 4;
-  size_t i = 0, j = v.size();
-  while (i < j && 空白(v[i])) ++i;
-  while (j > i && 空白(v[j - 1])) --j;
-  int64_t n = 0;
-  const char* 首 = v.data() + i;
-  const char* 尾 = v.data() + j;
-  auto r = std::from_chars(首, 尾, n);
-  if (i == j || r.ec != std::errc() || r.ptr != 尾) throw 编译错误("无法将「" + v + "」转换为整数");
-  return n < 1 ? 1 : n > 8 ? 8 : static_cast<int>(n);
-}
+int 并行数() { return 编译并行数(); }
 
 bool 分片开() { return 环境值("TKC_PAR_RT") == "1" && 环境值("TKC_PAR_SERIAL") != "1"; }
 
@@ -164,6 +154,29 @@ bool 分片开() { return 环境值("TKC_PAR_RT") == "1" && 环境值("TKC_PAR_S
   for (char f : 失败)
     if (f) return 整体解析(源);
   return 合并入(std::move(结果), std::move(文本));
+}
+
+std::unique_ptr<预备> 预备::开始(int64_t 主文件长) {
+  // Below this the main file parses faster than a thread starts.
+  constexpr int64_t 门槛 = 64 * 1024;
+  if (主文件长 < 门槛 || !编译可并行()) return nullptr;
+  return std::make_unique<预备>(true);
+}
+
+预备::预备(bool 并行)
+    : 文本_(原生运行时文本()),
+      任务_(
+          [this] {
+            记录_ = 解析缓存_取(文本_);
+            来自缓存_ = 记录_ != nullptr;
+            if (!记录_) 记录_ = std::make_shared<模块记录>(解析(文本_));
+          },
+          并行) {}
+
+std::shared_ptr<模块记录> 预备::取(bool& 来自缓存) {
+  任务_.等待();
+  来自缓存 = 来自缓存_;
+  return std::move(记录_);
 }
 
 }  // namespace 运行时分片

@@ -5,12 +5,14 @@
 // error messages keep the line numbers of the whole text.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "frontend/ast.h"
+#include "support/background.h"
 
 namespace 运行时分片 {
 
@@ -36,9 +38,7 @@ std::vector<std::string> 收集类名(const std::vector<段>& 段表);
 // node pools of all of them.
 模块记录 合并(std::vector<模块记录> 结果);
 
-// The compiler's parallel job count: 4, or TKC_COMPILE_JOBS as an integer
-// (blanks and tabs around it allowed), clamped to 1..8.  A value that is not
-// an integer throws "无法将「…」转换为整数".
+// The compiler's parallel job count (编译并行数 of support/background.h).
 int 并行数();
 // Whether the runtime text is parsed in shards: TKC_PAR_RT is "1" and
 // TKC_PAR_SERIAL is not "1".
@@ -53,5 +53,29 @@ bool 分片开();
 // The same with sharding decided by 分片开() and 并行数() (read only when
 // sharding is on).
 模块记录 解析(std::string_view 源);
+
+// The embedded runtime text's record, made on a thread of its own while the
+// compile entry reads and parses the main file: the parse cache is read, or
+// the text parsed, there; 取 waits for it.  A record that was parsed is
+// stored in the cache by the caller, as the loader would have.
+class 预备 {
+ public:
+  // Starts the work when a main file of 主文件长 bytes pays for a thread;
+  // none when it does not, or when the compile may not run in parallel.
+  static std::unique_ptr<预备> 开始(int64_t 主文件长);
+  explicit 预备(bool 并行);
+
+  // The text the record is of.
+  std::string_view 文本() const { return 文本_; }
+  // Waits; throws what the work threw.  来自缓存 tells whether the record
+  // came from the parse cache.
+  std::shared_ptr<模块记录> 取(bool& 来自缓存);
+
+ private:
+  std::string_view 文本_;
+  std::shared_ptr<模块记录> 记录_;
+  bool 来自缓存_ = false;
+  后台任务 任务_;
+};
 
 }  // namespace 运行时分片

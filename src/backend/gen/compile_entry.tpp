@@ -1,15 +1,24 @@
 // The steps of a compile entry that both targets share: reading the main
 // file and setting the back end's options from the request.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "frontend/lexer.h"
 #include "frontend/parser.h"
 #include "modules/reader.h"
+#include "modules/runtime_shards.h"
+#include "support/fs.h"
 #include "support/compile_error.h"
 #include "support/files.h"
 
 namespace 生成 {
+
+// The runtime record made on a thread of its own while the main file is
+// read and parsed, when the main file is large enough to pay for it.
+inline std::unique_ptr<运行时分片::预备> 预备运行时(const std::string& 源路径) {
+  return 运行时分片::预备::开始(取文件信息(源路径).大小);
+}
 
 // Reads, lexes and parses the main file into a program record, embeds its
 // resource directories and rejects C mixing.  The caller keeps the source

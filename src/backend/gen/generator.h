@@ -298,6 +298,9 @@ class 生成器 : public 生成状态 {
   // Emitter: 阶段起() 阶段记(名, 上次) (the stage marks), 发启动码(单工作者)
   // (the code at _start before the templates), 发运行时例程() 报生成细分().
   void 生成程序();
+  // ---- pipeline: the stages that run beside the field check
+  void 生成其余(载入模块* 主, double t);
+  // ---- end pipeline
 
   // ---- module globals and named bindings (backend.tpp)
   // Emitter: 值取自全局(全局偏) 值存全局(全局偏) 值取自槽址(偏) 值存到槽址(偏)

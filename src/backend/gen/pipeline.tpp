@@ -8,6 +8,7 @@
 #include "backend/trimming.h"
 #include "frontend/field_check.h"
 #include "frontend/lint.h"
+#include "support/background.h"
 
 namespace 生成 {
 
@@ -23,8 +24,31 @@ void 生成器<后端>::生成程序() {
   t = B.阶段记("载入模块树", t);
   静态检查::检查(模块序, 静态检查选项);
   t = B.阶段记("静态检查", t);
-  字段检查::检查(模块序);
+  // The field check only reads the module tree, and generation changes
+  // nothing it reads: it runs beside generation, and its report still wins
+  // over anything generation throws.  A small program is checked in line,
+  // where a thread would cost more than it saves.
+  size_t 用户量 = 0;
+  for (const 载入模块* m : 模块序)
+    if (!m->是标准库()) 用户量 += m->函数.size() + m->语句.size();
+  字段检查::字段分析器 字段(模块序);
+  后台任务 字段任务([&字段] { 字段.检查(); }, 用户量 >= 256 && 编译可并行());
   t = B.阶段记("字段分析", t);
+  try {
+    生成其余(主, t);
+  } catch (...) {
+    字段任务.等待();
+    throw;
+  }
+  字段任务.等待();
+  B.报生成细分();
+  释放表();
+}
+
+// Everything after the field check, up to the initialisers.
+template <class 后端>
+void 生成器<后端>::生成其余(载入模块* 主, double t) {
+  后端& B = 后();
   // constant folding of module declarations runs here once it exists
   t = B.阶段记("声明字面量折叠", t);
   B.预分配全局();
@@ -67,12 +91,12 @@ void 生成器<后端>::生成程序() {
   裁剪生成队列(函数标签(主->名, "#顶层"));
   t = B.阶段记("函数代码生成", t);
   裁剪生成初始化();
-  t = B.阶段记("初始化挂载", t);
-  B.报生成细分();
-  释放表();
+  B.阶段记("初始化挂载", t);
 }
 
 }  // namespace 生成
 
 // The pipeline family's members, instantiated once per target.
-#define TOVIK_GEN_PIPELINE(B) template void 生成::生成器<B>::生成程序();
+#define TOVIK_GEN_PIPELINE(B)                      \
+  template void 生成::生成器<B>::生成程序(); \
+  template void 生成::生成器<B>::生成其余(载入模块*, double);
