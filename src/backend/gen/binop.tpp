@@ -10,6 +10,12 @@
 
 namespace 生成 {
 
+// A string that a + yields is a new record nobody else has seen yet, so the
+// next + of the same expression may extend it in place (strings area).
+inline bool 左为新串(const 节点* n) {
+  return n->种 == 节点种::BIN && n->as<二元节点>()->op == 词种::OP_PLUS;
+}
+
 // Constant integer operands fold; statically integer operands take the fast
 // integer form (with an immediate right operand when it is one); anything
 // else is evaluated left then right and lowered by 发二元值.
@@ -84,6 +90,7 @@ void 生成器<后端>::生成二元(const 二元节点* 根) {
         B.弹值();
         auto* b = n->template as<二元节点>();
         if (E.快) B.发整运算(b->op);
+        else if (b->op == 词种::OP_PLUS) 生成加法(左为新串(b->cond));
         else 发二元值(b->op, b->行);
         栈.pop_back();
         break;
@@ -155,7 +162,7 @@ void 生成器<后端>::生成逻辑(const 二元节点* n, bool 与) {
 
 // Arrays concatenate, a string on either side concatenates as text, numbers add.
 template <class 后端>
-void 生成器<后端>::生成加法() {
+void 生成器<后端>::生成加法(bool 左新) {
   后端& B = 后();
   标签 非数组 = B.新标号("加非数组");
   标签 结 = B.新标号("加结");
@@ -174,7 +181,7 @@ void 生成器<后端>::生成加法() {
   标签 串转 = B.新标号("加串转");
   B.标不等跳(3, 串转);
   B.副标不等跳(3, 串转);
-  B.发串串连接();
+  B.发串串连接(左新 ? "原生_串续接" : "原生_串连接");
   B.发跳(结);
   B.落标(串转);
   B.发四字调用("原生_串加");
@@ -239,5 +246,5 @@ void 生成器<后端>::生成相等(词种 op) {
   template void 生成::生成器<B>::生成二元(const 二元节点*);       \
   template void 生成::生成器<B>::发二元值(词种, int64_t);         \
   template void 生成::生成器<B>::生成逻辑(const 二元节点*, bool); \
-  template void 生成::生成器<B>::生成加法();                      \
+  template void 生成::生成器<B>::生成加法(bool);                  \
   template void 生成::生成器<B>::生成相等(词种);

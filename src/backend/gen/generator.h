@@ -246,7 +246,8 @@ class 生成器 : public 生成状态 {
   void 生成二元(const 二元节点* n);
   void 发二元值(词种 op, int64_t 行);
   void 生成逻辑(const 二元节点* n, bool 与);
-  void 生成加法();
+  // 左新: the left operand is itself a + and its string result a fresh record (strings area)
+  void 生成加法(bool 左新 = false);
   void 生成相等(词种 op);
 
   // ---- the expression dispatcher (expr.tpp)
