@@ -388,8 +388,8 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 发四字调用(std::string_view 函数);  // the four operand words as integer arguments
   void 发串相等(bool 等);
   void 发深等(bool 等);
-  // ---- strings: both pairs are strings; the pair := (3, 原生_串连接 of the payloads)
-  void 发串串连接();
+  // ---- strings: both pairs are strings; the pair := (3, 函数 of the two payloads)
+  void 发串串连接(std::string_view 函数);
 
   // ---- emitter: expressions (expr.tpp)
   void 发浮点字面(int64_t 串偏);  // the float of the literal text at 串偏

@@ -153,14 +153,14 @@ void 原生a64后端::发深等(bool 等) {
 }
 
 // ---- strings: two string operands of + go straight to the concatenation
-void 原生a64后端::发串串连接() {
+void 原生a64后端::发串串连接(std::string_view 函数) {
   减栈(0x20);
   移64(9, 1);
   入栈槽(0, 9);
   入栈槽(8, 1);
   入栈槽(0x10, 9);
   入栈槽(0x18, 3);
-  调用(运行时标("原生_串连接"));
+  调用(运行时标(函数));
   加栈(0x20);
   移64(0, 3);
 }

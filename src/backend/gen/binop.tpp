@@ -13,6 +13,12 @@
 
 namespace 生成 {
 
+// A string that a + yields is a new record nobody else has seen yet, so the
+// next + of the same expression may extend it in place (strings area).
+inline bool 左为新串(const 节点* n) {
+  return n->种 == 节点种::BIN && n->as<二元节点>()->op == 词种::OP_PLUS;
+}
+
 // Constant integer operands fold; statically integer operands take the fast
 // integer form (with an immediate right operand when it is one); anything
 // else is evaluated left then right and lowered by 发二元值.
@@ -78,7 +84,7 @@ void 生成器<后端>::生成二元(const 二元节点* 根) {
         auto* b = n->template as<二元节点>();
         生成副对(b->init);
         if (E.快) B.发整运算(b->op);
-        else 发二元值试(b->op, b->行, b->init);
+        else 发二元值试(b->op, b->行, b->init, false, 左为新串(b->cond));
         栈.pop_back();
         break;
       }
@@ -96,7 +102,7 @@ void 生成器<后端>::生成二元(const 二元节点* 根) {
         B.弹值();
         auto* b = n->template as<二元节点>();
         if (E.快) B.发整运算(b->op);
-        else 发二元值试(b->op, b->行, nullptr);
+        else 发二元值试(b->op, b->行, nullptr, false, 左为新串(b->cond));
         栈.pop_back();
         break;
       }
@@ -151,16 +157,16 @@ void 生成器<后端>::生成副对(const 节点* n) {
 // Inside a function body the paths after the first case are emitted after
 // the body (冷块), so the first case falls straight through.
 template <class 后端>
-void 生成器<后端>::发二元值试(词种 op, int64_t 行, const 节点* 右, bool 已试整) {
+void 生成器<后端>::发二元值试(词种 op, int64_t 行, const 节点* 右, bool 已试整, bool 左新) {
   后端& B = 后();
   const bool 右整 = 右 && 右->种 == 节点种::INT, 右浮 = 右 && 右->种 == 节点种::FLT;
   const bool 整形 = !已试整 && !右浮 && (整规则::整快运算(op) || op == 词种::OP_PERCENT || op == 词种::OP_SHL ||
                               op == 词种::OP_SHR);
   const bool 浮形 = !右整 && (op == 词种::OP_PLUS || op == 词种::OP_MINUS || op == 词种::OP_STAR ||
                               op == 词种::OP_SLASH || 整规则::整比较(op));
-  if (!整形 && !浮形) return 发二元值(op, 行);
+  if (!整形 && !浮形) return 发二元值(op, 行, 左新);
   标签 结 = B.新标号("二元快结");
-  auto 浮与全 = [this, op, 行, 右浮, 浮形, 结] {
+  auto 浮与全 = [this, op, 行, 右浮, 浮形, 结, 左新] {
     后端& B = 后();
     if (浮形) {
       标签 慢 = B.新标号("二元慢");
@@ -170,7 +176,7 @@ void 生成器<后端>::发二元值试(词种 op, int64_t 行, const 节点* �
       B.发跳(结);
       B.落标(慢);
     }
-    发二元值(op, 行);
+    发二元值(op, 行, 左新);
   };
   const bool 移位 = op == 词种::OP_SHL || op == 词种::OP_SHR;
   if (整形 && 冷开 && !移位) {
@@ -222,10 +228,10 @@ void 生成器<后端>::延后(std::function<void()> 码) {
 
 // The left operand in the pair, the right one in the second pair.
 template <class 后端>
-void 生成器<后端>::发二元值(词种 op, int64_t 行) {
+void 生成器<后端>::发二元值(词种 op, int64_t 行, bool 左新) {
   后端& B = 后();
   if (op == 词种::OP_EQ || op == 词种::OP_NE) return 生成相等(op);
-  if (op == 词种::OP_PLUS) return 生成加法();
+  if (op == 词种::OP_PLUS) return 生成加法(左新);
   if (op == 词种::OP_SLASH) return B.生成浮点二元('/');
   标签 浮 = B.新标号("二元浮");
   标签 结 = B.新标号("二元结");
@@ -283,7 +289,7 @@ void 生成器<后端>::生成逻辑(const 二元节点* n, bool 与) {
 
 // Arrays concatenate, a string on either side concatenates as text, numbers add.
 template <class 后端>
-void 生成器<后端>::生成加法() {
+void 生成器<后端>::生成加法(bool 左新) {
   后端& B = 后();
   标签 非数组 = B.新标号("加非数组");
   标签 结 = B.新标号("加结");
@@ -302,7 +308,7 @@ void 生成器<后端>::生成加法() {
   标签 串转 = B.新标号("加串转");
   B.标不等跳(3, 串转);
   B.副标不等跳(3, 串转);
-  B.发串串连接();
+  B.发串串连接(左新 ? "原生_串续接" : "原生_串连接");
   B.发跳(结);
   B.落标(串转);
   B.发四字调用("原生_串加");
@@ -365,11 +371,11 @@ void 生成器<后端>::生成相等(词种 op) {
 
 #define TOVIK_GEN_BINOP(B)                                        \
   template void 生成::生成器<B>::生成二元(const 二元节点*);       \
-  template void 生成::生成器<B>::发二元值(词种, int64_t);         \
+  template void 生成::生成器<B>::发二元值(词种, int64_t, bool);         \
   template void 生成::生成器<B>::生成逻辑(const 二元节点*, bool); \
-  template void 生成::生成器<B>::生成加法();                      \
+  template void 生成::生成器<B>::生成加法(bool);                      \
   template void 生成::生成器<B>::生成相等(词种);                  \
   template bool 生成::生成器<B>::简单操作数(const 节点*);        \
   template void 生成::生成器<B>::生成副对(const 节点*);          \
-  template void 生成::生成器<B>::发二元值试(词种, int64_t, const 节点*, bool); \
+  template void 生成::生成器<B>::发二元值试(词种, int64_t, const 节点*, bool, bool); \
   template void 生成::生成器<B>::延后(std::function<void()>);

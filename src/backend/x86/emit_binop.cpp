@@ -122,14 +122,14 @@ void 原生x86后端::发深等(bool 等) {
 }
 
 // ---- strings: two string operands of + go straight to the concatenation
-void 原生x86后端::发串串连接() {
+void 原生x86后端::发串串连接(std::string_view 函数) {
   指令_减栈(32);
   指令_移32(rax, 1);
   指令_入栈槽(0, rax);
   指令_入栈槽(8, rdx);
   指令_入栈槽(16, rax);
   指令_入栈槽(24, r8);
-  指令_调用(运行时标("原生_串连接"));
+  指令_调用(运行时标(函数));
   指令_加栈(32);
   指令_移32(rax, 3);
 }
