@@ -62,11 +62,10 @@ class 字节缓冲 {
   uint8_t operator[](int64_t i) const { return 字_[static_cast<size_t>(i)]; }
 
  private:
+  // push_back stays inline; resize would zero-fill through a library call
+  // for every instruction.
   void 添宽(uint64_t 值, int 宽) {
-    size_t n = 字_.size();
-    字_.resize(n + static_cast<size_t>(宽));
-    uint8_t* p = 字_.data() + n;
-    for (int i = 0; i < 宽; ++i) p[i] = static_cast<uint8_t>(值 >> (8 * i));
+    for (int i = 0; i < 宽; ++i) 字_.push_back(static_cast<uint8_t>(值 >> (8 * i)));
   }
   void 写宽(int64_t 位置, uint64_t 值, int 宽) {
     uint8_t* p = 字_.data() + 位置;
