@@ -31,6 +31,8 @@ bool 原生x86后端::生成手写例程(const 函数记录* f) {
     生成登记快路(f);
   } else if (f->名 == "原生_取空闲") {
     生成取空闲快路(f);
+  } else if (f->名 == "原生_GC清扫") {
+    生成GC清扫(f);
   } else {
     return false;
   }
@@ -590,6 +592,109 @@ void 原生x86后端::生成取空闲快路(const 函数记录* f) {
   标签 慢体 = 标.取(函数标签(f->模块, "原生_取空闲慢"));
   裁剪记引用(慢体);
   指令_跳(慢体);
+}
+
+// 原生_GC清扫(项数): every unmarked block goes on its free list, every
+// marked entry moves down with its mark cleared; global 0x170 becomes the
+// count kept and the result is the bytes kept.
+// rbx table, r12 entry count, r10 index, r8 read and r9 write position,
+// r11 entries kept, r14 bytes kept, rsi block, rdi size word, rax list head.
+void 原生x86后端::生成GC清扫(const 函数记录* f) {
+  using namespace 生成abi;
+  标签 循环 = 新标号("GC清扫条目");
+  标签 下一 = 新标号("GC清扫下一");
+  标签 留 = 新标号("GC清扫留");
+  标签 大 = 新标号("GC清扫大块");
+  标签 链入 = 新标号("GC清扫入链");
+  标签 完 = 新标号("GC清扫完");
+  标签 出 = 新标号("GC清扫出");
+  落标(函数标签(f->模块, f->名));
+  指令_取基偏(rax, rsp, 8);
+  指令_比32(rax, 标_整数);
+  指令_条件跳(条件_不等, "rt类型错");
+  指令_压(rbp);
+  if (调试信息) ELF调试::记展开(调试记, {0x0E, 0x10, 0x86, 0x02});
+  指令_寄存器(rbp, rsp);
+  if (调试信息) ELF调试::记展开(调试记, {0x0D, 0x06});
+  const int 存[] = {rbx, rsi, rdi, r12, r13, r14, r15};
+  int k = 3;
+  for (int r : 存) {
+    指令_压(r);
+    if (调试信息) ELF调试::记展开(调试记, {uint8_t(0x80 | dwarf号(r)), uint8_t(k)});
+    ++k;
+  }
+  指令_移32(r14, 0);
+  指令_移全局基(rbx, 全局_表基);
+  指令_取基偏(rbx, rbx, 0);
+  GC扫描寄存器(0x85, rbx, rbx);
+  指令_条件跳(条件_等, 出);
+  指令_取基偏(r12, rbp, 0x18);
+  指令_寄存器(r8, rbx);
+  指令_加立即(r8, 表_条目);
+  指令_寄存器(r9, r8);
+  指令_移32(r10, 0);
+  指令_移32(r11, 0);
+
+  落标(循环);
+  GC扫描寄存器(0x39, r10, r12);  // cmp r10, r12
+  指令_条件跳(条件_不低于, 完);
+  指令_取基偏(rsi, r8, 0);
+  GC扫描寄存器(0x85, rsi, rsi);
+  指令_条件跳(条件_等, 下一);
+  指令_取基偏(rdi, r8, 8);
+  GC扫描发片({0x40, 0xF6, 0xC7, 0x01});  // test dil, 1
+  指令_条件跳(条件_不等, 留);
+  GC扫描发片({0x48, 0x83, 0xFF, 0x10});  // cmp rdi, 16
+  指令_条件跳(条件_小于, 下一);           // a block below 16 bytes is forgotten
+  GC扫描发片({0x48, 0x81, 0xFF});        // cmp rdi, imm32
+  发4(小块上限);
+  指令_条件跳(条件_大于, 大);
+  指令_寄存器(rax, rdi);
+  GC扫描发片({0x48, 0xC1, 0xE8, 0x04});  // shr rax, 4
+  GC扫描发片({0x48, 0x8D, 0x84, 0xC3});  // lea rax, [rbx + 8*rax + disp32]: its class head
+  发4(表_空闲链 - 8);
+  指令_跳(链入);
+  落标(大);
+  指令_寄存器(rax, rbx);
+  指令_加立即(rax, 表_大块链);
+  落标(链入);
+  指令_取基偏(rcx, rax, 0);
+  指令_存基偏(rsi, 0, rcx);
+  指令_存基偏(rsi, 8, rdi);
+  指令_存基偏(rax, 0, rsi);
+  指令_取基偏(rcx, rbx, 表_空闲块数);
+  指令_加立即(rcx, 1);
+  指令_存基偏(rbx, 表_空闲块数, rcx);
+  指令_跳(下一);
+
+  落标(留);
+  GC扫描发片({0x48, 0x83, 0xE7, 0xF0});  // and rdi, -16: the mark cleared
+  GC扫描寄存器(0x01, r14, rdi);
+  指令_存基偏(r9, 0, rsi);
+  指令_存基偏(r9, 8, rdi);
+  指令_加立即(r9, 16);
+  指令_加立即(r11, 1);
+
+  落标(下一);
+  指令_加立即(r8, 16);
+  指令_加立即(r10, 1);
+  指令_跳(循环);
+
+  落标(完);
+  指令_移全局基(rax, 0);
+  指令_存基偏(rax, 全局_表项数, r11);
+
+  落标(出);
+  指令_寄存器(rdx, r14);  // the result, before r14 is restored
+  if (调试信息) ELF调试::记尾声(调试记);
+  for (int i = 6; i >= 0; --i) {
+    指令_弹(存[i]);
+    if (调试信息) ELF调试::记展开(调试记, {uint8_t(0xC0 | dwarf号(存[i]))});
+  }
+  指令_弹(rbp);
+  if (调试信息) ELF调试::记展开(调试记, {0x0C, 0x07, 0x08, 0xC6});
+  指令_移32(rax, 标_整数);
+  发字节(0xC3);  // ret
 }
 
 }  // namespace x86
