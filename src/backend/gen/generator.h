@@ -263,11 +263,12 @@ class 生成器 : public 生成状态 {
   // Emitter: 发整常量(v) 发整运算(op) 发整运算立即(op, v) 发整慢算(op) 发整取模()
   // 发整移位(op, 结) 副标等跳(标, L) 副标不等跳(标, L) 标同跳(L) 值置布尔(真)
   // 发串比() 发四字调用(名) 发串相等(等) 发深等(等) 生成浮点二元(运算)
-  // 生成浮点比较(op) 不支持运算符文本(运算) 发串串连接(名) and the trait 快运算左立即换.
+  // 生成浮点比较(op) 不支持运算符文本(运算) and the trait 快运算左立即换.
   void 生成二元(const 二元节点* n);
   void 发二元值(词种 op, int64_t 行, bool 左新 = false);
   void 生成逻辑(const 二元节点* n, bool 与);
-  // 左新: the left operand is itself a + and its string result a fresh record (strings area)
+  // strings area: 左新 says the left operand is itself a +, so a string result is a
+  // fresh record; emitter 发串串连接(名)
   void 生成加法(bool 左新 = false);
   void 生成相等(词种 op);
   // ---- fast operand and integer paths (binop.tpp; integer inference and
