@@ -1,7 +1,8 @@
 // The primitives through which the runtime's operating-system layer asks
 // Windows for what Linux hands the program entry: the process command line,
-// one environment variable, and the UTF-8/UTF-16 conversions of texts.  On
-// Linux the command line and the environment lookup give the integer 0.
+// one environment variable, the UTF-8/UTF-16 conversions of texts, and calls
+// of function addresses under the Win64 convention.  On Linux the command
+// line and the environment lookup give the integer 0, a call of an address -1.
 #include "backend/x86/backend.h"
 #include "backend/x86/condition_codes.h"
 #include "backend/x86/platform.h"
@@ -99,6 +100,65 @@ void 原生x86后端::生成OS原语(const 调用节点* n, std::string_view 名
     检查整数();
     槽存值(S);
     PE宽到窄(S);
+    return;
+  }
+  if (名 == "原调用指针") {
+    需(2);
+    if (!PE) {  // no Win64 functions to call: the arguments are not evaluated
+      指令_移(rdx, -1);
+      指令_移32(rax, 1);
+      return;
+    }
+    const int64_t F = 分配槽(), A = 分配槽();
+    int64_t S[8];
+    for (int64_t& x : S) x = 分配槽();
+    生成值(P[0]);
+    检查整数();
+    槽存值(F);
+    生成值(P[1]);
+    指令_比32(rax, 4);
+    指令_条件跳(条件_不等, "rt类型错");
+    槽存值(A);
+    标签 够 = 新标号("调用指针参数");
+    指令_出槽(rax, A + 8);
+    指令_取基偏(rcx, rax, 0);
+    发4(0x08F98348);  // cmp rcx, 8
+    指令_条件跳(条件_不高于, 够);
+    {
+      auto* 文 = 池().新<字面节点>(节点种::STR, n->行);
+      文->值 = 池().存("Win32 调用参数过多");
+      auto* c = 池().新<调用节点>(节点种::CALL, n->行);
+      c->名 = 池().存("原错误");
+      节点* a[1] = {文};
+      c->参数 = 池().列自(a, 1);
+      生成值(c);
+    }
+    落标(够);
+    // the payload words of the elements, 0 past the end
+    for (int i = 0; i < 8; ++i) {
+      标签 过 = 新标号("调用指针过");
+      指令_出槽(rax, A + 8);
+      指令_取基偏(rcx, rax, 0);
+      指令_移32(rdx, 0);
+      指令_比32(rcx, i);
+      指令_条件跳(条件_不高于, 过);
+      指令_取基偏(r11, rax, 16);
+      指令_取基偏(rdx, r11, 16 * i + 8);
+      落标(过);
+      指令_入槽(S[i] + 8, rdx);
+    }
+    win准备(*this);
+    for (int i = 4; i < 8; ++i) {
+      指令_出槽(rax, S[i] + 8);
+      指令_入栈槽(0x20 + 8 * (i - 4), rax);
+    }
+    const int 寄[4] = {rcx, rdx, r8, r9};
+    for (int i = 0; i < 4; ++i) 指令_出槽(寄[i], S[i] + 8);
+    指令_出槽(r11, F + 8);
+    发3(0xD3FF41);  // call r11
+    指令_寄存器(rdx, rax);
+    指令_移32(rax, 1);
+    win收尾(*this);
     return;
   }
   已 = false;
