@@ -135,6 +135,9 @@ inline constexpr int64_t 全局_栈批 = 0x8130;      // Linux stack batch with 
 
 // the scheduler's slots
 inline constexpr int64_t 全局_环境向量 = 0x38;    // Linux: envp as the entry found it
+// operating-system layer: the argument vector the Linux entry found
+inline constexpr int64_t 全局_参数个数 = 0x28;    // argc, 0 in Windows images
+inline constexpr int64_t 全局_参数向量 = 0x30;    // argv
 inline constexpr int64_t 全局_普通队头 = 0x60;    // ready queues: head and tail words
 inline constexpr int64_t 全局_协程完成数 = 0x78;
 inline constexpr int64_t 全局_高队头 = 0x8100;
@@ -164,6 +167,8 @@ inline constexpr int64_t 运行时全局槽[] = {
     全局_根区长,  // end of the collector's scan of the global area
     // scheduler: the ready-queue heads idle hubs poll while they spin
     全局_高队头, 全局_普通队头, 全局_低队头,
+    // operating-system layer
+    全局_参数个数, 全局_参数向量,
 };
 
 // strings: a flat record is [byte count][code points][bytes]; a rope node is

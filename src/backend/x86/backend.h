@@ -480,6 +480,11 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 发清帧块(const 帧补位& 补);
   // ---- end of the fast arithmetic emitter
 
+  // ---- operating-system layer: the command-line, environment and wide-text
+  // primitives (os_windows.cpp)
+  void 生成OS原语(const 调用节点* n, std::string_view 名, bool& 已生成);
+  // ---- end of the operating-system block
+
   // ---- release: the program and the compile-time tables are dropped
 
  private:

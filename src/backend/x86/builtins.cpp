@@ -47,6 +47,7 @@ bool 原生x86后端::是本端内置调用(std::string_view 名) { return 内�
 bool 原生x86后端::生成本端原语(const 调用节点* n, std::string_view 名) {
   bool 已 = false;
   生成Win原语(n, 名, 已);
+  if (!已) 生成OS原语(n, 名, 已);  // operating-system layer
   if (!已) 生成原语(n, 名, 已);
   return 已;
 }
