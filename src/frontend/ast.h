@@ -779,13 +779,15 @@ struct 模块记录 {
 
 // ------------------------------------------------------------- child visitor
 
+// Calls f on the address of each present child pointer of n, so that a
+// pass may replace a child in place.
 template <class F>
-void 遍历子节点(const 节点* n, F&& f) {
-  auto one = [&](节点* c) {
+void 遍历子槽(节点* n, F&& f) {
+  auto one = [&](节点*& c) {
     if (c) f(c);
   };
-  auto all = [&](const 列<节点*>& l) {
-    for (节点* c : l) one(c);
+  auto all = [&](列<节点*>& l) {
+    for (节点*& c : l) one(c);
   };
   switch (n->种) {
     case 节点种::NOT: case 节点种::NEG: case 节点种::ADDR: case 节点种::DEREF:
@@ -878,4 +880,10 @@ void 遍历子节点(const 节点* n, F&& f) {
     case 节点种::内部调用: all(n->as<内部调用节点>()->参数); break;
     default: break;
   }
+}
+
+// Calls f on each present child of n.
+template <class F>
+void 遍历子节点(const 节点* n, F&& f) {
+  遍历子槽(const_cast<节点*>(n), [&](节点*& c) { f(static_cast<节点*>(c)); });
 }

@@ -9,108 +9,6 @@ namespace 整推 {
 
 namespace {
 
-// Calls f on the address of each present child pointer of n.
-template <class F>
-void 子槽(节点* n, F&& f) {
-  auto one = [&](节点*& c) {
-    if (c) f(c);
-  };
-  auto all = [&](列<节点*>& l) {
-    for (节点*& c : l) one(c);
-  };
-  switch (n->种) {
-    case 节点种::NOT: case 节点种::NEG: case 节点种::ADDR: case 节点种::DEREF:
-    case 节点种::BNOT: case 节点种::SPREAD: case 节点种::PDEREF:
-      one(n->as<一元节点>()->init);
-      break;
-    case 节点种::BIN: {
-      auto* b = n->as<二元节点>();
-      one(b->cond); one(b->init);
-      break;
-    }
-    case 节点种::TPL: all(n->as<模板节点>()->片); break;
-    case 节点种::ARRAY: case 节点种::DICT: all(n->as<列表节点>()->参数); break;
-    case 节点种::CALL: {
-      auto* c = n->as<调用节点>();
-      one(c->接收);
-      all(c->参数);
-      for (auto& e : c->命名参数) one(e.值);
-      break;
-    }
-    case 节点种::MEMBER: one(n->as<成员节点>()->init); break;
-    case 节点种::INDEX: {
-      auto* x = n->as<索引节点>();
-      one(x->cond); one(x->init);
-      break;
-    }
-    case 节点种::SLICE: {
-      auto* x = n->as<切片节点>();
-      one(x->cond); one(x->init); one(x->value);
-      break;
-    }
-    case 节点种::DCALL: {
-      auto* x = n->as<间接调用节点>();
-      one(x->cond); all(x->参数);
-      break;
-    }
-    case 节点种::LAMBDA: one(n->as<箭头节点>()->init); break;
-    case 节点种::BLOCK: all(n->as<块节点>()->body); break;
-    case 节点种::VAR: one(n->as<变量节点>()->init); break;
-    case 节点种::ASSIGN: one(n->as<赋值节点>()->init); break;
-    case 节点种::DREFASSIGN: {
-      auto* x = n->as<解引用赋值节点>();
-      one(x->cond); one(x->init);
-      break;
-    }
-    case 节点种::IDXASSIGN: {
-      auto* x = n->as<索引赋值节点>();
-      one(x->cond); one(x->init);
-      break;
-    }
-    case 节点种::EXPRSTMT: one(n->as<表达式语句节点>()->init); break;
-    case 节点种::IF: {
-      auto* x = n->as<如果节点>();
-      one(x->cond); one(x->then); one(x->els);
-      break;
-    }
-    case 节点种::WHILE: {
-      auto* x = n->as<当节点>();
-      one(x->cond); one(x->then);
-      break;
-    }
-    case 节点种::FOR: {
-      auto* x = n->as<循环节点>();
-      one(x->start); one(x->end); one(x->then);
-      break;
-    }
-    case 节点种::FOREACH: {
-      auto* x = n->as<遍历节点>();
-      one(x->init); one(x->then);
-      break;
-    }
-    case 节点种::TRY: {
-      auto* x = n->as<尝试节点>();
-      one(x->then); one(x->els); one(x->fin);
-      break;
-    }
-    case 节点种::RETURN: one(n->as<返回节点>()->value); break;
-    case 节点种::GO: all(n->as<启动节点>()->参数); break;
-    case 节点种::SELECT: {
-      auto* x = n->as<选择节点>();
-      one(x->els); all(x->臂);
-      break;
-    }
-    case 节点种::SELARM: {
-      auto* x = n->as<臂节点>();
-      one(x->init); one(x->value); one(x->then);
-      break;
-    }
-    case 节点种::DECORATE: all(n->as<装饰节点>()->装饰器); break;
-    case 节点种::内部调用: all(n->as<内部调用节点>()->参数); break;
-    default: break;
-  }
-}
-
 // The name a node binds or refers to by its 名 field, for the kinds other
 // than VAR, FOR, ASSIGN, CALL and MEMBER.
 std::optional<std::string_view> 绑定名(const 节点* n) {
@@ -369,7 +267,7 @@ int 折叠字面树去重(节点*& 根, 折叠已见& 已见, 节点池& 池) {
     if (!已见.已入.insert(s).second) continue;
     const 节点种 k = s->种;
     if (k == 节点种::BIN || k == 节点种::NEG || k == 节点种::BNOT) 栈.push_back({e.槽, true});
-    子槽(s, [&](节点*& c) { 栈.push_back({&c, false}); });
+    遍历子槽(s, [&](节点*& c) { 栈.push_back({&c, false}); });
   }
   return 数;
 }
