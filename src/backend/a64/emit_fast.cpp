@@ -43,20 +43,7 @@ void 原生a64后端::发浮点快算(词种 op) {
     浮点结值(0);
     return;
   }
-  浮点比较(0, 1);
-  // MI and LS, not LT and LE: an unordered pair (a NaN) makes every ordering false.
-  int c = NE;
-  switch (op) {
-    case 词种::OP_LT: c = MI; break;
-    case 词种::OP_LE: c = LS; break;
-    case 词种::OP_GT: c = GT; break;
-    case 词种::OP_GE: c = GE; break;
-    case 词种::OP_EQ: c = EQ; break;
-    default: break;
-  }
-  条件设(9, c);
-  移64(0, 2);
-  移寄存器(1, 9);
+  发浮点比较值(op);
 }
 
 // Small frames are cleared with one STP xzr, xzr per slot from sp up; larger

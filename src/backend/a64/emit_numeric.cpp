@@ -115,6 +115,11 @@ void 原生a64后端::生成浮点比较(词种 op) {
   移寄存器(0, 10);
   移寄存器(1, 11);
   数值到浮点(1);
+  发浮点比较值(op);
+}
+
+// d0 op d1 as a bool in x0:x1.
+void 原生a64后端::发浮点比较值(词种 op) {
   浮点比较(0, 1);
   // MI and LS, not LT and LE: an unordered pair (a NaN) makes every ordering false.
   int c = NE;

@@ -43,17 +43,7 @@ void 原生x86后端::发浮点快算(词种 op) {
       break;
     }
     default:
-      发4(0xC12E0F66);  // ucomisd xmm0, xmm1
-      switch (op) {
-        case 词种::OP_LT: 发3(0xC0920F); 发3(0xC19B0F); 发2(0xC820); break;
-        case 词种::OP_LE: 发3(0xC0960F); 发3(0xC19B0F); 发2(0xC820); break;
-        case 词种::OP_GT: 发3(0xC0970F); break;
-        case 词种::OP_GE: 发3(0xC0930F); break;
-        case 词种::OP_EQ: 发3(0xC0940F); 发3(0xC19B0F); 发2(0xC820); break;
-        default: 发3(0xC0950F); 发3(0xC19A0F); 发2(0xC808); break;
-      }
-      发3(0xD0B60F);  // movzx edx, al
-      指令_移32(rax, 2);
+      发浮点比较值(op);
       return;
   }
   浮点结值();

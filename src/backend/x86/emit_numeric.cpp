@@ -124,6 +124,11 @@ void 原生x86后端::生成浮点比较(词种 op) {
   指令_寄存器(rax, rcx);
   指令_寄存器(rdx, r8);
   数值到xmm(1);
+  发浮点比较值(op);
+}
+
+// xmm0 op xmm1 as a bool in rax:rdx; a NaN makes every ordering false.
+void 原生x86后端::发浮点比较值(词种 op) {
   发4(0xC12E0F66);  // ucomisd xmm0, xmm1
   switch (op) {
     case 词种::OP_LT: 发3(0xC0920F); 发3(0xC19B0F); 发2(0xC820); break;
