@@ -99,7 +99,14 @@ void _检测循环导入(模块载入器& 载, 载入模块& 入口) {
     载.写警告(消息::循环警告(文));
   };
 
-  for (载入模块* 根 : 载.模块序) {
+  // The implicit standard-library modules are searched first, so their
+  // initialisers run before any program module's top-level code, which may
+  // call them; every module still comes after the modules it imports.
+  std::vector<载入模块*> 根序;
+  for (const std::string& k : 载.隐式模块)
+    if (载入模块* const* m = 载.模块表.找(k)) 根序.push_back(*m);
+  根序.insert(根序.end(), 载.模块序.begin(), 载.模块序.end());
+  for (载入模块* 根 : 根序) {
     if (状[根->名].序 >= 0) continue;
     发现(根->名, "");
     while (!工作栈.empty()) {

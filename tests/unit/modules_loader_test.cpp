@@ -260,7 +260,8 @@ TEST_F(Loader, InitialiserOrder) {
   载入模块& 主 = 载入("E.tk", "@引入 \"A.tk\"\n@引入 \"B.tk\"\n");
   std::vector<std::string> 序;
   for (载入模块* m : 主.初始化顺序) 序.push_back(m->名);
-  EXPECT_EQ(序, 接({"C", "A", "B", "E"}, 隐式));
+  // The implicit modules come first: program modules may use them at their top level.
+  EXPECT_EQ(序, 接(隐式, {"C", "A", "B", "E"}));
   EXPECT_EQ(警告, "");
 }
 
@@ -269,9 +270,9 @@ TEST_F(Loader, ImportCycles) {
   写("B.tk", "@引入 \"A.tk\"\n类 有静态:\n    静态 变量 计数 整数 = 0\n");
   载入模块& 主 = 载入("E.tk", "@引入 \"A.tk\"\n");
   EXPECT_EQ(警告, "警告:循环导入:「B、A」互相依赖(声明环已继续;设 TKC_STRICT_IMPORT_CYCLE=1 改为报错)\n");
-  EXPECT_EQ(主.初始化顺序[0]->名, "A");
-  EXPECT_EQ(主.初始化顺序[1]->名, "B");
-  EXPECT_EQ(主.初始化顺序[2]->名, "E");
+  EXPECT_EQ(主.初始化顺序[5]->名, "A");
+  EXPECT_EQ(主.初始化顺序[6]->名, "B");
+  EXPECT_EQ(主.初始化顺序[7]->名, "E");
   EXPECT_EQ(模块("B").初始化执行行, 0);  // static-field initialisers are declarations
 
   for (const char* 值 : {"true", "0"}) {
