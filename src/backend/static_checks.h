@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "frontend/ast.h"
+#include "middle/builtin_names.h"
 #include "middle/int_rules.h"
 #include "middle/type_check.h"
 #include "modules/loader.h"
@@ -114,6 +115,11 @@ template <class B>
     类型检查::检查内置调用(e, c);
     if ((!c->模块 || c->模块->empty()) && !c->接收) {
       if (!类型检查::内置返回类型(c->名).empty()) return nullptr;
+      // A plain call of a builtin reaches the builtin, with its own checks,
+      // even where a library module defines a function of that name.
+      std::string_view 名 = c->名;
+      if (std::string_view a = 内置名::调用别名(名); !a.empty()) 名 = a;
+      if (内置名::是内置名(名) || 内置名::是内置调用(名)) return nullptr;
       if (函数记录* f = 后.找函数(c->名)) {
         类型检查::检查实参(e, 声明自(f), f->模块, 实参, c->行, false);
         return f;
