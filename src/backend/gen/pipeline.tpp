@@ -77,6 +77,10 @@ void 生成器<后端>::生成其余(载入模块* 主, double t) {
   const char* 单 = std::getenv(单变量);
   B.发启动码(B.动态链接 || (单 && std::string(单) == "1"));
   生成全部模板();
+  // the implicit modules' and the runtime's templates: a block emitted after
+  // generation (裁剪生成队列)
+  B.发跳("#库模板");
+  B.落标("#库模板回");
   载入模块* rt = *模块表.找("#原生运行时");
   if (!rt->语句.empty()) B.发调用(函数标签("#原生运行时", "#运行时初始化"));
   B.发跳("rt程序入口");

@@ -76,7 +76,8 @@ void 生成器<后端>::生成接口模板(const 载入模块& m, const 接口�
 }
 
 // The struct templates, their parent links and the interface templates of
-// the program's modules, then the same three passes for the runtime.
+// the program's modules.  The implicit modules' and the runtime's come after
+// generation (trimming.tpp), built only when something reads them.
 template <class 后端>
 void 生成器<后端>::生成全部模板() {
   auto 三遍 = [&](const std::vector<载入模块*>& 组) {
@@ -87,8 +88,10 @@ void 生成器<后端>::生成全部模板() {
     for (载入模块* m : 组)
       for (接口记录* i : m->接口) 生成接口模板(*m, *i);
   };
-  三遍(模块序);
-  三遍({*模块表.找("#原生运行时")});
+  std::vector<载入模块*> 组;
+  for (载入模块* m : 模块序)
+    if (!m->名.starts_with("#隐式")) 组.push_back(m);
+  三遍(组);
 }
 
 template <class 后端>
