@@ -346,6 +346,7 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 生成浮点二元(char 运算);
   void 生成浮点比较(词种 op);
   void 发浮点比较值(词种 op);  // the two doubles' comparison as a bool
+  void 发xmm算(char 运算);     // xmm0 op= xmm1
 
   // ---- emitter: condition leaves (numeric.tpp)
   // An immediate left operand of an integer comparison is swapped to the

@@ -29,19 +29,10 @@ void 原生x86后端::发浮点快算(词种 op) {
   发4(0x6E0F4966);  // movq xmm1, r8
   发字节(0xC8);
   switch (op) {
-    case 词种::OP_PLUS: 发4(0xC1580FF2); break;   // addsd xmm0, xmm1
-    case 词种::OP_MINUS: 发4(0xC15C0FF2); break;  // subsd xmm0, xmm1
-    case 词种::OP_STAR: 发4(0xC1590FF2); break;   // mulsd xmm0, xmm1
-    case 词种::OP_SLASH: {
-      发4(0xD2EF0F66);  // pxor xmm2, xmm2
-      发4(0xCA2E0F66);  // ucomisd xmm1, xmm2
-      标签 非零 = 新标号("除数非零");
-      指令_条件跳(条件_偶校验, 非零);
-      指令_条件跳(条件_等, "rt除零");
-      落标(非零);
-      发4(0xC15E0FF2);  // divsd xmm0, xmm1
-      break;
-    }
+    case 词种::OP_PLUS: 发xmm算('+'); break;
+    case 词种::OP_MINUS: 发xmm算('-'); break;
+    case 词种::OP_STAR: 发xmm算('*'); break;
+    case 词种::OP_SLASH: 发xmm算('/'); break;
     default:
       发浮点比较值(op);
       return;

@@ -95,11 +95,9 @@ void 原生x86后端::浮点结值() {
   指令_移32(rax, 6);
 }
 
-void 原生x86后端::生成浮点二元(char 运算) {
-  数值到xmm(0);
-  指令_寄存器(rax, rcx);
-  指令_寄存器(rdx, r8);
-  数值到xmm(1);
+// xmm0 op= xmm1 for + - * /; a zero divisor raises; any other operator is
+// a type error.
+void 原生x86后端::发xmm算(char 运算) {
   switch (运算) {
     case '/': {
       发4(0xD2EF0F66);  // pxor xmm2, xmm2
@@ -111,11 +109,19 @@ void 原生x86后端::生成浮点二元(char 运算) {
       发4(0xC15E0FF2);  // divsd xmm0, xmm1
       break;
     }
-    case '+': 发4(0xC1580FF2); break;
-    case '-': 发4(0xC15C0FF2); break;
-    case '*': 发4(0xC1590FF2); break;
+    case '+': 发4(0xC1580FF2); break;  // addsd xmm0, xmm1
+    case '-': 发4(0xC15C0FF2); break;  // subsd xmm0, xmm1
+    case '*': 发4(0xC1590FF2); break;  // mulsd xmm0, xmm1
     default: 指令_跳("rt类型错"); break;
   }
+}
+
+void 原生x86后端::生成浮点二元(char 运算) {
+  数值到xmm(0);
+  指令_寄存器(rax, rcx);
+  指令_寄存器(rdx, r8);
+  数值到xmm(1);
+  发xmm算(运算);
   浮点结值();
 }
 
