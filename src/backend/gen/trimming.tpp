@@ -42,6 +42,22 @@ void 生成器<后端>::生成并包装(函数记录* f) {
 // in its text more than once (the declaration).  The runtime class is named
 // only by its own static calls, which bind directly, and the runtime makes no
 // instance of it.  What the building reaches is generated after the block.
+// An occurrence of a struct's name that needs no template: the struct named
+// in a mounting decorator (@类函数(名), @类方法(名)) or in a static call
+// 名.函数(…), which binds directly.
+inline bool 库名直绑(std::string_view 源, size_t p, size_t n) {
+  for (std::string_view 前 : {"@类函数(", "@类方法("})
+    if (p >= 前.size() && 源.substr(p - 前.size(), 前.size()) == 前) return true;
+  size_t q = p + n;
+  if (q >= 源.size() || 源[q] != '.') return false;
+  ++q;
+  const size_t 起 = q;
+  while (q < 源.size() && 源[q] != '(' && 源[q] != ' ' && 源[q] != '\n' && 源[q] != ')' && 源[q] != ',' &&
+         源[q] != '.' && 源[q] != '[' && 源[q] != '=')
+    ++q;
+  return q > 起 && q < 源.size() && 源[q] == '(';
+}
+
 template <class 后端>
 void 生成器<后端>::裁剪生成队列(std::string_view 入口标签) {
   后端& B = 后();
@@ -68,7 +84,8 @@ void 生成器<后端>::裁剪生成队列(std::string_view 入口标签) {
       bool 用 = 挂载用;
       if (m != rt && !用) {
         size_t 次 = 0;
-        for (size_t p = 源.find(s->名); p != std::string::npos; p = 源.find(s->名, p + 1)) ++次;
+        for (size_t p = 源.find(s->名); p != std::string::npos; p = 源.find(s->名, p + 1))
+          if (!库名直绑(源, p, s->名.size())) ++次;
         用 = !s->私有 || 次 != 1;
       }
       if (用) 要.emplace_back(m, s);
