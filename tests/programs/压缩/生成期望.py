@@ -173,14 +173,15 @@ def gz_patch(d, crc=None, size=None):
     c, s = struct.unpack("<II", g[-8:])
     return g[:-8] + struct.pack("<II", c if crc is None else crc, s if size is None else size)
 BAD_G = [
-    ("g过短", gzip.compress(b"")[:17].hex()),
-    ("g魔数", ("1f8c" + gzip.compress(b"abc").hex()[4:])),
-    ("g方法", ("1f8b07" + gzip.compress(b"abc").hex()[6:])),
+    ("g过短", gzip.compress(b"", mtime=0)[:17].hex()),
+    ("g魔数", ("1f8c" + gzip.compress(b"abc", mtime=0).hex()[4:])),
+    ("g方法", ("1f8b07" + gzip.compress(b"abc", mtime=0).hex()[6:])),
     ("g扩展过长", "1f8b0804000000000000" + "ffff" + "00" * 8),
     ("g头截断", "1f8b0808000000000000" + "41" * 9),
     ("gCRC错", gz_patch(b"hello", crc=zlib.crc32(b"hello") ^ 1).hex()),
     ("g长度错", gz_patch(b"hello", size=6).hex()),
     ("g炸弹", gz_patch(b"\x00" * 1000000, size=1000).hex()),
+    ("g伪大ISIZE", gz_patch(b"hello", size=0xFFFFFFFF).hex()),
 ]
 
 def zerr(name, s, cap):
@@ -201,7 +202,7 @@ ERR = {
     "超容量匹配": "解压:输出超过期望大小", "超容量存储": "解压:输出超过期望大小", "炸弹": "解压:输出超过期望大小",
     "g过短": "gzip:数据过短", "g魔数": "gzip:魔数不符", "g方法": "gzip:不支持的压缩方法", "g扩展过长": "gzip:头部被截断",
     "g头截断": "gzip:头部被截断", "gCRC错": "gzip:CRC32 校验失败", "g长度错": "gzip:长度校验失败",
-    "g炸弹": "解压:输出超过期望大小",
+    "g炸弹": "解压:输出超过期望大小", "g伪大ISIZE": "gzip:长度校验失败",
 }
 
 def out_bad():
