@@ -151,6 +151,15 @@ inline constexpr int64_t 全局_单工作者请求 = 0x80F0; // written by the e
 // which their set-thread-base primitive writes in place of TPIDR_EL0
 inline constexpr int64_t 全局_动态线程基 = 0x80F8;
 
+// console input: end-of-input flag, one-byte read buffer, SIGINT action
+// record (32 bytes), poll record, raw-mode flag and saved terminal settings
+inline constexpr int64_t 全局_输入结束 = 0x40;
+inline constexpr int64_t 全局_读字节 = 0x100;
+inline constexpr int64_t 全局_信号动作 = 0x1A0;
+inline constexpr int64_t 全局_轮询记录 = 0x1C0;
+inline constexpr int64_t 全局_原始模式 = 0x208;
+inline constexpr int64_t 全局_保存终端 = 0x210;
+
 // every global slot the runtime text addresses
 inline constexpr int64_t 运行时全局槽[] = {
     全局_处理链头, 全局_异常标,     全局_异常载,     全局_协程创建数, 全局_标准输出,
@@ -169,6 +178,8 @@ inline constexpr int64_t 运行时全局槽[] = {
     全局_高队头, 全局_普通队头, 全局_低队头,
     // operating-system layer
     全局_参数个数, 全局_参数向量,
+    // console input
+    全局_输入结束, 全局_读字节, 全局_信号动作, 全局_轮询记录, 全局_原始模式, 全局_保存终端,
 };
 
 // strings: a flat record is [byte count][code points][bytes]; a rope node is

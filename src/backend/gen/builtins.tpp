@@ -24,6 +24,8 @@ bool 生成器<后端>::分派内置(const 调用节点* n, std::string_view 名
   if (名 == "键" || 名 == "值") return 生成键值(n, 名 == "键"), true;
   if (名 == "删除") return 生成删除(n), true;
   if (名 == "当前时间") return 生成运行调用(n, "原生_当前时间", 0, 0, 名), true;
+  if (名 == "格式化时间") return 生成格式化时间(n), true;
+  if (名 == "调试断点" || 名 == "断点") return 生成调试断点(n), true;
   if (!B.是本端内置调用(名)) return false;
   if (名 == "抛出" || 名 == "抛出对象") return 生成抛出(n, 名), true;
   if (生成协程内置(n, 名)) return true;

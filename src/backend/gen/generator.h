@@ -353,6 +353,11 @@ class 生成器 : public 生成状态 {
   void 静态记绑定(绑定* b, const 节点* 值);
   void 静态检查赋值(const 绑定* b, const 赋值节点* n);
 
+  // ---- time formatting and breakpoints (time_debug_builtins.tpp)
+  void 生成格式化时间(const 调用节点* n);
+  void 生成调试断点(const 调用节点* n);
+  字面节点* 新串字面(std::string_view s, int64_t 行);
+
  private:
   std::unique_ptr<类型检查::检查环境> 检查环境_;
 };
