@@ -108,6 +108,16 @@ void 原生x86后端::生成GC扫描(const 函数记录* f) {
   指令_取基偏(rax, rbx, 表_中止);
   GC扫描发片({0x48, 0x85, 0xC0});
   指令_条件跳(条件_不等, 结束);
+  GC扫描字体(字, 下一字, 链, 下一节点, 栈满, 结束);
+}
+
+// The word loop's body from the loaded word r10 on, shared by 原生_扫区间 and
+// 原生_GC传播: the block lookup, the mark and push, the loop step, the
+// abort on a full mark stack and the epilogue that restores the saved
+// registers.
+void 原生x86后端::GC扫描字体(标签 字, 标签 下一字, 标签 链, 标签 下一节点, 标签 栈满, 标签 结束) {
+  using namespace 生成abi;
+  const int 存[] = {rbx, rsi, rdi, r12, r13, r14, r15};
   指令_取基偏(r10, r12, 0);
   GC扫描寄存器(0x39, r10, r14);
   指令_条件跳(条件_低于, 下一字);
@@ -244,79 +254,7 @@ void 原生x86后端::生成GC传播(const 函数记录* f) {
   落标(字);
   GC扫描寄存器(0x39, r12, r13);  // cmp r12, r13
   指令_条件跳(条件_高于, 弹);
-  指令_取基偏(r10, r12, 0);
-  GC扫描寄存器(0x39, r10, r14);
-  指令_条件跳(条件_低于, 下一字);
-  GC扫描寄存器(0x39, r10, r15);
-  指令_条件跳(条件_不低于, 下一字);
-  指令_寄存器(rcx, r10);
-  GC扫描发片({0x48, 0xC1, 0xE9, 页位});
-  GC扫描发片({0x81, 0xE1});
-  发4(桶掩);
-  GC扫描发片({0x4C, 0x8B, 0x9C, 0xCB});  // mov r11, [rbx + 8*rcx + disp32]
-  发4(表_桶);
-
-  落标(链);
-  GC扫描发片({0x4D, 0x85, 0xDB});  // test r11, r11
-  指令_条件跳(条件_等, 下一字);
-  指令_寄存器(rcx, r11);
-  指令_加立即(rcx, -1);
-  GC扫描发片({0x48, 0xC1, 0xE1, 0x03});  // shl rcx, 3
-  GC扫描寄存器(0x01, rcx, r9);
-  指令_取基偏(rax, rcx, 0);
-  GC扫描发片({0x89, 0xC0});  // mov eax, eax
-  指令_寄存器(rdx, rax);
-  GC扫描发片({0x48, 0xC1, 0xE2, 0x04});
-  GC扫描寄存器(0x01, rdx, r8);
-  指令_取基偏(rsi, rdx, 0);
-  GC扫描发片({0x48, 0x85, 0xF6});  // test rsi, rsi
-  指令_条件跳(条件_等, 下一节点);
-  GC扫描寄存器(0x39, r10, rsi);
-  指令_条件跳(条件_低于, 下一节点);
-  指令_取基偏(rdi, rdx, 8);
-  GC扫描发片({0x48, 0x83, 0xE7, 0xF0});  // and rdi, -16
-  GC扫描寄存器(0x01, rdi, rsi);
-  GC扫描寄存器(0x39, r10, rdi);
-  指令_条件跳(条件_不低于, 下一节点);
-  指令_取基偏(rsi, rdx, 条目_类别);
-  GC扫描发片({0x40, 0xF6, 0xC6, 0x01});  // test sil, 1
-  指令_条件跳(条件_不等, 下一字);
-  GC扫描发片({0x48, 0x83, 0xCE, 0x01});  // or rsi, 1
-  指令_存基偏(rdx, 条目_类别, rsi);
-  指令_取基偏(rdi, rbx, 表_标记栈顶);
-  GC扫描发片({0x48, 0x81, 0xFF});  // cmp rdi, imm32
-  发4(标记栈上限);
-  指令_条件跳(条件_不低于, 栈满);
-  GC扫描发片({0x48, 0x89, 0x84, 0xFB});  // mov [rbx + 8*rdi + disp32], rax
-  发4(表_标记栈);
-  指令_加立即(rdi, 1);
-  指令_存基偏(rbx, 表_标记栈顶, rdi);
-  指令_跳(下一字);
-
-  落标(下一节点);
-  指令_取基偏(r11, rcx, 0);
-  GC扫描发片({0x49, 0xC1, 0xEB, 0x20});  // shr r11, 32
-  指令_跳(链);
-
-  落标(下一字);
-  指令_加立即(r12, 8);
-  指令_跳(字);
-
-  落标(栈满);
-  指令_移32(rax, 1);
-  指令_存基偏(rbx, 表_中止, rax);
-
-  落标(结束);
-  if (调试信息) ELF调试::记尾声(调试记);
-  for (int i = 6; i >= 0; --i) {
-    指令_弹(存[i]);
-    if (调试信息) ELF调试::记展开(调试记, {uint8_t(0xC0 | dwarf号(存[i]))});
-  }
-  指令_弹(rbp);
-  if (调试信息) ELF调试::记展开(调试记, {0x0C, 0x07, 0x08, 0xC6});
-  指令_移32(rax, 标_布尔);
-  指令_移32(rdx, 0);
-  发字节(0xC3);  // ret
+  GC扫描字体(字, 下一字, 链, 下一节点, 栈满, 结束);
 }
 
 // 原生_GC建索引(项数): clears the buckets, then in one pass over the entries
