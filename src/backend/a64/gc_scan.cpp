@@ -27,20 +27,7 @@ uint32_t 取字址(int t, int n, int m) { return 0xF8607800u | u(m) << 16 | u(n)
 uint32_t 存字址(int t, int n, int m) { return 0xF8207800u | u(m) << 16 | u(n) << 5 | u(t); }
 }  // namespace
 
-bool 原生a64后端::生成手写例程(const 函数记录* f) {
-  if (f->模块 != "#原生运行时") return false;
-  if (f->名 == "原生_扫区间") {
-    生成GC扫描(f);
-  } else if (f->名 == "原生_GC传播") {
-    生成GC传播(f);
-  } else if (f->名 == "原生_GC建索引") {
-    生成GC建索引(f);
-  } else {
-    return false;
-  }
-  记函数完();
-  return true;
-}
+void 原生a64后端::完手写例程() { 记函数完(); }
 
 void 原生a64后端::生成GC扫描(const 函数记录* f) {
   using namespace 生成abi;

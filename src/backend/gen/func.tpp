@@ -167,9 +167,44 @@ void 生成器<后端>::生成函数(函数记录* f) {
   }
 }
 
+// A runtime function whose whole body a hand-coded routine replaces: the
+// collector's range scan, mark-stack drain and page index on both CPUs, and
+// what else a CPU hand-codes (生成手写快路).
+template <class 后端>
+bool 生成器<后端>::生成手写例程(const 函数记录* f) {
+  后端& B = 后();
+  if (f->模块 != "#原生运行时") return false;
+  if (f->名 == "原生_扫区间") B.生成GC扫描(f);
+  else if (f->名 == "原生_GC传播") B.生成GC传播(f);
+  else if (f->名 == "原生_GC建索引") B.生成GC建索引(f);
+  else if (!B.生成手写快路(f)) return false;
+  B.完手写例程();
+  return true;
+}
+
+// The fast paths placed at the label of the runtime's string equality, key
+// hash and slot probe; the compiled body follows the fallback label.
+template <class 后端>
+bool 生成器<后端>::生成运行时热路径(const 函数记录* f) {
+  后端& B = 后();
+  if (f->模块 != "#原生运行时") return false;
+  void (后端::*路)(标签) = nullptr;
+  if (f->名 == "原生_串相等") 路 = &后端::热路径串相等;
+  else if (f->名 == "原生_字典哈希") 路 = &后端::热路径字典哈希;
+  else if (f->名 == "原生_字典找位H") 路 = &后端::热路径字典找位;
+  else return false;
+  标签 回退 = B.新标号("热路径回退");
+  B.落标(函数标签(f->模块, f->名));
+  (B.*路)(回退);
+  B.落标(回退);
+  return true;
+}
+
 }  // namespace 生成
 
 // The function family's members, instantiated once per target.
-#define TOVIK_GEN_FUNC(B)                                     \
+#define TOVIK_GEN_FUNC(B)                                          \
+  template bool 生成::生成器<B>::生成手写例程(const 函数记录*);     \
+  template bool 生成::生成器<B>::生成运行时热路径(const 函数记录*); \
   template void 生成::生成器<B>::生成函数(函数记录*);        \
   template 整规则::整名表 生成::生成器<B>::推断整名(const 函数记录*);

@@ -124,6 +124,8 @@ class 生成器 : public 生成状态 {
 
   // ---- functions (func.tpp)
   void 生成函数(函数记录* f);
+  bool 生成手写例程(const 函数记录* f);    // true when f's body is replaced
+  bool 生成运行时热路径(const 函数记录* f);  // true when a fast path took f's label
   // ---- integer inference of one function (func.tpp)
   整规则::整名表 推断整名(const 函数记录* f);
 

@@ -448,7 +448,8 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
 
 
   // ---- collector: the hand-coded range scan at 原生_扫区间's label (gc_scan.cpp)
-  bool 生成手写例程(const 函数记录* f);  // true when f's body is replaced
+  void 完手写例程();  // the hand-coded routine's debug record
+  bool 生成手写快路(const 函数记录* f);  // the x86-only hand-coded routines
   void 生成GC扫描(const 函数记录* f);
   void 生成GC传播(const 函数记录* f);
   void 生成GC建索引(const 函数记录* f);
@@ -461,7 +462,6 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   // ---- end of the collector block
   // ---- runtime hot paths (hot_paths.cpp): fast paths at the labels of the
   // runtime's string equality, key hash and slot probe
-  bool 生成运行时热路径(const 函数记录* f);
   void 热路径串相等(标签 回退);
   void 热路径字典哈希(标签 回退);
   void 热路径字典找位(标签 回退);

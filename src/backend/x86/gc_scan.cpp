@@ -19,25 +19,17 @@ namespace {
 int dwarf号(int r) { return r == rsi || r == rdi ? r - 2 : r; }
 }  // namespace
 
-bool 原生x86后端::生成手写例程(const 函数记录* f) {
-  if (f->模块 != "#原生运行时") return false;
-  if (f->名 == "原生_扫区间") {
-    生成GC扫描(f);
-  } else if (f->名 == "原生_GC传播") {
-    生成GC传播(f);
-  } else if (f->名 == "原生_GC建索引") {
-    生成GC建索引(f);
-  } else if (f->名 == "原生_登记") {
-    生成登记快路(f);
-  } else if (f->名 == "原生_取空闲") {
-    生成取空闲快路(f);
-  } else if (f->名 == "原生_GC清扫") {
-    生成GC清扫(f);
-  } else {
-    return false;
-  }
-  if (调试符号 || 调试信息) ELF调试::完函数(调试记);
+// x86-64 also hand-codes the registration and free-block leaves and the sweep.
+bool 原生x86后端::生成手写快路(const 函数记录* f) {
+  if (f->名 == "原生_登记") 生成登记快路(f);
+  else if (f->名 == "原生_取空闲") 生成取空闲快路(f);
+  else if (f->名 == "原生_GC清扫") 生成GC清扫(f);
+  else return false;
   return true;
+}
+
+void 原生x86后端::完手写例程() {
+  if (调试符号 || 调试信息) ELF调试::完函数(调试记);
 }
 
 void 原生x86后端::GC扫描发片(std::initializer_list<int64_t> 字节组) {

@@ -54,24 +54,6 @@ void 原生x86后端::热路径整参数(int n, 标签 回退) {
   }
 }
 
-// ---- installation
-
-bool 原生x86后端::生成运行时热路径(const 函数记录* f) {
-  if (f->模块 != "#原生运行时") return false;
-  int 种 = 0;
-  if (f->名 == "原生_串相等") 种 = 1;
-  else if (f->名 == "原生_字典哈希") 种 = 2;
-  else if (f->名 == "原生_字典找位H") 种 = 3;
-  else return false;
-  标签 回退 = 新标号("热路径回退");
-  落标(函数标签(f->模块, f->名));
-  if (种 == 1) 热路径串相等(回退);
-  else if (种 == 2) 热路径字典哈希(回退);
-  else 热路径字典找位(回退);
-  落标(回退);
-  return true;
-}
-
 // ---- string equality: same record, different lengths, flat strings of at
 // most 256 bytes
 
