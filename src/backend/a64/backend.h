@@ -425,6 +425,7 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 完手写例程();  // the hand-coded routine's debug record
   bool 生成手写快路(const 函数记录*) { return false; }  // none beyond the shared three
   void 生成GC扫描(const 函数记录* f);
+  void GC扫描字体(标签 字, 标签 下一字, 标签 链, 标签 下一节点, 标签 栈满, 标签 结束);
   void 生成GC传播(const 函数记录* f);
   void 生成GC建索引(const 函数记录* f);
   // ---- end of the collector block

@@ -458,6 +458,8 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 生成GC清扫(const 函数记录* f);
   void GC扫描发片(std::initializer_list<int64_t> 字节组);
   void GC扫描寄存器(int 操作码, int 目的, int 源);
+  void GC例程序言();
+  void GC例程尾声();
   void GC扫描字体(标签 字, 标签 下一字, 标签 链, 标签 下一节点, 标签 栈满, 标签 结束);
   // ---- end of the collector block
   // ---- runtime hot paths (hot_paths.cpp): fast paths at the labels of the

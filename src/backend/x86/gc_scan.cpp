@@ -17,6 +17,8 @@ namespace x86 {
 namespace {
 // DWARF register numbers: rsi and rdi are 4 and 5, the others keep theirs.
 int dwarf号(int r) { return r == rsi || r == rdi ? r - 2 : r; }
+// The registers every collector routine saves, in push order.
+constexpr int 存[] = {rbx, rsi, rdi, r12, r13, r14, r15};
 }  // namespace
 
 // x86-64 also hand-codes the registration and free-block leaves and the sweep.
@@ -30,6 +32,32 @@ bool 原生x86后端::生成手写快路(const 函数记录* f) {
 
 void 原生x86后端::完手写例程() {
   if (调试符号 || 调试信息) ELF调试::完函数(调试记);
+}
+
+// The collector routines' frame: rbp, then the seven saved registers, each
+// with its call-frame row.
+void 原生x86后端::GC例程序言() {
+  指令_压(rbp);
+  if (调试信息) ELF调试::记展开(调试记, {0x0E, 0x10, 0x86, 0x02});
+  指令_寄存器(rbp, rsp);
+  if (调试信息) ELF调试::记展开(调试记, {0x0D, 0x06});
+  int k = 3;
+  for (int r : 存) {
+    指令_压(r);
+    if (调试信息) ELF调试::记展开(调试记, {uint8_t(0x80 | dwarf号(r)), uint8_t(k)});
+    ++k;
+  }
+}
+
+// Restores what GC例程序言 saved; the caller sets the result and returns.
+void 原生x86后端::GC例程尾声() {
+  if (调试信息) ELF调试::记尾声(调试记);
+  for (int i = 6; i >= 0; --i) {
+    指令_弹(存[i]);
+    if (调试信息) ELF调试::记展开(调试记, {uint8_t(0xC0 | dwarf号(存[i]))});
+  }
+  指令_弹(rbp);
+  if (调试信息) ELF调试::记展开(调试记, {0x0C, 0x07, 0x08, 0xC6});
 }
 
 void 原生x86后端::GC扫描发片(std::initializer_list<int64_t> 字节组) {
@@ -61,17 +89,7 @@ void 原生x86后端::生成GC扫描(const 函数记录* f) {
   指令_比32(rax, 标_整数);
   指令_条件跳(条件_不等, "rt类型错");
 
-  指令_压(rbp);
-  if (调试信息) ELF调试::记展开(调试记, {0x0E, 0x10, 0x86, 0x02});
-  指令_寄存器(rbp, rsp);
-  if (调试信息) ELF调试::记展开(调试记, {0x0D, 0x06});
-  const int 存[] = {rbx, rsi, rdi, r12, r13, r14, r15};
-  int k = 3;
-  for (int r : 存) {
-    指令_压(r);
-    if (调试信息) ELF调试::记展开(调试记, {uint8_t(0x80 | dwarf号(r)), uint8_t(k)});
-    ++k;
-  }
+  GC例程序言();
 
   指令_移全局基(rbx, 全局_表基);
   指令_取基偏(rbx, rbx, 0);
@@ -109,7 +127,6 @@ void 原生x86后端::生成GC扫描(const 函数记录* f) {
 // registers.
 void 原生x86后端::GC扫描字体(标签 字, 标签 下一字, 标签 链, 标签 下一节点, 标签 栈满, 标签 结束) {
   using namespace 生成abi;
-  const int 存[] = {rbx, rsi, rdi, r12, r13, r14, r15};
   指令_取基偏(r10, r12, 0);
   GC扫描寄存器(0x39, r10, r14);
   指令_条件跳(条件_低于, 下一字);
@@ -173,13 +190,7 @@ void 原生x86后端::GC扫描字体(标签 字, 标签 下一字, 标签 链, �
   指令_存基偏(rbx, 表_中止, rax);
 
   落标(结束);
-  if (调试信息) ELF调试::记尾声(调试记);
-  for (int i = 6; i >= 0; --i) {
-    指令_弹(存[i]);
-    if (调试信息) ELF调试::记展开(调试记, {uint8_t(0xC0 | dwarf号(存[i]))});
-  }
-  指令_弹(rbp);
-  if (调试信息) ELF调试::记展开(调试记, {0x0C, 0x07, 0x08, 0xC6});
+  GC例程尾声();
   指令_移32(rax, 标_布尔);
   指令_移32(rdx, 0);
   发字节(0xC3);  // ret
@@ -198,17 +209,7 @@ void 原生x86后端::生成GC传播(const 函数记录* f) {
   标签 下一节点 = 新标号("GC传播下一节点");
   标签 栈满 = 新标号("GC传播标记栈满");
   落标(函数标签(f->模块, f->名));
-  指令_压(rbp);
-  if (调试信息) ELF调试::记展开(调试记, {0x0E, 0x10, 0x86, 0x02});
-  指令_寄存器(rbp, rsp);
-  if (调试信息) ELF调试::记展开(调试记, {0x0D, 0x06});
-  const int 存[] = {rbx, rsi, rdi, r12, r13, r14, r15};
-  int k = 3;
-  for (int r : 存) {
-    指令_压(r);
-    if (调试信息) ELF调试::记展开(调试记, {uint8_t(0x80 | dwarf号(r)), uint8_t(k)});
-    ++k;
-  }
+  GC例程序言();
   指令_移全局基(rbx, 全局_表基);
   指令_取基偏(rbx, rbx, 0);
   GC扫描发片({0x48, 0x85, 0xDB});  // test rbx, rbx
@@ -270,17 +271,7 @@ void 原生x86后端::生成GC建索引(const 函数记录* f) {
   指令_取基偏(rax, rsp, 8);
   指令_比32(rax, 标_整数);
   指令_条件跳(条件_不等, "rt类型错");
-  指令_压(rbp);
-  if (调试信息) ELF调试::记展开(调试记, {0x0E, 0x10, 0x86, 0x02});
-  指令_寄存器(rbp, rsp);
-  if (调试信息) ELF调试::记展开(调试记, {0x0D, 0x06});
-  const int 存[] = {rbx, rsi, rdi, r12, r13, r14, r15};
-  int k = 3;
-  for (int r : 存) {
-    指令_压(r);
-    if (调试信息) ELF调试::记展开(调试记, {uint8_t(0x80 | dwarf号(r)), uint8_t(k)});
-    ++k;
-  }
+  GC例程序言();
   指令_移全局基(rbx, 全局_表基);
   指令_取基偏(rbx, rbx, 0);
   指令_移32(r11, 0);
@@ -372,13 +363,7 @@ void 原生x86后端::生成GC建索引(const 函数记录* f) {
   指令_存基偏(rbx, 表_页节点数, r11);
 
   落标(出);
-  if (调试信息) ELF调试::记尾声(调试记);
-  for (int i = 6; i >= 0; --i) {
-    指令_弹(存[i]);
-    if (调试信息) ELF调试::记展开(调试记, {uint8_t(0xC0 | dwarf号(存[i]))});
-  }
-  指令_弹(rbp);
-  if (调试信息) ELF调试::记展开(调试记, {0x0C, 0x07, 0x08, 0xC6});
+  GC例程尾声();
   指令_移32(rax, 标_整数);
   发字节(0xC3);  // ret
 }
@@ -542,17 +527,7 @@ void 原生x86后端::生成GC清扫(const 函数记录* f) {
   指令_取基偏(rax, rsp, 8);
   指令_比32(rax, 标_整数);
   指令_条件跳(条件_不等, "rt类型错");
-  指令_压(rbp);
-  if (调试信息) ELF调试::记展开(调试记, {0x0E, 0x10, 0x86, 0x02});
-  指令_寄存器(rbp, rsp);
-  if (调试信息) ELF调试::记展开(调试记, {0x0D, 0x06});
-  const int 存[] = {rbx, rsi, rdi, r12, r13, r14, r15};
-  int k = 3;
-  for (int r : 存) {
-    指令_压(r);
-    if (调试信息) ELF调试::记展开(调试记, {uint8_t(0x80 | dwarf号(r)), uint8_t(k)});
-    ++k;
-  }
+  GC例程序言();
   指令_移32(r14, 0);
   指令_移全局基(rbx, 全局_表基);
   指令_取基偏(rbx, rbx, 0);
@@ -616,13 +591,7 @@ void 原生x86后端::生成GC清扫(const 函数记录* f) {
 
   落标(出);
   指令_寄存器(rdx, r14);  // the result, before r14 is restored
-  if (调试信息) ELF调试::记尾声(调试记);
-  for (int i = 6; i >= 0; --i) {
-    指令_弹(存[i]);
-    if (调试信息) ELF调试::记展开(调试记, {uint8_t(0xC0 | dwarf号(存[i]))});
-  }
-  指令_弹(rbp);
-  if (调试信息) ELF调试::记展开(调试记, {0x0C, 0x07, 0x08, 0xC6});
+  GC例程尾声();
   指令_移32(rax, 标_整数);
   发字节(0xC3);  // ret
 }
