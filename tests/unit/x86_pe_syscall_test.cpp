@@ -13,14 +13,9 @@
 
 #include "backend/x86/compile_entry.h"
 #include "image_test_util.h"
+#include "pty_run_util.h"
 
 namespace {
-
-std::string 找wine() {
-  for (const char* p : {"/usr/lib/wine/wine64", "/usr/bin/wine64"})
-    if (std::filesystem::exists(p)) return p;
-  return "";
-}
 
 // Serves connections on a free port until killed or idle for 60 s: reads
 // until the client stops sending, answers "回:" and what it got, closes.
@@ -47,34 +42,6 @@ while True:
         got += d
     c.sendall("回:".encode() + got)
     c.close()
-)";
-
-// Runs the program with standard input and error on a pseudo-terminal and
-// standard output on it too, or on a pipe ("pipe"); prints the exit code, a
-// line feed and the text with wine's terminal sequences and carriage
-// returns taken out.
-constexpr const char* 终端运行 = R"(
-import os, pty, re, subprocess, sys
-m, s = pty.openpty()
-管 = sys.argv[1] == "pipe"
-p = subprocess.Popen(sys.argv[2:], stdin=s, stdout=subprocess.PIPE if 管 else s, stderr=s)
-os.close(s)
-out = b""
-if 管:
-    out = p.stdout.read()
-else:
-    while True:
-        try:
-            d = os.read(m, 4096)
-        except OSError:
-            break
-        if not d:
-            break
-        out += d
-p.wait()
-out = re.sub(rb"\x1b\[(\d+)C", lambda g: b" " * int(g.group(1)), out)
-out = re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]", b"", out).replace(b"\r", b"")
-sys.stdout.buffer.write(b"%d\n" % p.returncode + out)
 )";
 
 // The program: the console test, then one exchange with the peer on 端口.
@@ -128,12 +95,12 @@ std::string 程序(int 端口) {
 }  // namespace
 
 TEST(X86PESyscall, ConsoleTestAndAnOutsidePeer) {
-  const std::string wine = 找wine();
+  const std::string wine = 终端测试::找wine();
   if (wine.empty()) GTEST_SKIP() << "wine64 is not installed";
   if (!映像测试::有程序("python3")) GTEST_SKIP() << "python3 is not installed";
   映像测试::临时目录 d;
   std::ofstream(d / "peer.py") << 对端;
-  std::ofstream(d / "run.py") << 终端运行;
+  std::ofstream(d / "run.py") << 终端测试::终端运行;
   映像测试::运行("python3 '" + (d / "peer.py") + "' '" + (d / "port") + "' >/dev/null 2>&1 &");
   int 端口 = 0;
   long 号 = 0;
