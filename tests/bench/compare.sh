@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Side-by-side benchmark: tovik against python3, Lua 5.4, LuaJIT and C (gcc -O2)
 # on the eight workloads in workloads/, plus compile time, executable size,
-# peak memory and the single-worker compile.  A developer's tool, not a test.
+# peak memory and the compile on one thread against many.  A developer's tool, not a test.
 #
 #   tests/bench/compare.sh [--tovik PATH] [--only NAME[,NAME...]] [--runs N]
 #
@@ -228,9 +228,9 @@ fi
 if selected single; then
   note "[single] timing"
   gen_programs 2000 "$W/g20k.tk" "$W/g20k.c"
-  medians 1 "env TKC_COMPILER_SINGLE=1 $TOVIK $W/g20k.tk -o $W/g20k_1" "$TOVIK $W/g20k.tk -o $W/g20k_n" >"$W/m"; mapfile -t m <"$W/m"
+  medians 1 "env TKC_PAR_SERIAL=1 $TOVIK $W/g20k.tk -o $W/g20k_1" "$TOVIK $W/g20k.tk -o $W/g20k_n" >"$W/m"; mapfile -t m <"$W/m"
   echo "compile time of a generated $(wc -l <"$W/g20k.tk")-line program"
   row "" "one s" "many s" "one/many"
   row "20k" "$(secs "${m[0]}")" "$(secs "${m[1]}")" "$(ratio "${m[0]}" "${m[1]}")"
-  echo "(one: TKC_COMPILER_SINGLE=1; many: unset)"
+  echo "(one: TKC_PAR_SERIAL=1, the compiler on one thread; many: unset)"
 fi
