@@ -114,6 +114,11 @@ inline constexpr int64_t 全局_打印锁 = 0x8F00;
 // PE: the Winsock function table (18 addresses of ws2_32.dll) and its ready flag
 inline constexpr int64_t 全局_网络表 = 0x1F0;
 inline constexpr int64_t 全局_网络就绪 = 0x1F8;
+// network client: the per-socket timeout table (0 until made) and the
+// once-only warning flag of an unknown TOVIK_DNS value
+inline constexpr int64_t 全局_网限时表 = 0x200;
+inline constexpr int64_t 全局_DNS警告 = 0x290;
+inline constexpr int64_t 全局_网限时锁 = 0x298;  // spin lock of the table: 0 free, 1 held
 
 // the collector's, the scheduler lock's and the stop-the-world slots
 inline constexpr int64_t 全局_表项数 = 0x170;     // next entry index, holes included (atomic add)
@@ -180,6 +185,8 @@ inline constexpr int64_t 运行时全局槽[] = {
     全局_参数个数, 全局_参数向量,
     // console input
     全局_输入结束, 全局_读字节, 全局_信号动作, 全局_轮询记录, 全局_原始模式, 全局_保存终端,
+    // network client
+    全局_网限时表, 全局_DNS警告, 全局_网限时锁,
 };
 
 // strings: a flat record is [byte count][code points][bytes]; a rope node is

@@ -140,7 +140,10 @@ const std::set<std::string> 原语 = {
     "原原子加64", "原原子读64", "原原子写64", "原暂停", "原切换", "原协程入口", "原错址", "原克隆", "原加", "原减",
     "原乘", "原乘高64", "原乘低64", "原无符号比", "原DLL函数", "类型", "长度",
     // file primitives of the operating-system layer
-    "原打开", "原读", "原定位", "原关闭", "原删除", "原建目录", "原宽串", "原窄串", "原命令行", "原调用指针"};
+    "原打开", "原读", "原定位", "原关闭", "原删除", "原建目录", "原宽串", "原窄串", "原命令行", "原调用指针",
+    // socket primitives and the builtins the network client is written with
+    "原初始化网络", "原网读", "原网写", "转字符串", "转整数", "子串", "查找", "分割", "替换", "去空白", "转小写",
+    "字节数组", "追加", "包含"};
 // Functions the text does not have yet: none at present.
 const std::set<std::string> 后续提供 = {};
 

@@ -303,23 +303,6 @@ bool 原生a64后端::生成原语(const 调用节点* n, std::string_view 名) 
     移64(0, 1);
     return true;
   }
-  if (名 == "原网写" || 名 == "原网读") {
-    需(3);
-    // sendto with MSG_NOSIGNAL, or read, through the raw system-call builtin
-    auto 字 = [&](int64_t v) {
-      auto* i = 池().新<字面节点>(节点种::INT, n->行);
-      i->值 = 池().存(std::to_string(v));
-      return static_cast<节点*>(i);
-    };
-    auto* c = 池().新<调用节点>(节点种::CALL, n->行);
-    c->名 = 池().存("原系统");
-    const bool 写 = 名 == "原网写";
-    节点* a[7] = {字(写 ? 44 : 0), P[0], P[1], P[2], 字(写 ? 0x4000 : 0), 字(0), 字(0)};
-    c->参数 = 池().列自(a, 7);
-    生成原系统(c);
-    return true;
-  }
-
   // ---- payloads, tags, copies and raised errors
   if (名 == "原载荷") {
     需(1);

@@ -41,7 +41,31 @@ bool 生成器<后端>::分派内置(const 调用节点* n, std::string_view 名
   if (名 == "打印错误") return 生成打印错误(n), true;
   if (生成库内置(n, 名)) return true;
   if (名 == "原系统" && B.有原系统()) return 生成原系统(n), true;
+  if (名 == "原网写" || 名 == "原网读") return 生成网读写(n, 名 == "原网写"), true;
   return B.生成本端原语(n, 名);
+}
+
+// 原网写 / 原网读(socket, buffer, count) as the raw system call: on Linux
+// sendto with MSG_NOSIGNAL and no address, or read; on Windows Winsock's
+// sendto and recvfrom with flags 0 and no address, which on a connected
+// socket are send and recv.
+template <class 后端>
+void 生成器<后端>::生成网读写(const 调用节点* n, bool 写) {
+  后端& B = 后();
+  if (n->参数.size() != 3) 报错(n->行, 生成消息::需要参数(写 ? "原网写" : "原网读", 3));
+  auto 字 = [&](int64_t v) {
+    auto* i = 池().新<字面节点>(节点种::INT, n->行);
+    i->值 = 池().存(std::to_string(v));
+    return static_cast<节点*>(i);
+  };
+  auto* c = 池().新<调用节点>(节点种::CALL, n->行);
+  c->名 = 池().存("原系统");
+  const bool 窗 = B.是PE();
+  const int64_t 号 = 写 ? 44 : (窗 ? 45 : 0);
+  const int64_t 标志 = 写 && !窗 ? 0x4000 : 0;
+  节点* a[7] = {字(号), n->参数[0], n->参数[1], n->参数[2], 字(标志), 字(0), 字(0)};
+  c->参数 = 池().列自(a, 7);
+  分派内置(c, "原系统");
 }
 
 // 原系统(number, a1, ..., a6): every operand an integer, evaluated in order
@@ -179,6 +203,7 @@ void 生成器<后端>::生成长度(const 调用节点* n) {
   template bool 生成::生成器<B>::分派内置(const 调用节点*, std::string_view); \
   template void 生成::生成器<B>::发值转串(int64_t);                          \
   template void 生成::生成器<B>::生成原系统(const 调用节点*);                \
+  template void 生成::生成器<B>::生成网读写(const 调用节点*, bool);          \
   template void 生成::生成器<B>::生成打印(const 调用节点*);                  \
   template void 生成::生成器<B>::生成打印错误(const 调用节点*);              \
   template void 生成::生成器<B>::生成长度(const 调用节点*);

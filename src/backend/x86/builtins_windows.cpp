@@ -393,15 +393,18 @@ constexpr 网络调用 网络调用表[] = {
     {52, 16, 3},  // getpeername
     {48, 17, 2},  // shutdown
     {3, 6, 1},    // close: sockets only
+    {7, 18, 3},   // poll: WSAPoll, on a Windows-layout record (16 bytes a socket)
 };
 constexpr int64_t 网_gethostbyname = 9, 网_WSAGetLastError = 10;
 constexpr int64_t 错_WSANOTINITIALISED = 10093;
 constexpr int64_t 号_主机查找 = 9001;  // no Linux call: the system resolver
 // The entries of the Winsock table, in table order.
-constexpr std::string_view Winsock函数[18] = {
+constexpr int64_t Winsock函数数 = 19;
+constexpr std::string_view Winsock函数[Winsock函数数] = {
     "WSAStartup", "socket",          "connect", "bind",   "listen",   "accept",
     "closesocket", "setsockopt",     "getsockopt", "gethostbyname", "WSAGetLastError", "send",
     "recv",        "sendto",         "recvfrom", "getsockname", "getpeername", "shutdown",
+    "WSAPoll",
 };
 // The literal value of a node of kind INT, else -1.
 int64_t 字面号(const 节点* a) { return a->种 == 节点种::INT ? 整规则::字面整(a).value_or(-1) : -1; }
@@ -654,7 +657,7 @@ void 原生x86后端::PE映射套接字选项(const 调用节点* n, const std::
   指令_入槽(槽们[2] + 8, rdx);
 }
 
-// Once per process: LoadLibraryA, the 18 addresses into a fresh table
+// Once per process: LoadLibraryA, the Winsock addresses into a fresh table
 // published at the global word, WSAStartup(2.2) through it, then the flag.
 // The flag stays 0 after any failure, so a later call starts over.
 void 原生x86后端::生成网络初始化() {
@@ -675,10 +678,10 @@ void 原生x86后端::生成网络初始化() {
   发3(0xC08548);  // test rax, rax
   指令_条件跳(条件_等, 载失);
   指令_入槽(M + 8, rax);
-  指令_移(rdi, 8 * 18);
+  指令_移(rdi, 8 * Winsock函数数);
   指令_调用("rt分配");
   指令_入槽(T + 8, rdx);
-  for (int64_t k = 0; k < 18; ++k) {
+  for (int64_t k = 0; k < Winsock函数数; ++k) {
     指令_出槽(rcx, M + 8);
     C串址(rdx, Winsock函数[k]);
     win准备(*this);
