@@ -5,10 +5,11 @@
 #
 #   tests/bench/os_compare.sh [--tovik PATH] [--only NAME[,NAME...]] [--runs N]
 #
-# NAME is one of: read (a 100 MB file read whole; also cat), copy (the file
-# read whole and written to a new file; also cp), list (a directory of 10,000
-# entries), spawn (`true` run 1,000 times, output captured; python3 uses
-# subprocess.run).  Ratios are tovik time / peer time from hyperfine medians.
+# NAME is one of: read (文件.读文件 of a 100 MB file; also cat), copy
+# (文件.复制文件 of it to a new file; also cp), list (文件.列目录 of a directory
+# of 10,000 entries), spawn (`true` run 1,000 times with 执行捕获, output
+# captured; python3 uses subprocess.run).  Ratios are tovik time / peer time
+# from hyperfine medians.
 #
 # Needs: hyperfine, python3 (also reads hyperfine's JSON), cat and cp.
 set -euo pipefail
