@@ -258,12 +258,14 @@ void 原生x86后端::生成Win原语(const 调用节点* n, std::string_view �
     槽存值(s);
     win准备(*this);
     if (名 == "原关闭") {
+      // A failed CloseHandle (BOOL 0) gives -1, as a failed close does on Linux.
+      标签 失 = 新标号("关闭失"), 结 = 新标号("关闭结");
       PE标准句柄(s);
       win调用(*this, 槽_CloseHandle);
+      指令_测0();
+      指令_条件跳(条件_等, 失);
       指令_移32(rdx, 0);
-      win收尾(*this);
-      指令_移32(rax, 1);
-      return;
+      return 失败结尾(失, 结);
     }
     const int64_t w = 分配槽();
     标签 失 = 新标号("删除失"), 结 = 新标号("删除结");

@@ -1,0 +1,9 @@
+import os
+import sys
+
+
+def main():
+    print(len(os.listdir(sys.argv[1])))
+
+
+main()
