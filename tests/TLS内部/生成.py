@@ -353,3 +353,80 @@ case("取窗口", '[取窗口([0x1234, 0], 0), 取窗口([0x1234, 0], 1), 取窗
 case("未知曲线", '[取曲线(""), 取曲线("2b8104000a", 缓存)]', "[假, 假]")
 case("曲线缓存", '[键(缓存["曲线"]), 键(缓存["G表"])]', '[[], ["P-256", "P-384", "P-521"]]')
 write("曲线", "大整数、曲线记录、域与标量运算、点与窗口标量乘,对照 Python 整数与 python3-cryptography。")
+
+# ---- verification by AlgorithmIdentifier
+DATA = "待签数据:TBSCertificate 之类".encode()
+OIDS = {"SHA1": "2a864886f70d010105", "SHA256": "2a864886f70d01010b", "SHA384": "2a864886f70d01010c", "SHA512": "2a864886f70d01010d"}
+HOID = {"SHA1": "2b0e03021a", "SHA256": "608648016503040201", "SHA384": "608648016503040202", "SHA512": "608648016503040203",
+        "SHA224": "608648016503040204"}
+ECOID = {"SHA1": "2a8648ce3d0401", "SHA256": "2a8648ce3d040302", "SHA384": "2a8648ce3d040303", "SHA512": "2a8648ce3d040304"}
+
+
+def oid(h):
+    return der(0x06, bytes.fromhex(h))
+
+
+def algid(o, params=b""):
+    return der(0x30, oid(o) + params).hex()
+
+
+NULL = b"\x05\x00"
+lines_tk.append('变量 钥 = {"类": "RSA", "模": %s, "指数": %s}' % (hexs(mod1), hexs(e1)))
+kec = ec.generate_private_key(ec.SECP384R1())
+pe = kec.public_key().public_numbers()
+lines_tk.append('变量 EC钥 = {"类": "EC", "曲线": "2b81040022", "点": %s}' % hexs("04" + pe.x.to_bytes(48, "big").hex() + pe.y.to_bytes(48, "big").hex()))
+lines_tk.append('变量 数据 = %s' % hexs(DATA.hex()))
+lines_tk.append('变量 改数据 = %s' % hexs((DATA + b"!").hex()))
+for hn, (alg, hf) in HASHES.items():
+    s = k1.sign(DATA, padding.PKCS1v15(), alg).hex()
+    case("RSA %s NULL参数" % hn, '验签(钥, %s, 数据, %s)' % (hexs(algid(OIDS[hn], NULL)), hexs(s)), "真")
+    case("RSA %s 无参数" % hn, '验签(钥, %s, 数据, %s)' % (hexs(algid(OIDS[hn])), hexs(s)), "真")
+    case("RSA %s 改数据" % hn, '验签(钥, %s, 改数据, %s)' % (hexs(algid(OIDS[hn], NULL)), hexs(s)), "假")
+    es = kec.sign(DATA, ec.ECDSA(alg)).hex()
+    case("ECDSA %s" % hn, '验签(EC钥, %s, 数据, %s, 缓存)' % (hexs(algid(ECOID[hn])), hexs(es)), "真")
+    case("ECDSA %s NULL参数" % hn, '验签(EC钥, %s, 数据, %s)' % (hexs(algid(ECOID[hn], NULL)), hexs(es)), "真")
+    case("ECDSA %s 改数据" % hn, '验签(EC钥, %s, 改数据, %s, 缓存)' % (hexs(algid(ECOID[hn])), hexs(es)), "假")
+s = k1.sign(DATA, padding.PKCS1v15(), hashes.SHA256()).hex()
+es = kec.sign(DATA, ec.ECDSA(hashes.SHA256())).hex()
+case("RSA 算法配 EC钥", '验签(EC钥, %s, 数据, %s)' % (hexs(algid(OIDS["SHA256"], NULL)), hexs(s)), "假")
+case("PSS 算法配 EC钥", '验签(EC钥, %s, 数据, %s)' % (hexs(algid("2a864886f70d01010a")), hexs(s)), "假")
+case("ECDSA 算法配 RSA钥", '验签(钥, %s, 数据, %s)' % (hexs(algid(ECOID["SHA256"])), hexs(es)), "假")
+case("md5WithRSA", '验签(钥, %s, 数据, %s)' % (hexs(algid("2a864886f70d010104", NULL)), hexs(s)), "假")
+case("Ed25519", '验签(钥, %s, 数据, %s)' % (hexs(algid("2b6570")), hexs(s)), "假")
+case("不是SEQUENCE", '验签(钥, %s, 数据, %s)' % (hexs(oid(OIDS["SHA256"]).hex()), hexs(s)), "错误 TLS:签名 AlgorithmIdentifier 格式错误")
+case("空标识", '验签(钥, "", 数据, %s)' % hexs(s), "错误 TLS:DER 截断")
+case("空SEQUENCE", '验签(钥, %s, 数据, %s)' % (hexs("3000"), hexs(s)), "错误 TLS:DER 截断")
+case("缓存形状不符", '验签(EC钥, %s, 数据, %s, {"曲线": {}, "G表": {}}) 与 !是TLS缓存({"曲线": {}})' % (hexs(algid(ECOID["SHA256"])), hexs(es)), "真")
+
+
+def pss(hn, salt, mgf=None):
+    alg = HASHES[hn][0]
+    return k1.sign(DATA, padding.PSS(mgf=padding.MGF1(mgf or alg), salt_length=salt), alg).hex()
+
+
+def h0(hn):
+    return der(0xA0, der(0x30, oid(HOID[hn])))
+
+
+PSSOID = "2a864886f70d01010a"
+for nm, params, sig, want in (
+        ("无参数", b"", pss("SHA1", 20), "真"),
+        ("NULL参数", NULL, pss("SHA1", 20), "真"),
+        ("空序列", der(0x30, b""), pss("SHA1", 20), "真"),
+        ("SHA256 默认盐", der(0x30, h0("SHA256")), pss("SHA256", 32), "真"),
+        ("SHA256 盐20", der(0x30, h0("SHA256")), pss("SHA256", 20), "假"),
+        ("SHA384 盐48", der(0x30, h0("SHA384") + der(0xA2, der_int(48))), pss("SHA384", 48), "真"),
+        ("SHA512 盐0", der(0x30, h0("SHA512") + der(0xA2, der_int(0))), pss("SHA512", 0), "真"),
+        ("完整参数", der(0x30, h0("SHA256") + der(0xA1, der(0x30, oid("2a864886f70d010108") + der(0x30, oid(HOID["SHA256"])))) + der(0xA2, der_int(32)) + der(0xA3, der_int(1))), pss("SHA256", 32), "真"),
+        ("MGF1 用 SHA1", der(0x30, h0("SHA256") + der(0xA1, der(0x30, oid("2a864886f70d010108") + der(0x30, oid(HOID["SHA1"])))) + der(0xA2, der_int(32))), pss("SHA256", 32, hashes.SHA1()), "假"),
+        ("SHA224", der(0x30, h0("SHA224")), pss("SHA256", 28), "假"),
+        ("[0] 直接是 OID", der(0x30, der(0xA0, oid(HOID["SHA256"]))), pss("SHA1", 20), "真"),
+        ("[2] 非整数", der(0x30, der(0xA2, der(0x04, b"\x20"))), pss("SHA1", 20), "真"),
+        ("[0] 首元素非 OID", der(0x30, der(0xA0, der(0x30, der_int(5)))), pss("SHA1", 20), "错误 TLS:DER 期待 OID")):
+    case("PSS " + nm, '验签(钥, %s, 数据, %s)' % (hexs(algid(PSSOID, params)), hexs(sig)), want)
+case("PSS参数 盐255", 'PSS参数(%s)["盐"]' % hexs(algid(PSSOID, der(0x30, der(0xA2, "0201ff" and bytes.fromhex("0201ff"))))), "255")
+case("PSS参数 默认", 'PSS参数(%s)' % hexs(algid(PSSOID)), '{"哈希": "", "盐": -1, "哈希未知": 假}')
+case("哈希OID名", '[哈希OID名("2b0e03021a"), 哈希OID名("608648016503040203"), 哈希OID名("608648016503040204"), 哈希OID名(5)]', '["SHA1", "SHA512", "", ""]')
+case("签名算法OID", '签名算法OID(%s)' % hexs(algid(OIDS["SHA384"], NULL)), OIDS["SHA384"])
+case("缓存内容", '[键(缓存["曲线"]), 键(缓存["G表"])]', '[["2b81040022"], ["P-384"]]')
+write("验签", "按 AlgorithmIdentifier 验签:RSA PKCS#1 v1.5、RSASSA-PSS 参数与 ECDSA,签名来自 python3-cryptography。")
