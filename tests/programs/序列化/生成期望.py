@@ -146,7 +146,7 @@ def bshow(b):
 
 # ---- 二进制: values tovik encodes ----
 ENC = [
-    ("正整数", [0, 1, 23, 24, 127, 128, 255, 256, 65535, 65536, 4294967295, 4294967296, 9223372036854775807]),
+    ("正整数", [0, 1, 23, 24, 127, 128, 255, 256, 65535, 65536, 1000000, 4294967295, 4294967296, 9223372036854775807]),
     ("负整数", [-1, -24, -25, -32, -33, -128, -129, -256, -257, -32768, -32769, -65536, -65537,
               -2147483648, -2147483649, -4294967296, -4294967297, -9223372036854775808]),
     ("浮点", [1.0, 1.5, -2.5, 0.1, 100000.0, 1e308, 1.7976931348623157e308, -1e-300,
@@ -198,6 +198,25 @@ DEC_CB = [
     ("非最短头", bytes.fromhex("9a00000003" "1b0000000000000005" "7b0000000000000001" "61" "b90001" "6161" "f4")),
     ("重复键", bytes.fromhex("a3616101616202616103")),
 ]
+# Random bit patterns: every finite double (subnormals included) and float32 value
+# must read and write back bit for bit.
+def random_floats(n, seed=5):
+    r, out = __import__("random").Random(seed), []
+    while len(out) < n:
+        v = struct.unpack(">d", r.getrandbits(64).to_bytes(8, "big"))[0]
+        if math.isfinite(v): out.append(v)
+    out += [struct.unpack(">d", (r.getrandbits(52)).to_bytes(8, "big"))[0] for _ in range(20)]
+    return out + [5e-324, -5e-324, 2.2250738585072009e-308, 1.7976931348623157e308, -1.0, 2.0 ** -1022]
+FLOATS = random_floats(300)
+FLOATS32 = [struct.unpack(">f", struct.pack(">f", v))[0] for v in random_floats(100, 9) if abs(v) < 3.4e38]
+ROUND = [
+    ("MP浮点", msgpack.packb(FLOATS)),
+    ("CBOR浮点", cbor2.dumps(FLOATS)),
+    ("MP单精度", msgpack.packb(FLOATS32, use_single_float=True)),
+    ("CBOR半精度", cbor2.dumps([struct.unpack(">e", r.to_bytes(2, "big"))[0] for r in range(0, 65536, 97)
+                              if (r >> 10) & 31 != 31], canonical=True)),
+]
+
 # "非最短头" and "大整数" above are hand-built valid items; the references decode them too.
 
 
@@ -230,6 +249,7 @@ REF_DOCS = [(n, ET.tostring(t, encoding="unicode")) for n, t in REF_TREES]
 REF_DOCS += [("带声明", ET.tostring(el("d", {"v": "1"}, "x"), encoding="utf-8", xml_declaration=True).decode())]
 HAND_DOCS = [
     ("序言", '<?xml version="1.0"?>\n<!-- 注释 -->\n<!DOCTYPE r [\n  <!ENTITY e "x">\n  <!ELEMENT r ANY>\n]>\n<r a="1">t</r>\n'),
+    ("示例", "<a x='1' y=\"&lt;\">hi<b/>there</a>"),
     ("CDATA", "<a>x<![CDATA[<b>&amp;]]>y</a>"),
     ("注释", "<a>1<!-- c <b> -->2</a>"),
     ("字符引用", "<a t='&#x4E2D;&#20013;&#x41;'>&#65;&#x1F600;&lt;&gt;&amp;&quot;&apos;</a>"),
@@ -399,6 +419,8 @@ def tk_samples():
     S += ['        ["%s", "%s"],' % (n, b.hex()) for n, b in DEC_MP]
     S += ["    ]", "", "函数 CBOR解码表():", "    返回 ["]
     S += ['        ["%s", "%s"],' % (n, b.hex()) for n, b in DEC_CB]
+    S += ["    ]", "", "函数 浮点往返表():", "    返回 ["]
+    S += ['        ["%s", "%s"],' % (n, b.hex()) for n, b in ROUND]
     S += ["    ]", "", "函数 XML文档表():", "    返回 ["]
     S += ['        ["%s", "%s"],' % (n, d.encode().hex()) for n, d in REF_DOCS + HAND_DOCS]
     S += ["    ]", "", "函数 XML树表():", "    返回 ["]
@@ -428,6 +450,9 @@ def bin_out():
         L.append("MP解码 %s %s" % (n, dshow(view(msgpack.unpackb(b, raw=True, strict_map_key=False)))))
     for n, b in DEC_CB:
         L.append("CBOR解码 %s %s" % (n, dshow(view(cbor2.loads(b)))))
+    for n, b in ROUND:
+        v = view(msgpack.unpackb(b) if n.startswith("MP") else cbor2.loads(b))
+        L.append("往返 %s %s %s" % (n, bshow(msgpack.packb(v)), bshow(cbor2.dumps(v))))
     return L
 
 def to_bytes(v):
@@ -471,6 +496,7 @@ HAND_BAD = [
     "NaN cb7ff8000000000000 fb7ff8000000000000 f:7fe1ccf385ebc8a0",
     "无穷 cb7ff0000000000000 fbfff0000000000000 f:7fe1ccf385ebc8a0",
     "实例 82a1789101a17902 a261788101617902 2",
+    "指针 91c0 a16170f6",
     "非UTF8XML 'a\\xff\\xc0'['k'='\\xfe']'\\x80'()",
     "孤代理XML 'a'[]'\\xed\\xa0\\x80'()",
     "子们非数组 错误 类型标注不符:声明为 数组,得到的是 字符串",
