@@ -385,6 +385,21 @@ BAD_OK = [  # accepted by the module, shown as values
     ("孤代理串", "mp", "a3eda080", b"\xed\xa0\x80"),
     ("CBOR非UTF8", "cbor", "62c0af", b"\xc0\xaf"),
 ]
+# Every proper prefix of these items must fail with a truncation error.
+TRUNC = [
+    ("MP", msgpack.packb({"a": [1, 2.5, "str", None, True, {"k": b"bin"}], "n": -300, "big": 2 ** 40,
+                          "s": "x" * 40, "f": [0.5], "u": 70000, "m": {1: -2 ** 40}})),
+    ("MP单精度", msgpack.packb([1.5, -0.25, [b"\x00" * 300]], use_single_float=True)),
+    ("CBOR", cbor2.dumps({"a": [1, 2.5, "str", None, True, {"k": b"bin"}], "n": -300, "big": 2 ** 40,
+                         "t": cbor2.CBORTag(55799, [1.5, "y" * 30]), "u": 70000})),
+    ("CBOR半精度", cbor2.dumps([1.5, 100000.0, cbor2.undefined, -2 ** 63], canonical=True)),
+]
+for _, b in TRUNC:
+    for i in range(len(b)):
+        try: (msgpack.unpackb if _.startswith("MP") else cbor2.loads)(b[:i])
+        except Exception: pass
+        else: raise AssertionError("prefix %d of %s decodes" % (i, _))
+
 XML_BAD = [
     ("未闭合", "<a>", "XML:元素「a」未闭合"),
     ("尾文本", "<a>text", "XML:元素「a」未闭合"),
@@ -431,6 +446,8 @@ def tk_samples():
     S += ['        ["%s", "%s", "%s"],' % (n, h, e) for n, h, e in BAD_CB]
     S += ["    ]", "", "函数 可解表():", "    返回 ["]
     S += ['        ["%s", "%s", "%s"],' % (n, f, h) for n, f, h, _ in BAD_OK]
+    S += ["    ]", "", "函数 截断表():", "    返回 ["]
+    S += ['        ["%s", "%s"],' % (n, b.hex()) for n, b in TRUNC]
     S += ["    ]", "", "函数 坏XML表():", "    返回 ["]
     S += ['        ["%s", "%s"],' % (n, d.encode().hex()) for n, d, _ in XML_BAD]
     S += ["    ]", ""]
@@ -474,6 +491,7 @@ def bad_out():
     for n, h, e in BAD_CB: L.append("CBOR %s 错误 %s" % (n, e))
     for n, f, h, v in BAD_OK: L.append("可解 %s %s" % (n, show(v)))
     for n, d, e in XML_BAD: L.append("XML %s 错误 %s" % (n, e))
+    for n, b in TRUNC: L.append("截断 %s %d %d" % (n, len(b), len(b)))
     return L + HAND_BAD
 
 # Cases built in 坏输入.tk itself.
