@@ -180,6 +180,7 @@ HAND = [
     'TOML空键 错误 TOML:键不能为空',
     'TOML缺值 错误 TOML:缺少值',
     'TOML坏十六进制 错误 TOML:非法的十六进制字符',
+    'TOML短u转义 "A" "\\xc3\\xa9x"',
     'TOML进制错 错误 「解析进制」含非法数字「g」',
     'TOML非UTF8 {"k": "\\xff\\xfe", "\\xc3": 1}',
     'TOML深数组 错误 TOML:嵌套过深',
