@@ -223,6 +223,19 @@ for grp in (24, 25, "23"):
     lit = grp if isinstance(grp, int) else '"%s"' % grp
     case("不支持 %s 生成" % grp, '生成ECDH密钥(%s, 假)' % lit, "错误 TLS:不支持的 ECDH 曲线 %s" % grp)
     case("不支持 %s 共享" % grp, '计算ECDH共享(%s, "", "")' % lit, "错误 TLS:不支持的 ECDH 曲线 %s" % grp)
+from cryptography.hazmat.primitives.asymmetric import x25519
+from cryptography.hazmat.primitives import serialization
+xa = bytes(range(1, 33))
+xb = bytes(range(200, 232))
+ka, kb = x25519.X25519PrivateKey.from_private_bytes(xa), x25519.X25519PrivateKey.from_private_bytes(xb)
+pb = kb.public_key().public_bytes(serialization.Encoding.Raw, serialization.PublicFormat.Raw)
+case("x25519 共享", '摘要转十六进制(计算ECDH共享(29, %s, %s, 假))' % (hexs(xa.hex()), hexs(pb.hex())), ka.exchange(kb.public_key()).hex())
+case("x25519 31字节对端", '计算ECDH共享(29, %s, %s, 假)' % (hexs(xa.hex()), hexs(pb.hex()[2:])), "错误 TLS:X25519 需要 32 字节标量与坐标")
+case("x25519 低阶点", '计算ECDH共享(29, %s, %s, 假)' % (hexs(xa.hex()), hexs("00" * 32)), "错误 TLS:X25519 共享密钥全零(对端公钥为低阶点)")
+lines_tk.append('变量 丙 = 生成ECDH密钥(29, 假)')
+lines_tk.append('变量 丁 = 生成ECDH密钥(29, 假)')
+case("x25519 密钥对", '[键(丙), 丙["组"], 长度(字节数组(丙["私"])), 丙["公"] == X25519(丙["私"], 基点())]', '[["组", "私", "公"], 29, 32, 真]')
+case("x25519 双方一致", '计算ECDH共享(29, 丙["私"], 丁["公"]) == 计算ECDH共享(29, 丁["私"], 丙["公"])', "真")
 lines_tk.append('变量 甲 = 生成ECDH密钥(23, 缓存)')
 lines_tk.append('变量 乙 = 生成ECDH密钥(23, 缓存)')
 case("密钥对形状", '[键(甲), 甲["组"], 长度(字节数组(甲["私"])), 长度(字节数组(甲["公"])), 字节数组(甲["公"])[0]]', '[["组", "私", "公"], 23, 32, 65, 4]')

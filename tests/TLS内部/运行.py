@@ -4,13 +4,9 @@
 A private function can be called only from its own module, so each case NAME.tk
 here is appended to the text of 标准库/网络与协议/TLS.tk and the whole is built as
 the main program TLS.tk, for every target, with the corpus runner's rules
-(NAME.out, NAME.err, NAME.code; per-target expectation files).  Stand-ins from
-替身.tk are added for the functions that the module does not define yet (each
-block there starts with "# 替身 NAME" and is used only while the module lacks
-"函数 NAME(")."""
+(NAME.out, NAME.err, NAME.code; per-target expectation files)."""
 import argparse
 import os
-import re
 import shutil
 import sys
 import tempfile
@@ -20,16 +16,6 @@ sys.path.insert(0, os.path.dirname(HERE))
 import run_corpus  # noqa: E402
 
 MODULE = os.path.join(os.path.dirname(os.path.dirname(HERE)), "标准库", "网络与协议", "TLS.tk")
-
-
-def stand_ins(module_text):
-    out = []
-    text = open(os.path.join(HERE, "替身.tk"), encoding="utf-8").read()
-    for block in re.split(r"^(?=# 替身 )", text, flags=re.M)[1:]:
-        name = block.split("\n", 1)[0][len("# 替身 "):].strip()
-        if not re.search(r"^函数 %s\(" % re.escape(name), module_text, re.M):
-            out.append(block)
-    return "".join(out)
 
 
 def main():
@@ -51,8 +37,8 @@ def main():
             if t == "x86_64-windows-gnu":
                 run_corpus.prepare_wine(found)
     module_text = open(MODULE, encoding="utf-8").read()
-    prelude = module_text.rstrip("\n") + "\n\n" + stand_ins(module_text)
-    names = a.cases or sorted(f[:-3] for f in os.listdir(HERE) if f.endswith(".tk") and f != "替身.tk")
+    prelude = module_text.rstrip("\n") + "\n"
+    names = a.cases or sorted(f[:-3] for f in os.listdir(HERE) if f.endswith(".tk"))
     r = run_corpus.Runner(os.path.abspath(a.tovik), targets)
     with tempfile.TemporaryDirectory(prefix="tovik-tls-") as root:
         for name in names:
