@@ -92,6 +92,12 @@ case("PKCS1 偶模", 'RSA验PKCS1({"类": "RSA", "模": %s, "指数": %s}, %s, %
      % (hexs(mod1[:-2] + "00"), hexs(e1), hexs(d), hexs(PREFIX["SHA1"]), hexs(s)), "错误 TLS:模数必须为奇数")
 case("PKCS1 偶模短签名", 'RSA验PKCS1({"类": "RSA", "模": %s, "指数": %s}, %s, %s, %s)'
      % (hexs(mod1[:-2] + "00"), hexs(e1), hexs(d), hexs(PREFIX["SHA1"]), hexs(s[2:])), "假")
+case("PKCS1 指数长于模", 'RSA验PKCS1({"类": "RSA", "模": %s, "指数": %s}, %s, %s, %s)'
+     % (hexs(mod1), hexs("01" + mod1), hexs(d), hexs(PREFIX["SHA1"]), hexs(s)), "假")
+case("PSS 指数长于模", 'RSA验PSS({"类": "RSA", "模": %s, "指数": %s}, %s, "SHA1", 20, %s)'
+     % (hexs(mod1), hexs("01" + mod1), hexs(d), hexs(s)), "假")
+case("PKCS1 指数不是字符串", 'RSA验PKCS1({"类": "RSA", "模": %s, "指数": 65537}, %s, %s, %s)'
+     % (hexs(mod1), hexs(d), hexs(PREFIX["SHA1"]), hexs(s)), "错误 类型标注不符:声明为 字符串,得到的是 整数")
 case("PKCS1 63字节模", 'RSA验PKCS1({"类": "RSA", "模": %s, "指数": %s}, %s, %s, %s)'
      % (hexs("c3" * 63), hexs(e1), hexs(d), hexs(PREFIX["SHA1"]), hexs("01" * 63)), "假")
 # 64-byte modulus: SHA-256 fits (f = 10), SHA-512 never does
