@@ -107,6 +107,43 @@ lines_tk.append('变量 小钥 = {"类": "RSA", "模": %s, "指数": %s}' % (hex
 s5 = k5.sign(MSG, padding.PKCS1v15(), hashes.SHA256()).hex()
 case("PKCS1 64字节模 SHA256", 'RSA验PKCS1(小钥, %s, %s, %s)' % (hexs(hashlib.sha256(MSG).hexdigest()), hexs(PREFIX["SHA256"]), hexs(s5)), "真")
 case("PKCS1 64字节模 SHA512", 'RSA验PKCS1(小钥, %s, %s, %s)' % (hexs(hashlib.sha512(MSG).hexdigest()), hexs(PREFIX["SHA512"]), hexs("01" * 64)), "假")
+# moduli whose bit length is one more than a multiple of 8, or not a multiple of 8: EM behind a zero prefix
+def prime(bits):
+    import random
+    while True:
+        c = random.getrandbits(bits) | (3 << (bits - 2)) | 1
+        if all(pow(a, c - 1, c) == 1 for a in (2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37)) and c % 65537 != 1:
+            return c
+
+
+def rsa_bits(bits):
+    """A key whose modulus has exactly this many bits (OpenSSL rounds odd sizes down)."""
+    while True:
+        p, q = prime(bits - bits // 2), prime(bits // 2)
+        n = p * q
+        if n.bit_length() == bits and p != q:
+            break
+    d = pow(65537, -1, (p - 1) * (q - 1))
+    pub = rsa.RSAPublicNumbers(65537, n)
+    return rsa.RSAPrivateNumbers(p, q, d, d % (p - 1), d % (q - 1), pow(q, -1, p), pub).private_key()
+
+
+for bits in (2049, 2056):
+    kx = rsa_bits(bits)
+    nx = kx.public_key().public_numbers().n
+    lines_tk.append('变量 钥%d = {"类": "RSA", "模": %s, "指数": %s}' % (bits, hexs(nx.to_bytes((bits + 7) // 8, "big").hex()), hexs("010001")))
+    sx = kx.sign(MSG, padding.PKCS1v15(), hashes.SHA256()).hex()
+    case("PKCS1 %d位模" % bits, 'RSA验PKCS1(钥%d, %s, %s, %s)' % (bits, hexs(hashlib.sha256(MSG).hexdigest()), hexs(PREFIX["SHA256"]), hexs(sx)), "真")
+    sx = kx.sign(MSG, padding.PSS(mgf=padding.MGF1(hashes.SHA256()), salt_length=32), hashes.SHA256()).hex()
+    case("PSS %d位模" % bits, 'RSA验PSS(钥%d, %s, "SHA256", 32, %s)' % (bits, hexs(hashlib.sha256(MSG).hexdigest()), hexs(sx)), "真")
+    case("PSS %d位模 改签名" % bits, 'RSA验PSS(钥%d, %s, "SHA256", 32, %s)' % (bits, hexs(hashlib.sha256(MSG).hexdigest()), hexs(flip(sx, 5))), "假")
+k1024 = rsa.generate_private_key(public_exponent=65537, key_size=1024)
+n1024 = k1024.public_key().public_numbers().n.to_bytes(128, "big").hex()
+lines_tk.append('变量 钥1024 = {"类": "RSA", "模": %s, "指数": %s}' % (hexs(n1024), hexs("010001")))
+sx = k1024.sign(MSG, padding.PSS(mgf=padding.MGF1(hashes.SHA384()), salt_length=48), hashes.SHA384()).hex()
+case("PSS 1024位 SHA384 盐48", 'RSA验PSS(钥1024, %s, "SHA384", 48, %s)' % (hexs(hashlib.sha384(MSG).hexdigest()), hexs(sx)), "真")
+case("PSS 1024位 SHA512 盐64", 'RSA验PSS(钥1024, %s, "SHA512", 64, %s)' % (hexs(hashlib.sha512(MSG).hexdigest()), hexs(sx)), "假")
+case("PKCS1 1025字节模", 'RSA验PKCS1({"类": "RSA", "模": %s, "指数": %s}, "", "", %s)' % (hexs("c3" * 1025), hexs("03"), hexs("01" * 1025)), "假")
 # PSS
 for hn, salt in (("SHA1", 20), ("SHA256", 32), ("SHA384", 48), ("SHA512", 64), ("SHA256", 0), ("SHA256", 222)):
     alg, hf = HASHES[hn]
