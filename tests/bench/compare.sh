@@ -17,70 +17,28 @@ export LC_ALL=C.UTF-8
 
 HERE=$(cd "$(dirname "$0")" && pwd)
 D=$HERE/workloads
-TOVIK=build/tovik
-ONLY=""
+SELF=compare.sh
 RUNS=5
 WORKLOADS=(fib loop strings dict sort mandelbrot json channels)
 SECTIONS=(compile size memory single)
-
-usage() { sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit "${1:-0}"; }
-while [ $# -gt 0 ]; do
-  case $1 in
-    --tovik) TOVIK=${2:?--tovik needs a path}; shift 2 ;;
-    --only) ONLY=${2:?--only needs names}; shift 2 ;;
-    --runs) RUNS=${2:?--runs needs a number}; shift 2 ;;
-    -h|--help) usage 0 ;;
-    *) echo "compare.sh: unknown option $1" >&2; usage 2 >&2 ;;
-  esac
-done
-[[ $RUNS =~ ^[1-9][0-9]*$ ]] || { echo "compare.sh: --runs needs a positive number" >&2; exit 2; }
-[ -x "$TOVIK" ] || { echo "compare.sh: no tovik at $TOVIK (build it or give --tovik)" >&2; exit 2; }
-TOVIK=$(realpath "$TOVIK")
-command -v hyperfine >/dev/null || { echo "compare.sh: hyperfine is not installed" >&2; exit 2; }
-command -v python3 >/dev/null || { echo "compare.sh: python3 is not installed" >&2; exit 2; }
-
-selected() {
-  [ -z "$ONLY" ] && return 0
-  local n
-  IFS=, read -ra n <<<"$ONLY"
-  for x in "${n[@]}"; do [ "$x" = "$1" ] && return 0; done
-  return 1
-}
-if [ -n "$ONLY" ]; then
-  IFS=, read -ra names <<<"$ONLY"
-  for x in "${names[@]}"; do
-    case " ${WORKLOADS[*]} ${SECTIONS[*]} " in
-      *" $x "*) ;;
-      *) echo "compare.sh: unknown name '$x' (one of: ${WORKLOADS[*]} ${SECTIONS[*]})" >&2; exit 2 ;;
-    esac
-  done
-fi
+NAMES=("${WORKLOADS[@]}" "${SECTIONS[@]}")
+NEEDS=()
+USAGE=2,13
+. "$HERE/common.sh"
+bench_options "$@"
 
 has() { command -v "$1" >/dev/null; }
 GNU_TIME=""
 [ -x /usr/bin/time ] && /usr/bin/time -f %M true >/dev/null 2>&1 && GNU_TIME=/usr/bin/time
 
-W=$(mktemp -d)
-trap 'rm -rf "$W"' EXIT
-note() { printf '%s\n' "$*" >&2; }
 
 # Pads to a width counted in characters ("—" is one).
-rpad() { local s=$1; printf '%s%*s' "$s" $(($2 - ${#s})) ''; }
-lpad() { local s=$1; printf '%*s%s' $(($2 - ${#s})) '' "$s"; }
 row() {
   rpad "$1" 12; shift
   for c in "$@"; do printf ' '; lpad "$c" 10; done
   printf '\n'
 }
 
-# hyperfine medians (seconds) of the given commands, one a line, in order.
-medians() {
-  local warm=$1; shift
-  hyperfine -N --style none --warmup "$warm" --runs "$RUNS" --export-json "$W/h.json" "$@" \
-    >/dev/null 2>"$W/h.err" || { cat "$W/h.err" >&2; return 1; }
-  python3 -c 'import json,sys
-for r in json.load(open(sys.argv[1]))["results"]: print("%.6f" % r["median"])' "$W/h.json"
-}
 ratio() { python3 -c 'import sys; print("%.2f" % (float(sys.argv[1]) / float(sys.argv[2])))' "$1" "$2"; }
 secs() { python3 -c 'import sys; v = float(sys.argv[1]); print("%.3f" % v if v < 10 else "%.1f" % v)' "$1"; }
 

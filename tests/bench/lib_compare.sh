@@ -18,60 +18,19 @@ export LC_ALL=C.UTF-8
 
 HERE=$(cd "$(dirname "$0")" && pwd)
 D=$HERE/lib
-TOVIK=build/tovik
-ONLY=""
+SELF=lib_compare.sh
 RUNS=3
 WORKLOADS=(deflate inflate sha256 json csv)
+NAMES=("${WORKLOADS[@]}")
+NEEDS=(sha256sum)
+USAGE=2,15
+. "$HERE/common.sh"
+bench_options "$@"
 
-usage() { sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit "${1:-0}"; }
-while [ $# -gt 0 ]; do
-  case $1 in
-    --tovik) TOVIK=${2:?--tovik needs a path}; shift 2 ;;
-    --only) ONLY=${2:?--only needs names}; shift 2 ;;
-    --runs) RUNS=${2:?--runs needs a number}; shift 2 ;;
-    -h|--help) usage 0 ;;
-    *) echo "lib_compare.sh: unknown option $1" >&2; usage 2 >&2 ;;
-  esac
-done
-[[ $RUNS =~ ^[1-9][0-9]*$ ]] || { echo "lib_compare.sh: --runs needs a positive number" >&2; exit 2; }
-[ -x "$TOVIK" ] || { echo "lib_compare.sh: no tovik at $TOVIK (build it or give --tovik)" >&2; exit 2; }
-TOVIK=$(realpath "$TOVIK")
-for c in hyperfine python3 sha256sum; do
-  command -v $c >/dev/null || { echo "lib_compare.sh: $c is not installed" >&2; exit 2; }
-done
-if [ -n "$ONLY" ]; then
-  IFS=, read -ra names <<<"$ONLY"
-  for x in "${names[@]}"; do
-    case " ${WORKLOADS[*]} " in
-      *" $x "*) ;;
-      *) echo "lib_compare.sh: unknown name '$x' (one of: ${WORKLOADS[*]})" >&2; exit 2 ;;
-    esac
-  done
-fi
-selected() {
-  [ -z "$ONLY" ] && return 0
-  local n
-  IFS=, read -ra n <<<"$ONLY"
-  for x in "${n[@]}"; do [ "$x" = "$1" ] && return 0; done
-  return 1
-}
-
-W=$(mktemp -d)
-trap 'rm -rf "$W"' EXIT
-note() { printf '%s\n' "$*" >&2; }
-
-rpad() { local s=$1; printf '%s%*s' "$s" $(($2 - ${#s})) ''; }
-lpad() { local s=$1; printf '%*s%s' $(($2 - ${#s})) '' "$s"; }
 row() {
   rpad "$1" 10; shift
   for c in "$@"; do printf ' '; lpad "$c" 12; done
   printf '\n'
-}
-medians() {
-  hyperfine -N --style none --runs "$RUNS" --export-json "$W/h.json" "$@" \
-    >/dev/null 2>"$W/h.err" || { cat "$W/h.err" >&2; return 1; }
-  python3 -c 'import json,sys
-for r in json.load(open(sys.argv[1]))["results"]: print("%.6f" % r["median"])' "$W/h.json"
 }
 ratio() { python3 -c 'import sys; print("%.1f" % (float(sys.argv[1]) / float(sys.argv[2])))' "$1" "$2"; }
 secs() { python3 -c 'import sys; v = float(sys.argv[1]); print("%.3f" % v if v < 10 else "%.1f" % v)' "$1"; }
@@ -137,7 +96,7 @@ for w in "${WORKLOADS[@]}"; do
     exit 1
   fi
   note "[$w] timing"
-  medians "$a" "$b" >"$W/m"; mapfile -t m <"$W/m"
+  medians 0 "$a" "$b" >"$W/m"; mapfile -t m <"$W/m"
   table+=("$(row "$w" "$(secs "${m[0]}")" "$(peer_name "$w")" "$(secs "${m[1]}")" "$(ratio "${m[0]}" "${m[1]}")")")
 done
 echo "run time: tovik median, the peer's median and the ratio tovik / peer (below 1 = tovik faster)"

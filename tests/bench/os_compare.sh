@@ -17,64 +17,24 @@ export LC_ALL=C.UTF-8
 
 HERE=$(cd "$(dirname "$0")" && pwd)
 D=$HERE/os
-TOVIK=build/tovik
-ONLY=""
+SELF=os_compare.sh
 RUNS=5
 TASKS=(read copy list spawn)
-
-usage() { sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit "${1:-0}"; }
-while [ $# -gt 0 ]; do
-  case $1 in
-    --tovik) TOVIK=${2:?--tovik needs a path}; shift 2 ;;
-    --only) ONLY=${2:?--only needs names}; shift 2 ;;
-    --runs) RUNS=${2:?--runs needs a number}; shift 2 ;;
-    -h|--help) usage 0 ;;
-    *) echo "os_compare.sh: unknown option $1" >&2; usage 2 >&2 ;;
-  esac
-done
-[[ $RUNS =~ ^[1-9][0-9]*$ ]] || { echo "os_compare.sh: --runs needs a positive number" >&2; exit 2; }
-[ -x "$TOVIK" ] || { echo "os_compare.sh: no tovik at $TOVIK (build it or give --tovik)" >&2; exit 2; }
-TOVIK=$(realpath "$TOVIK")
-command -v hyperfine >/dev/null || { echo "os_compare.sh: hyperfine is not installed" >&2; exit 2; }
-command -v python3 >/dev/null || { echo "os_compare.sh: python3 is not installed" >&2; exit 2; }
+NAMES=("${TASKS[@]}")
+NEEDS=()
+USAGE=2,14
+. "$HERE/common.sh"
+bench_options "$@"
 # The interpreter itself, not a wrapper such as a pyenv shim, whose start-up
 # would be timed with it.
 PY=$(python3 -c 'import sys; print(sys.executable)')
-if [ -n "$ONLY" ]; then
-  IFS=, read -ra names <<<"$ONLY"
-  for x in "${names[@]}"; do
-    case " ${TASKS[*]} " in
-      *" $x "*) ;;
-      *) echo "os_compare.sh: unknown name '$x' (one of: ${TASKS[*]})" >&2; exit 2 ;;
-    esac
-  done
-fi
-selected() {
-  [ -z "$ONLY" ] && return 0
-  local n
-  IFS=, read -ra n <<<"$ONLY"
-  for x in "${n[@]}"; do [ "$x" = "$1" ] && return 0; done
-  return 1
-}
 
 # The scratch directory holds the 100 MB file and its copies: put it on a disk
 # file system (TMPDIR) rather than a small tmpfs if need be.
-W=$(mktemp -d)
-trap 'rm -rf "$W"' EXIT
-note() { printf '%s\n' "$*" >&2; }
-
-rpad() { local s=$1; printf '%s%*s' "$s" $(($2 - ${#s})) ''; }
-lpad() { local s=$1; printf '%*s%s' $(($2 - ${#s})) '' "$s"; }
 row() {
   rpad "$1" 12; shift
   for c in "$@"; do printf ' '; lpad "$c" 11; done
   printf '\n'
-}
-medians() {
-  hyperfine -N --style none --warmup 1 --runs "$RUNS" --export-json "$W/h.json" "$@" \
-    >/dev/null 2>"$W/h.err" || { cat "$W/h.err" >&2; return 1; }
-  python3 -c 'import json,sys
-for r in json.load(open(sys.argv[1]))["results"]: print("%.6f" % r["median"])' "$W/h.json"
 }
 ratio() { python3 -c 'import sys; print("%.2f" % (float(sys.argv[1]) / float(sys.argv[2])))' "$1" "$2"; }
 secs() { python3 -c 'import sys; print("%.4f" % float(sys.argv[1]))' "$1"; }
@@ -149,7 +109,7 @@ for t in "${TASKS[@]}"; do
   tool=$(tool_of "$t")
   [ -n "$tool" ] && cmds+=("$tool")
   note "[$t] timing ${#cmds[@]} versions"
-  medians "${cmds[@]}" >"$W/m"; mapfile -t m <"$W/m"
+  medians 1 "${cmds[@]}" >"$W/m"; mapfile -t m <"$W/m"
   line=("$(label_of "$t")" "$(secs "${m[0]}")" "$(secs "${m[1]}")" "$(ratio "${m[0]}" "${m[1]}")")
   if [ -n "$tool" ]; then line+=("$(secs "${m[2]}")" "$(ratio "${m[0]}" "${m[2]}")")
   else line+=("—" "—"); fi

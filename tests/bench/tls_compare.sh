@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Side-by-side benchmark of the built-in TLS client against curl, both fetching
+# from one local openssl s_server (TLS 1.3, a throw-away CA): a full HTTPS GET
+# of 1 KB (a new connection and handshake each time) and a bulk download of
+# 100 MB.  A developer's tool, not a test.
+#
+#   tests/bench/tls_compare.sh [--tovik PATH] [--only NAME[,NAME...]] [--runs N]
+#
+# NAME is get or bulk.  Ratios are tovik time / curl time from hyperfine
+# medians; the GET row times 50 requests in one process for each side.
+#
+# Needs: hyperfine, python3, openssl, curl.
+set -euo pipefail
+export LC_ALL=C.UTF-8
+
+HERE=$(cd "$(dirname "$0")" && pwd)
+SELF=tls_compare.sh
+RUNS=5
+NAMES=(get bulk)
+NEEDS=(openssl curl)
+USAGE=2,12
+. "$HERE/common.sh"
+bench_options "$@"
+
+note "[setup] certificates, 1 KB and 100 MB files, s_server"
+(
+  cd "$W"
+  openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -keyout ca.key -out ca.pem \
+    -days 2 -subj "/CN=bench CA" 2>/dev/null
+  openssl req -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -keyout srv.key -out srv.csr \
+    -subj /CN=127.0.0.1 2>/dev/null
+  printf 'subjectAltName=IP:127.0.0.1\n' >ext
+  openssl x509 -req -in srv.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out srv.pem -days 2 \
+    -extfile ext 2>/dev/null
+  head -c 1024 /dev/urandom >1k.bin
+  head -c 104857600 /dev/zero >100m.bin
+)
+PORT=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+(cd "$W" && exec openssl s_server -accept "127.0.0.1:$PORT" -cert srv.pem -key srv.key -WWW -quiet) \
+  >/dev/null 2>&1 &
+SRV=$!
+trap 'kill $SRV 2>/dev/null; rm -rf "$W"' EXIT
+for _ in $(seq 50); do
+  python3 -c "import socket; socket.create_connection(('127.0.0.1',$PORT),0.2)" 2>/dev/null && break
+  sleep 0.1
+done
+"$TOVIK" "$HERE/tls/get.tk" -o "$W/get" >/dev/null
+export TOVIK_CA_FILE="$W/ca.pem"
+# curl fetching the same URL N times in one process (connection reuse off)
+curl_n() {
+  local n=$1 file=$2 i args=()
+  for i in $(seq "$n"); do args+=(--next -s --cacert "$W/ca.pem" -H "Connection: close" -o /dev/null "https://127.0.0.1:$PORT/$file"); done
+  printf '%s ' curl "${args[@]:1}"
+}
+
+echo "run time: medians in seconds and ratio tovik / curl (below 1 = tovik faster)"
+printf '%-14s %10s %10s %8s\n' task "tovik s" "curl s" ratio
+if selected get; then
+  mapfile -t m < <(medians 1 "$W/get $PORT 1k.bin 50" "$(curl_n 50 1k.bin)")
+  printf '%-14s %10.3f %10.3f %8.2f\n' "GET 1 KB ×50" "${m[0]}" "${m[1]}" "$(python3 -c "print(${m[0]}/${m[1]})")"
+fi
+if selected bulk; then
+  mapfile -t m < <(medians 0 "$W/get $PORT 100m.bin 1" "$(curl_n 1 100m.bin)")
+  printf '%-14s %10.3f %10.3f %8.2f\n' "100 MB" "${m[0]}" "${m[1]}" "$(python3 -c "print(${m[0]}/${m[1]})")"
+fi
