@@ -163,6 +163,22 @@ case("PSS 未知哈希坏尾", 'RSA验PSS(钥, %s, "MD5", 20, %s)' % (hexs(d), h
 case("PSS 盐太长", 'RSA验PSS(钥, %s, "SHA256", 223, %s)' % (hexs(d), hexs(s20)), "假")
 case("PSS 负盐长", 'RSA验PSS(钥, %s, "SHA256", -1, %s)' % (hexs(d), hexs(s20)), "假")
 case("PSS EC钥", 'RSA验PSS(EC钥, %s, "SHA256", 20, %s)' % (hexs(d), hexs(s20)), "假")
+pn = k1.private_numbers()
+N1, D1 = pn.public_numbers.n, pn.d
+
+
+def raw_sign(em):
+    return pow(int.from_bytes(em, "big"), D1, N1).to_bytes(256, "big").hex()
+
+
+d = hashlib.sha256(MSG).digest()
+em = b"\0\1" + b"\xff" * (256 - 3 - 19 - 32) + b"\0" + bytes.fromhex(PREFIX["SHA256"]) + d
+case("PKCS1 手造EM", 'RSA验PKCS1(钥, %s, %s, %s)' % (hexs(d.hex()), hexs(PREFIX["SHA256"]), hexs(raw_sign(em))), "真")
+bad = em[:20] + b"\0" + em[21:]
+case("PKCS1 填充里有零", 'RSA验PKCS1(钥, %s, %s, %s)' % (hexs(d.hex()), hexs(PREFIX["SHA256"]), hexs(raw_sign(bad))), "假")
+case("PKCS1 首字节非零", 'RSA验PKCS1(钥, %s, %s, %s)' % (hexs(d.hex()), hexs(PREFIX["SHA256"]), hexs(raw_sign(b"\1" + em[1:]))), "假")
+top = b"\x80" + b"\0" * 254 + b"\xbc"
+case("PSS 首位为一", 'RSA验PSS(钥, %s, "SHA256", 32, %s)' % (hexs(d.hex()), hexs(raw_sign(top))), "假")
 case("MGF1 零长", 'MGF1("x", 0, "MD5") == ""', "真")
 case("MGF1 SHA1 21字节", '摘要转十六进制(MGF1("seed", 21, "SHA1"))',
      (hashlib.sha1(b"seed\0\0\0\0").digest() + hashlib.sha1(b"seed\0\0\0\1").digest()[:1]).hex())
@@ -234,6 +250,10 @@ pub = "04" + pt.x.to_bytes(32, "big").hex() + pt.y.to_bytes(32, "big").hex()
 d64 = hashlib.sha512(MSG).digest()
 sig = k.sign(d64, ec.ECDSA(utils.Prehashed(hashes.SHA512()))).hex()
 case("ECDSA P-256 64字节摘要", 'ECDSA验({"类": "EC", "曲线": "2a8648ce3d030107", "点": %s}, %s, %s)' % (hexs(pub), hexs(d64.hex()), hexs(sig)), "真")
+z = bytes(32)
+sigz = k.sign(z, ec.ECDSA(utils.Prehashed(hashes.SHA256()))).hex()
+case("ECDSA P-256 全零摘要", 'ECDSA验({"类": "EC", "曲线": "2a8648ce3d030107", "点": %s}, %s, %s)' % (hexs(pub), hexs(z.hex()), hexs(sigz)), "真")
+case("ECDSA P-256 摘要等于q", 'ECDSA验({"类": "EC", "曲线": "2a8648ce3d030107", "点": %s}, %s, %s)' % (hexs(pub), hexs("%064x" % ORDER["P-256"]), hexs(sigz)), "真")
 case("ECDSA RSA钥", 'ECDSA验(钥, %s, "")' % hexs(d64.hex()), "假")
 case("ECDSA 空曲线", 'ECDSA验({"类": "EC", "曲线": "", "点": %s}, %s, "")' % (hexs(pub), hexs(d64.hex())), "假")
 case("ECDSA 其他曲线", 'ECDSA验({"类": "EC", "曲线": "2b8104000a", "点": %s}, %s, "")' % (hexs(pub), hexs(d64.hex())), "假")
@@ -452,7 +472,10 @@ case("Ed25519", '验签(钥, %s, 数据, %s)' % (hexs(algid("2b6570")), hexs(s))
 case("不是SEQUENCE", '验签(钥, %s, 数据, %s)' % (hexs(oid(OIDS["SHA256"]).hex()), hexs(s)), "错误 TLS:签名 AlgorithmIdentifier 格式错误")
 case("空标识", '验签(钥, "", 数据, %s)' % hexs(s), "错误 TLS:DER 截断")
 case("空SEQUENCE", '验签(钥, %s, 数据, %s)' % (hexs("3000"), hexs(s)), "错误 TLS:DER 截断")
-case("缓存形状不符", '验签(EC钥, %s, 数据, %s, {"曲线": {}, "G表": {}}) 与 !是TLS缓存({"曲线": {}})' % (hexs(algid(ECOID["SHA256"])), hexs(es)), "真")
+lines_tk.append('变量 假缓存 = {"证书": {}, "曲线": {}, "G表": {}, "根库": ""}')
+case("缓存形状不符", '验签(EC钥, %s, 数据, %s, 假缓存)' % (hexs(algid(ECOID["SHA256"])), hexs(es)), "真")
+case("缓存形状不符 未动", '[长度(假缓存["曲线"]), 长度(假缓存["G表"])]', "[0, 0]")
+case("缓存是整数", '验签(EC钥, %s, 数据, %s, 7)' % (hexs(algid(ECOID["SHA256"])), hexs(es)), "真")
 
 
 def pss(hn, salt, mgf=None):
