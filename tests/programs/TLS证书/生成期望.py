@@ -11,7 +11,7 @@ import hashlib, ipaddress, os, subprocess, sys, tempfile
 from cryptography import x509
 from cryptography.x509.oid import NameOID, ExtensionOID
 from cryptography.hazmat.primitives import serialization
-from cryptography.hazmat.primitives.asymmetric import rsa, ec
+from cryptography.hazmat.primitives.asymmetric import rsa
 
 DIR = "库/证书"
 CERTS = ["根RSA", "中间EC", "叶EC", "叶RSA", "旧版V1"]
@@ -356,8 +356,10 @@ HAND = [
     ("公钥位串未对齐", CERT(spki=SPKI(SEQ(OID("2b6570")), bytes(32), unused=1)), [], E + "TLS:SPKI BIT STRING 未对齐"),
     ("公钥缺位串", CERT(spki=SEQ(SEQ(OID("2a8648ce3d0201")), OCT(POINT))), [], E + "TLS:SPKI 缺少 BIT STRING"),
     ("公钥算法空", CERT(spki=SEQ(SEQ(), tlv(0x03, b"\x00" + POINT))), [], E + "TLS:DER 期待 OID"),
-    ("EC参数不定长", CERT(spki=SEQ(H("3009") + OID("2a8648ce3d0201")[0:9] + H("0680"), tlv(0x03, b"\x00" + POINT))),
+    ("EC参数不定长", CERT(spki=SEQ(H("300b") + OID("2a8648ce3d0201") + H("0680"), tlv(0x03, b"\x00" + POINT))),
         [], E + "TLS:DER 不允许不定长"),
+    ("RSA参数不读", CERT(spki=SEQ(H("300d") + OID("2a864886f70d010101") + H("0680"), tlv(0x03, b"\x00" + RSAKEY("05")))),
+        ["公钥"], "公钥={类:525341,模:05,指数:010001}"),
     # distinguished names
     ("最后的CN为准", CERT(subject=NAME(CN("first"), SET(SEQ(OID("55040a"), UTF8("Org"))), CN("last"))), ["主体CN"],
         "主体CN=" + b"last".hex()),
@@ -431,7 +433,7 @@ HAND = [
     ("密钥用法太短", EXT_CERT(EXT("551d0f", H("030100"))), ["密钥用法", "有密钥用法"], "密钥用法=%s 有密钥用法=真" % KU0),
     ("密钥用法构造型", EXT_CERT(EXT("551d0f", H("2304030200ff"))), ["密钥用法"], "密钥用法=" + KU0),
     ("密钥用法未用位照算", EXT_CERT(EXT("551d0f", H("03020704"))), ["密钥用法"], "密钥用法={数字签名:假,签证书:真}"),
-    ("扩展用途", EXT_CERT(EXT("551d25", H("3012") + H("0500") + OID("551d2500") + H("0600") + OID("551d2500")[0:0] + OID("2b06010505070301"))),
+    ("扩展用途", EXT_CERT(EXT("551d25", SEQ(H("0500"), OID("551d2500"), H("0600"), OID("2b06010505070301")))),
         ["扩展密钥用法", "有扩展密钥用法"], "扩展密钥用法=[%s,,%s] 有扩展密钥用法=真" % (b"551d2500".hex(), b"2b06010505070301".hex())),
     # name constraints
     ("名称约束DNS", EXT_CERT(EXT("551d1e", H("3012a010300e820c") + b"a.example.co")), ["名称约束", "有名称约束"],
