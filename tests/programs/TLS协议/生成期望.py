@@ -6,6 +6,8 @@ structures with Python's struct module.
 密钥编排.out: the TLS 1.3 key schedule on the inputs of RFC 8448 (its secrets,
 keys and IVs come out as listed there) and the TLS 1.2 PRF, computed with
 hmac/hashlib and the HKDF of python3-cryptography.
+记录保护.out: the protected records as AES-GCM and ChaCha20-Poly1305 of
+python3-cryptography seal them under the TLS 1.3 and TLS 1.2 rules.
 Run from this directory: /usr/bin/python3 生成期望.py
 """
 import struct
@@ -115,7 +117,48 @@ def key_schedule_out():
     return "\n".join(out) + "\n"
 
 
+def record_protection_out():
+    from cryptography.hazmat.primitives.ciphers.aead import AESGCM, ChaCha20Poly1305
+
+    def nonce(iv, seq):
+        return bytes(a ^ b for a, b in zip(iv, bytes(4) + seq.to_bytes(8, "big")))
+
+    out = []
+    for version, suite, ivlen in ((0x0304, 0x1301, 12), (0x0304, 0x1303, 12), (0x0303, 0xC02F, 4), (0x0303, 0xCCA8, 12)):
+        aes = suite in (0x1301, 0xC02F)
+        key, iv = bytes([0x11]) * (16 if aes else 32), bytes([0x22]) * ivlen
+        aead = AESGCM(key) if aes else ChaCha20Poly1305(key)
+        out.append("== 版本 %d 套件 %d" % (version, suite))
+        seq = 0
+        for ctype, data in ((22, b"\x14\x00\x00\x0c" + b"\xaa" * 12), (23, b"hello"), (23, b"hello"), (23, b"")):
+            if version == 0x0304:
+                inner = data + bytes([ctype])
+                header = bytes([23, 3, 3]) + struct.pack(">H", len(inner) + 16)
+                payload = aead.encrypt(nonce(iv, seq), inner, header)
+            else:
+                ad = seq.to_bytes(8, "big") + bytes([ctype, 3, 3]) + struct.pack(">H", len(data))
+                if aes:
+                    payload = seq.to_bytes(8, "big") + aead.encrypt(iv + seq.to_bytes(8, "big"), data, ad)
+                else:
+                    payload = aead.encrypt(nonce(iv, seq), data, ad)
+                header = bytes([ctype if version == 0x0303 else 23, 3, 3]) + struct.pack(">H", len(payload))
+            seq += 1
+            out.append("封 %d %s %s cseq %d" % (ctype, header.hex(), payload.hex(), seq))
+            out.append("  开 %d %s sseq %d" % (ctype, data.hex(), seq))
+        out.append("  过短 TLS:AEAD 密文过短 sseq 4")
+        out.append("  标签错 TLS:AEAD 标签校验失败 sseq 4")
+        if version == 0x0303:
+            out.append("  AES 23 字节 %s sseq 4" % ("TLS:AEAD 密文过短" if aes else "TLS:AEAD 标签校验失败"))
+            out.append("  类型不符 TLS:AEAD 标签校验失败 sseq 4")
+        else:
+            out += ["  内层 [104, 105, 23, 0, 0, 0] 23 6869 sseq 5", "  内层 [0, 0, 22] 22 0000 sseq 6",
+                    "  内层 [21] 21  sseq 7", "  内层 [] TLS:空的内层记录 sseq 8",
+                    "  内层 [0, 0] TLS:空的内层记录 sseq 9", "  类型不符 TLS:AEAD 标签校验失败 sseq 9"]
+    return "\n".join(out) + "\n"
+
+
 if __name__ == "__main__":
-    for name, make in (("客户端问候.out", client_hello_out), ("密钥编排.out", key_schedule_out)):
+    for name, make in (("客户端问候.out", client_hello_out), ("密钥编排.out", key_schedule_out),
+                       ("记录保护.out", record_protection_out)):
         with open(name, "w") as f:
             f.write(make())
