@@ -49,6 +49,9 @@ CASES = [
      "localhost", "12", "版本 771 密码 49195 钥长 16 | " + OK),
     ("12-ecdsa-chacha", EC + ["-tls1_2", "-cipher", "ECDHE-ECDSA-CHACHA20-POLY1305", "-no_ticket"],
      "localhost", "13", "版本 771 密码 52393 钥长 32 | " + OK),
+    # a server that asks for a client certificate: the client answers without one
+    ("13-cert-request", RSA + ["-tls1_3", "-verify", "1"], "localhost", "13", "版本 772 密码 4865 钥长 16 | " + OK),
+    ("12-cert-request", EC + ["-tls1_2", "-verify", "1"], "localhost", "13", "版本 771 密码 49195 钥长 16 | " + OK),
     ("12-only-server-13-entry", RSA + ["-tls1_2"], "localhost", "13", "版本 771 密码 49199 钥长 16 | " + OK),
     # OpenSSL answers a ClientHello without supported_versions with an alert
     ("13-server-12-entry", RSA + ["-tls1_3"], "localhost", "12",
