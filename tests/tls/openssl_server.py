@@ -58,6 +58,9 @@ CASES = [
      "TLS:服务器告警 protocol_version(70,致命)(服务器不支持 TLS 1.3)"),
     ("untrusted", ["-cert", "服务他.pem", "-key", "服务他.key"], "localhost", "13",
      "TLS:证书链无法验证到受信根(叶 localhost,签发者 tovik untrusted CA)"),
+    # the debugging entry checks no certificate
+    ("test-entry-untrusted", ["-cert", "服务他.pem", "-key", "服务他.key", "-tls1_2"], "other.example", "测试",
+     "版本 771 密码 49199 钥长 16 | " + OK),
     ("wrong-host", RSA, "wrong.example", "13", "TLS:证书主机名不匹配(期望 wrong.example,证书 CN=localhost)"),
     ("early-close", "close", "localhost", "13", "TLS:期待 ServerHello 记录(收到记录类型 0)"),
     ("early-close-12", "close", "localhost", "12", "TLS:期待 ServerHello 记录(收到记录类型 0)"),
