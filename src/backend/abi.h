@@ -119,6 +119,8 @@ inline constexpr int64_t 全局_网络就绪 = 0x1F8;
 inline constexpr int64_t 全局_网限时表 = 0x200;
 inline constexpr int64_t 全局_DNS警告 = 0x290;
 inline constexpr int64_t 全局_网限时锁 = 0x298;  // spin lock of the table: 0 free, 1 held
+// PE: the thread's last-error value (TEB+0x68) right after the latest 原调用指针
+inline constexpr int64_t 全局_Win末错 = 0x2A0;
 
 // the collector's, the scheduler lock's and the stop-the-world slots
 inline constexpr int64_t 全局_表项数 = 0x170;     // next entry index, holes included (atomic add)
@@ -186,7 +188,7 @@ inline constexpr int64_t 运行时全局槽[] = {
     // console input
     全局_输入结束, 全局_读字节, 全局_信号动作, 全局_轮询记录, 全局_原始模式, 全局_保存终端,
     // network client
-    全局_网限时表, 全局_DNS警告, 全局_网限时锁,
+    全局_网限时表, 全局_DNS警告, 全局_网限时锁, 全局_Win末错,
 };
 
 // strings: a flat record is [byte count][code points][bytes]; a rope node is

@@ -326,6 +326,16 @@ std::optional<运行调用项> 运行调用(std::string_view 名, size_t 参数�
       {"连接到", "原生_连接到默认", "原生_连接到", 2},
       {"连接到超时", "原生_连接到默认", "原生_连接到", 2},
   };
+  if (名 == "网页请求") {
+    // counts 1, 2 and 3 have entries of their own; any other count takes
+    // the four-argument entry, which refuses it
+    static constexpr std::string_view 例[] = {"原生_网页请求一", "原生_网页请求二", "原生_网页请求三"};
+    if (参数数 >= 1 && 参数数 <= 3) {
+      const int k = static_cast<int>(参数数);
+      return 运行调用项{例[参数数 - 1], k, k, 0};
+    }
+    return 运行调用项{"原生_网页请求", 4, 4, 0};
+  }
   for (const auto& d : 双)
     if (d.名 == 名)
       return 运行调用项{参数数 == static_cast<size_t>(d.短数) ? d.短 : d.长, d.短数, d.短数 + 1, 0};

@@ -47,6 +47,7 @@ inline std::string 模块无函数或结构体(std::string_view m, std::string_v
   return 括("模块「", m, "」中没有函数或结构体「").append(f).append("」");
 }
 inline std::string 参数个数不符(std::string_view n) { return 括("「", n, "」参数个数不符"); }
+inline std::string 不需要参数(std::string_view n) { return 括("「", n, "」不需要参数"); }
 inline std::string 需要参数(std::string_view n, int k) {
   return std::string(n).append(" 需要 ").append(std::to_string(k)).append(" 个参数");
 }

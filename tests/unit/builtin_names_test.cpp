@@ -69,7 +69,7 @@ TEST(BuiltinNames, RuntimeCallRoutines) {
   const std::set<std::string_view> 按数选 = {"排序",     "继承",     "正则匹配", "正则全匹配", "正则查找",
                                              "正则全部", "正则分组", "正则替换", "正则分割", "套接字接收",
                                              "监听",     "监听队列", "UDP绑定",  "UDP接收自",  "连接到",
-                                             "连接到超时"};
+                                             "连接到超时", "网页请求"};
   std::set<std::string_view> 例程;
   for (auto n : 内置名::内置调用名())
     if (!按数选.count(n))

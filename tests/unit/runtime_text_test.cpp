@@ -143,9 +143,9 @@ const std::set<std::string> 原语 = {
     "原打开", "原读", "原定位", "原关闭", "原删除", "原建目录", "原宽串", "原窄串", "原命令行", "原调用指针",
     // socket primitives and the builtins the network client is written with
     "原初始化网络", "原网读", "原网写", "转字符串", "转整数", "子串", "查找", "分割", "替换", "去空白", "转小写",
-    "字节数组", "追加", "包含"};
-// Functions the text does not have yet: none at present.
-const std::set<std::string> 后续提供 = {};
+    "字节数组", "追加", "包含", "键", "值", "拼串", "抛出", "原生TLS支持", "内置CA证书"};
+// Functions outside the text: the TLS module (or its stub) under the alias TLS.
+const std::set<std::string> 后续提供 = {"客户端握手", "客户端握手12", "发送应用数据", "接收全部"};
 
 struct 调用 {
   std::string 名;  // "原生运行时.X" for a qualified call

@@ -1,5 +1,6 @@
 // The builtin dispatcher, printing and error printing, and 长度.
 #pragma once
+#include <cstdlib>
 #include <vector>
 
 #include "backend/abi.h"
@@ -7,6 +8,7 @@
 #include "middle/arg_binding.h"
 #include "middle/builtin_names.h"
 #include "middle/messages.h"
+#include "modules/stdlib_index.h"
 
 namespace 生成 {
 
@@ -42,7 +44,27 @@ bool 生成器<后端>::分派内置(const 调用节点* n, std::string_view 名
   if (生成库内置(n, 名)) return true;
   if (名 == "原系统" && B.有原系统()) return 生成原系统(n), true;
   if (名 == "原网写" || 名 == "原网读") return 生成网读写(n, 名 == "原网写"), true;
+  if (名 == "原生TLS支持" || 名 == "内置CA证书") return 生成TLS常量(n, 名), true;
   return B.生成本端原语(n, 名);
+}
+
+// Constants the compiler writes into the program: whether the TLS client is
+// in it, and the embedded bundle of public root certificates (empty without
+// the client or with TKC_NO_EMBEDDED_CA=1).
+template <class 后端>
+void 生成器<后端>::生成TLS常量(const 调用节点* n, std::string_view 名) {
+  后端& B = 后();
+  if (!n->参数.empty()) 报错(n->行, 生成消息::不需要参数(名));
+  if (名 == "原生TLS支持") {
+    B.标置(2);
+    B.载置短立即(需要HTTPS ? 1 : 0);
+    return;
+  }
+  const char* 不嵌 = std::getenv("TKC_NO_EMBEDDED_CA");
+  const bool 嵌 = 需要HTTPS && !(不嵌 && std::string_view(不嵌) == "1");
+  auto* 串 = 池().新<字面节点>(节点种::STR, n->行);
+  串->值 = 池().存(嵌 ? 原生内置CA文本() : std::string_view());
+  B.生成值(串);
 }
 
 // 原网写 / 原网读(socket, buffer, count) as the raw system call: on Linux
@@ -204,6 +226,7 @@ void 生成器<后端>::生成长度(const 调用节点* n) {
   template void 生成::生成器<B>::发值转串(int64_t);                          \
   template void 生成::生成器<B>::生成原系统(const 调用节点*);                \
   template void 生成::生成器<B>::生成网读写(const 调用节点*, bool);          \
+  template void 生成::生成器<B>::生成TLS常量(const 调用节点*, std::string_view); \
   template void 生成::生成器<B>::生成打印(const 调用节点*);                  \
   template void 生成::生成器<B>::生成打印错误(const 调用节点*);              \
   template void 生成::生成器<B>::生成长度(const 调用节点*);

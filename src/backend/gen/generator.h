@@ -336,6 +336,7 @@ class 生成器 : public 生成状态 {
   bool 分派内置(const 调用节点* n, std::string_view 名);
   void 生成原系统(const 调用节点* n);
   void 生成网读写(const 调用节点* n, bool 写);
+  void 生成TLS常量(const 调用节点* n, std::string_view 名);
   void 发值转串(int64_t V);
   void 生成打印(const 调用节点* n);
   void 生成打印错误(const 调用节点* n);

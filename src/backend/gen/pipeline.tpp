@@ -5,6 +5,7 @@
 #include <string>
 
 #include "backend/gen/generator.h"
+#include "backend/feature_scan.h"
 #include "backend/trimming.h"
 #include "frontend/field_check.h"
 #include "frontend/lint.h"
@@ -58,7 +59,15 @@ void 生成器<后端>::生成其余(载入模块* 主, double t) {
 
   // ---- features: the scan for HTTPS and system libraries runs here once
   // those builtins exist; 需要输出值 is also set by the print generator
-  需要HTTPS = false;
+  {
+    bool 用到 = false;
+    for (载入模块* m : 模块序) {
+      for (节点* s : m->语句) 用到 = 用到 || 特征::用到HTTPS(s);
+      for (函数记录* f : m->函数)
+        for (节点* s : f->体) 用到 = 用到 || 特征::用到HTTPS(s);
+    }
+    需要HTTPS = 载入器.需要HTTPS(用到);
+  }
   B.动态链接 = false;
   需要调度 = B.共享库 || B.动态链接;
   // A PE image keeps its header size when it links dynamically.
@@ -84,7 +93,7 @@ void 生成器<后端>::生成其余(载入模块* 主, double t) {
   载入模块* rt = *模块表.找("#原生运行时");
   if (!rt->语句.empty()) B.发调用(函数标签("#原生运行时", "#运行时初始化"));
   B.发跳("rt程序入口");
-  载入模块& TLS = 载入器.载入TLS(需要HTTPS);
+  载入模块& TLS = 载入器.载入TLS(需要HTTPS);  // 需要HTTPS already holds TKC_MINIMAL_HTTP
   // the TLS module's declarations are folded here once constant folding exists
 
   裁剪::排程序种子<后端, 直调节点>(B, 种_直调, 主, TLS);

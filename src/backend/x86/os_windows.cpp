@@ -156,6 +156,11 @@ void 原生x86后端::生成OS原语(const 调用节点* n, std::string_view 名
     for (int i = 0; i < 4; ++i) 指令_出槽(寄[i], S[i] + 8);
     指令_出槽(r11, F + 8);
     发3(0xD3FF41);  // call r11
+    // the last error before anything can clear it (TlsGetValue does)
+    发字节(0x65);
+    发4(0x25148B44);  // mov r10d, gs:[0x68]
+    发4(0x68);
+    指令_存全局(生成abi::全局_Win末错, r10);
     指令_寄存器(rdx, rax);
     指令_移32(rax, 1);
     win收尾(*this);

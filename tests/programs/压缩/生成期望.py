@@ -132,6 +132,27 @@ def dyn_bad_code():
     b.code(3, 2)
     return b.bytes()
 
+def dyn_sparse(lit_syms, data_codes):
+    """A dynamic block whose literal/length code has only lit_syms (2-bit codes, in
+    symbol order) and whose distance code is empty; then the given 2-bit codes."""
+    b = Bits(); b.put(1, 1); b.put(2, 2); b.put(0, 5); b.put(0, 5); b.put(12, 4)
+    order = [16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2]
+    for sym in order: b.put(2 if sym in (0, 2, 16, 18) else 0, 3)   # 0 -> 00, 2 -> 01, 16 -> 10, 18 -> 11
+    lengths = [2 if i in lit_syms else 0 for i in range(257)] + [0]
+    i = 0
+    while i < len(lengths):
+        if lengths[i] == 2:
+            b.code(1, 2); i += 1
+            continue
+        run = 0
+        while i + run < len(lengths) and lengths[i + run] == 0 and run < 138: run += 1
+        if run >= 11:
+            b.code(3, 2); b.put(run - 11, 7); i += run
+        else:
+            b.code(0, 2); i += 1
+    for c in data_codes: b.code(c, 2)
+    return b.bytes()
+
 def fixed(*ops):
     b = Bits(); b.put(1, 1); b.put(1, 2)
     for c, k in ops: b.code(c, k)
@@ -159,6 +180,8 @@ BAD_Z = [
     ("重复无前", Z(dyn_rep_first()).hex(), 10),
     ("码长超出", Z(dyn_too_many()).hex(), 10),
     ("无效码", Z(dyn_bad_code()).hex(), 10),
+    ("字面无效码", Z(dyn_sparse((97, 256), (0, 3))).hex(), 10),
+    ("距离无效码", Z(dyn_sparse((97, 256, 257), (0, 2))).hex(), 10),
     ("长度码286", Z(fixed(LIT_A, lencode(286))).hex(), 10),
     ("距离码30", Z(fixed(LIT_A, lencode(257), (30, 5))).hex(), 10),
     ("距离超出", Z(fixed(LIT_A, lencode(257), (1, 5))).hex(), 10),
@@ -197,7 +220,7 @@ ERR = {
     "预置字典": "解压:不支持预置字典", "截断Huffman": "解压:数据提前结束", "截断存储数据": "解压:存储块数据被截断",
     "截断存储头": "解压:存储块头被截断", "存储长度": "解压:存储块长度校验失败", "缺Adler": "解压:缺少 Adler32",
     "Adler错": "解压:Adler32 校验失败", "块类型3": "解压:未知的块类型", "重复无前": "解压:重复码缺少前值",
-    "码长超出": "解压:码长数量超出", "无效码": "解压:无效的 Huffman 码", "长度码286": "解压:非法长度码",
+    "码长超出": "解压:码长数量超出", "无效码": "解压:无效的 Huffman 码", "字面无效码": "解压:无效的 Huffman 码", "距离无效码": "解压:无效的 Huffman 码", "长度码286": "解压:非法长度码",
     "距离码30": "解压:非法距离码", "距离超出": "解压:距离超出已解压数据", "超容量字面": "解压:输出超过期望大小",
     "超容量匹配": "解压:输出超过期望大小", "超容量存储": "解压:输出超过期望大小", "炸弹": "解压:输出超过期望大小",
     "g过短": "gzip:数据过短", "g魔数": "gzip:魔数不符", "g方法": "gzip:不支持的压缩方法", "g扩展过长": "gzip:头部被截断",

@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""HTTPS transports against a real openssl s_server on 127.0.0.1.
+
+A throw-away CA signs a certificate for 127.0.0.1; s_server answers with its
+-www status page.  Checked here: TOVIK_HTTPS=curl on the Linux targets (the
+curl process trusts the test CA, then a store without it), and on Windows
+under wine the WinHTTP transport, which trusts only the system store and so
+refuses the test certificate with the certificate message.  Environment
+variables that would select the built-in TLS client (SSL_CERT_FILE and the
+TOVIK_CA_* settings) are cleared.
+"""
+import argparse
+import os
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+WINE = "/usr/lib/wine/wine64"
+
+
+def free_port():
+    s = socket.socket()
+    s.bind(("127.0.0.1", 0))
+    p = s.getsockname()[1]
+    s.close()
+    return p
+
+
+def openssl(*args, cwd):
+    subprocess.run(["openssl", *args], cwd=cwd, check=True, capture_output=True)
+
+
+def make_certs(d):
+    openssl("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "ca.key", "-out", "ca.pem",
+            "-days", "2", "-subj", "/CN=tovik test CA", cwd=d)
+    openssl("req", "-newkey", "rsa:2048", "-nodes", "-keyout", "srv.key", "-out", "srv.csr",
+            "-subj", "/CN=127.0.0.1", cwd=d)
+    with open(os.path.join(d, "ext"), "w") as f:
+        f.write("subjectAltName=IP:127.0.0.1\n")
+    openssl("x509", "-req", "-in", "srv.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
+            "-out", "srv.pem", "-days", "2", "-extfile", "ext", cwd=d)
+
+
+def wait_port(port):
+    for _ in range(100):
+        try:
+            socket.create_connection(("127.0.0.1", port), 0.2).close()
+            return
+        except OSError:
+            time.sleep(0.05)
+    raise SystemExit("s_server did not start")
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--tovik", required=True)
+    a = ap.parse_args()
+    if subprocess.run(["which", "openssl"], capture_output=True).returncode != 0:
+        raise SystemExit("openssl is missing (the test command installs it)")
+    failures = 0
+    with tempfile.TemporaryDirectory() as d:
+        make_certs(d)
+        port = free_port()
+        srv = subprocess.Popen(["openssl", "s_server", "-accept", f"127.0.0.1:{port}", "-cert", "srv.pem",
+                                "-key", "srv.key", "-www", "-quiet"], cwd=d,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            wait_port(port)
+            base = {k: v for k, v in os.environ.items()
+                    if k not in ("SSL_CERT_FILE", "TOVIK_CA_FILE", "TOVIK_CA_EMBEDDED", "CURL_CA_BUNDLE",
+                                 "TOVIK_HTTP", "TOVIK_HTTPS")}
+            base["TKC_MINIMAL_HTTP"] = "1"  # the transports checked here need no built-in TLS client
+            cases = [
+                ("x86_64-linux-gnu", [], {"TOVIK_HTTPS": "curl", "CURL_CA_BUNDLE": os.path.join(d, "ca.pem")}, "200 真\n"),
+                ("aarch64-linux-gnu", ["qemu-aarch64-static"], {"TOVIK_HTTPS": "curl", "CURL_CA_BUNDLE": os.path.join(d, "ca.pem")}, "200 真\n"),
+                ("x86_64-linux-gnu", [], {"TOVIK_HTTPS": "curl", "CURL_CA_BUNDLE": os.path.join(d, "srv.key")}, "网页请求失败:curl: \n"),
+                ("x86_64-windows-gnu", [WINE], {"WINEDEBUG": "-all", "WINEPREFIX": os.path.join(tempfile.gettempdir(), "tovik-wineprefix")},
+                 f"证书验证失败「127.0.0.1:{port}」\n"),
+            ]
+            for target, runner, extra, want in cases:
+                exe = os.path.join(d, "req-" + target + (".exe" if "windows" in target else ""))
+                env = dict(base, **extra)
+                r = subprocess.run([a.tovik, "--target", target, os.path.join(HERE, "请求.tk"), "-o", exe],
+                                   capture_output=True, env=env)
+                if r.returncode != 0:
+                    raise SystemExit(r.stderr.decode())
+                out = subprocess.run(runner + [exe, str(port)], capture_output=True, env=env, timeout=120)
+                got = out.stdout.decode()
+                if got.startswith("网页请求失败:curl: "):
+                    got = "网页请求失败:curl: \n"
+                label = f"{target} {' '.join(k + '=' + os.path.basename(v) for k, v in extra.items() if k.startswith(('TOVIK', 'CURL')))}"
+                if got != want:
+                    failures += 1
+                    print(f"FAIL {label}\n--- want\n{want}--- got\n{got}{out.stderr.decode()[-400:]}")
+                else:
+                    print(f"ok   {label}")
+        finally:
+            srv.terminate()
+            try:
+                srv.wait(5)
+            except subprocess.TimeoutExpired:
+                srv.kill()
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
