@@ -87,6 +87,10 @@ O = Good Org
 subjectAltName = DNS:www.ok.test,email:a@ok.test,email:b@evil.test,URI:https://h.ok.test/x
 [nc_mail_excl]
 subjectAltName = DNS:www.ok.test,email:bad@ok.test
+[nc_edge_in]
+subjectAltName = DNS:www.ok.test,DNS:OK.TEST.,DNS:a.b.ok.test
+[nc_edge_out]
+subjectAltName = DNS:www.ok.test,DNS:xok.test
 [nc_dns_only]
 subjectAltName = DNS:www.ok.test
 [nc_mail_out]
@@ -176,6 +180,9 @@ sign 约束库 中约束 叶约束内 "www.ok.test" nc_in
 sign 约束库 中约束 叶约束外 "www.ok.test" nc_out
 sign 约束库 中约束 叶约束排除 "www.ok.test" nc_excl
 sign 约束库 中约束 叶约束IP外 "www.ok.test" nc_ip
+sign 约束库 中约束 叶约束边界内 "www.ok.test" nc_edge_in
+sign 约束库 中约束 叶约束边界外 "www.ok.test" nc_edge_out
+sign 约束库 中约束 叶约束CN "www.other.test" leaf_nosan
 # 与中间证书同名、另一把密钥:按名字找到的它验不过叶的签名
 sign 根库 根 中冒名 "Test Intermediate" inter
 sign 中库 中冒名 应答者冒签 "Fake Responder" responder
