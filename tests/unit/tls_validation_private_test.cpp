@@ -154,7 +154,7 @@ TEST(TLS验证私有, HostNames) {
   核对(表);
 }
 
-// The DNS, IP, mail and URI-host tables of the subtree matchers.
+// The DNS, mail, URI-host, IP and directory-name tables of the subtree matchers.
 TEST(TLS验证私有, SubtreeMatchers) {
   std::vector<例> 表;
   const std::vector<std::vector<std::string>> dns = {
