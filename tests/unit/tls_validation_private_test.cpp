@@ -72,6 +72,20 @@ const char* 程序头 = R"(@引入 TLS
     返回 r
 函数 叶():
     返回 {"序列号": H("0001")}
+函数 夹具(名):
+    返回 读文件(夹具目录 + 名)
+函数 中():
+    返回 TLS.解析证书(夹具("中.der"))
+函数 中CRL():
+    返回 TLS.解析CRL(夹具("中.crl.der"))
+函数 此秒():
+    返回 TLS.时间转秒(中CRL()["此"])
+函数 下秒():
+    返回 TLS.时间转秒(中CRL()["下"])
+函数 改签名():
+    变量 r = 中CRL()
+    r["tbs"] = r["tbs"] + "x"
+    返回 r
 )";
 
 std::vector<std::string> 跑(const std::vector<例>& 表, std::string* 诊断) {
@@ -83,7 +97,7 @@ std::vector<std::string> 跑(const std::vector<例>& 表, std::string* 诊断) {
   for (std::string 行; std::getline(行流, 行);)
     if (行 != "@私有") 去私有 += 行 + "\n";
   写测试文件(d / "库根/网络与协议/TLS.tk", 去私有);
-  std::string 源 = 程序头;
+  std::string 源 = std::string("常量 夹具目录 = \"") + TOVIK_SOURCE_DIR "/tests/programs/TLS验证/证书/\"\n" + 程序头;
   for (const 例& e : 表) 源 += "试(() => " + e.式 + (e.原样 ? ", 真)\n" : ", 假)\n");
   写测试文件(d / "试.tk", 源);
   const std::string 命令 = "cd " + 原生驱动::壳引号(d.路径) + " && TKC_STDLIB=" + 原生驱动::壳引号(d / "库根") + " " +
@@ -323,6 +337,22 @@ TEST(TLS验证私有, OcspReadingAndTimes) {
       {"TLS.验证OCSP响应(单(\"20251201000000Z\", \"20251231235500Z\"), 叶(), 假, 1767225600)", "错误 TLS:OCSP 验证找不到签发证书", true},
       {"TLS.验证OCSP响应(单(\"20251201000000Z\", \"20251231235500Z\"), 叶(), 假, 1767225601)", "错误 TLS:OCSP 响应已过期", true},
       {"TLS.验证OCSP响应(空单(), 叶(), 假, 0)", "错误 TLS:OCSP 响应不含任何 SingleResponse", true},
+  });
+}
+
+// A CRL judges the certificates of its issuer while it is fresh: up to 300 s
+// before its thisUpdate and 300 s past its nextUpdate; another issuer's name
+// or a signature that does not verify makes it unusable.
+TEST(TLS验证私有, CrlUsable) {
+  核对({
+      {"TLS.CRL可用(中(), 中CRL(), 此秒() - 300)", "真"},
+      {"TLS.CRL可用(中(), 中CRL(), 此秒() - 301)", "假"},
+      {"TLS.CRL可用(中(), 中CRL(), 下秒() + 300)", "真"},
+      {"TLS.CRL可用(中(), 中CRL(), 下秒() + 301)", "假"},
+      {"TLS.CRL可用(TLS.解析证书(夹具(\"根.der\")), 中CRL(), 此秒())", "假"},
+      {"TLS.CRL可用(中(), 改签名(), 此秒())", "假"},
+      {"TLS.CRL检查吊销(中CRL(), TLS.解析证书(夹具(\"叶.der\")))", "假"},
+      {"TLS.CRL检查吊销(中CRL(), TLS.解析证书(夹具(\"叶吊销.der\")))", "错误 TLS:证书已被 CRL 吊销(revoked.example.test)", true},
   });
 }
 
