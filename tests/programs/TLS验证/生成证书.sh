@@ -97,6 +97,18 @@ subjectAltName = DNS:www.ok.test
 subjectAltName = DNS:www.ok.test,email:b@evil.test
 [nc_uri_out]
 subjectAltName = DNS:www.ok.test,URI:https://h.ok.test/,URI:http://evil.test/
+[inter_cdp1]
+basicConstraints = critical,CA:TRUE
+keyUsage = critical,keyCertSign,cRLSign
+crlDistributionPoints = URI:http://127.0.0.1:47381/root.crl
+[inter_cdp2]
+basicConstraints = critical,CA:TRUE
+keyUsage = critical,keyCertSign,cRLSign
+crlDistributionPoints = URI:http://127.0.0.1:47382/root.crl
+[inter_cdp3]
+basicConstraints = critical,CA:TRUE
+keyUsage = critical,keyCertSign,cRLSign
+crlDistributionPoints = URI:http://127.0.0.1:47383/root.crl
 [cdp1]
 subjectAltName = DNS:cdp.example.test
 crlDistributionPoints = URI:ldap://crl.example.test/x,URI:http://127.0.0.1:47381/ca.crl,URI:http://127.0.0.1:47389/ca.crl
@@ -171,6 +183,12 @@ sign 中库 中 叶吊销 "revoked.example.test" leaf
 # 分发点在本机固定端口;测试程序取第一个能监听的端口,同时跑的几份测试互不干扰
 for i in 1 2 3; do sign 中库 中 叶CDP$i "cdp.example.test" cdp$i; done
 sign 中库 中 叶CDP坏 "cdp.example.test" cdp_bad
+# 分发点在中间证书上:只有 TOVIK_CRL=all 才去取
+for i in 1 2 3; do
+    sign 根库 根 中CDP$i "CDP Intermediate" inter_cdp$i
+    newdb 全库$i
+    sign 全库$i 中CDP$i 叶全$i "www.example.test" leaf
+done
 sign 别库 中无CA 叶无CA "www.example.test" leaf
 sign 别库 中无签证书 叶无签证书 "www.example.test" leaf
 sign 别库 中过期 叶中过期 "www.example.test" leaf
@@ -200,9 +218,12 @@ openssl x509 -req -in "$W/叶.csr" -CA 中.pem -CAkey "$W/中.key" -set_serial 0
     -extfile "$W/ext.cnf" -extensions leaf -out 叶未知.pem 2>/dev/null
 openssl x509 -in 叶未知.pem -outform DER -out 叶未知.der
 
-# CRL:中间证书吊销 叶吊销与三张 叶CDP;根的 CRL 不吊销任何证书
+# CRL:中间证书吊销 叶吊销与三张 叶CDP;根吊销三张 中CDP
 for c in 叶吊销 叶CDP1 叶CDP2 叶CDP3; do
     DB="$W/中库" openssl ca -config "$W/ca.cnf" -revoke $c.pem -keyfile "$W/中.key" -cert 中.pem 2>/dev/null
+done
+for c in 中CDP1 中CDP2 中CDP3; do
+    DB="$W/根库" openssl ca -config "$W/ca.cnf" -revoke $c.pem -keyfile "$W/根.key" -cert 根.pem 2>/dev/null
 done
 DB="$W/中库" openssl ca -config "$W/ca.cnf" -gencrl -crldays 36500 -keyfile "$W/中.key" -cert 中.pem -out 中.crl.pem 2>/dev/null
 DB="$W/根库" openssl ca -config "$W/ca.cnf" -gencrl -crldays 36500 -keyfile "$W/根.key" -cert 根.pem -out 根.crl.pem 2>/dev/null
