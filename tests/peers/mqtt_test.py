@@ -16,7 +16,7 @@ import tempfile
 import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import common  # noqa: E402
+import redis_mqtt_common as common  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # the broker refuses empty client identifiers, so the tools get names of their own

@@ -13,7 +13,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import common  # noqa: E402
+import redis_mqtt_common as common  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 

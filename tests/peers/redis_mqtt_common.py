@@ -1,4 +1,4 @@
-"""Shared parts of the protocol-peer tests.
+"""Shared parts of the Redis and MQTT peer tests.
 
 A test starts a real server on 127.0.0.1 on a free port, builds one tovik
 program for each target and runs it (natively, under wine64, under
