@@ -8,7 +8,7 @@ keys and IVs come out as listed there) and the TLS 1.2 PRF, computed with
 hmac/hashlib and the HKDF of python3-cryptography.
 记录保护.out: the protected records as AES-GCM and ChaCha20-Poly1305 of
 python3-cryptography seal them under the TLS 1.3 and TLS 1.2 rules.
-签名数据.txt: the input of 签名消息.tk (keys and signatures); it is written only
+签名消息.数据: the input of 签名消息.tk (keys and signatures); it is written only
 when missing, since RSA keys and the signatures are drawn afresh each time.
 Run from this directory: /usr/bin/python3 生成期望.py
 """
@@ -196,6 +196,6 @@ if __name__ == "__main__":
                        ("记录保护.out", record_protection_out)):
         with open(name, "w") as f:
             f.write(make())
-    if not os.path.exists("签名数据.txt"):
-        with open("签名数据.txt", "w") as f:
+    if not os.path.exists("签名消息.数据"):
+        with open("签名消息.数据", "w") as f:
             f.write(signature_data())
