@@ -8,8 +8,11 @@ keys and IVs come out as listed there) and the TLS 1.2 PRF, computed with
 hmac/hashlib and the HKDF of python3-cryptography.
 记录保护.out: the protected records as AES-GCM and ChaCha20-Poly1305 of
 python3-cryptography seal them under the TLS 1.3 and TLS 1.2 rules.
+签名消息.数据: the input of 签名消息.tk (keys and signatures); it is written only
+when missing, since RSA keys and the signatures are drawn afresh each time.
 Run from this directory: /usr/bin/python3 生成期望.py
 """
+import os
 import struct
 
 
@@ -157,8 +160,42 @@ def record_protection_out():
     return "\n".join(out) + "\n"
 
 
+def signature_data():
+    """Keys and signatures for 签名消息.tk: the CertificateVerify content over a
+    fixed transcript and the ServerKeyExchange parameters, signed here."""
+    import hashlib
+    from cryptography.hazmat.primitives import hashes
+    from cryptography.hazmat.primitives.asymmetric import ec, padding, rsa, utils
+
+    ec_key = ec.derive_private_key(0x1234567890ABCDEF, ec.SECP256R1())
+    rsa_key = rsa.generate_private_key(public_exponent=65537, key_size=2048)
+    nums = rsa_key.public_key().public_numbers()
+    point = ec_key.public_key().public_numbers()
+    transcript = b"ClientHello|ServerHello|EncryptedExtensions|Certificate"
+    content = b" " * 64 + b"TLS 1.3, server CertificateVerify\x00" + hashlib.sha256(transcript).digest()
+    crand, srand, key = bytes(range(32)), bytes(range(100, 132)), bytes(range(7, 39))
+    signed = crand + srand + b"\x03\x00\x1d\x20" + key
+    pss = padding.PSS(mgf=padding.MGF1(hashes.SHA256()), salt_length=32)
+    rows = {
+        "ec点": b"\x04" + point.x.to_bytes(32, "big") + point.y.to_bytes(32, "big"),
+        "rsa模": nums.n.to_bytes(256, "big"),
+        "rsa指数": nums.e.to_bytes(3, "big"),
+        "cv_ecdsa": ec_key.sign(content, ec.ECDSA(hashes.SHA256())),
+        "cv_pss": rsa_key.sign(content, pss, hashes.SHA256()),
+        "客随": crand, "服随": srand, "ske键": key,
+        "ske_rsa_sha256": rsa_key.sign(signed, padding.PKCS1v15(), hashes.SHA256()),
+        "ske_rsa_sha1": rsa_key.sign(signed, padding.PKCS1v15(), hashes.SHA1()),
+        "ske_pss": rsa_key.sign(signed, pss, hashes.SHA256()),
+        "ske_ecdsa": ec_key.sign(signed, ec.ECDSA(hashes.SHA256())),
+    }
+    return "".join("%s %s\n" % (k, v.hex()) for k, v in rows.items())
+
+
 if __name__ == "__main__":
     for name, make in (("客户端问候.out", client_hello_out), ("密钥编排.out", key_schedule_out),
                        ("记录保护.out", record_protection_out)):
         with open(name, "w") as f:
             f.write(make())
+    if not os.path.exists("签名消息.数据"):
+        with open("签名消息.数据", "w") as f:
+            f.write(signature_data())
