@@ -27,6 +27,7 @@ def ext(t, data):
 def client_hello(host, rnd, sid, k29, k23, only12=False):
     h = host.encode()
     exts = ext(0, u16(len(h) + 3) + b"\x00" + u16(len(h)) + h)
+    exts += ext(5, b"\x01\x00\x00\x00\x00")
     exts += ext(10, u16(8) + b"".join(u16(g) for g in (29, 23, 24, 25)))
     exts += ext(11, b"\x01\x00")
     schemes = (0x0804, 0x0805, 0x0806, 0x0401, 0x0501, 0x0601, 0x0403, 0x0503, 0x0603, 0x0201, 0x0203)

@@ -61,8 +61,12 @@ CASES = [
     # the debugging entry checks no certificate
     ("test-entry-untrusted", ["-cert", "服务他.pem", "-key", "服务他.key", "-tls1_2"], "other.example", "测试",
      "版本 771 密码 49199 钥长 16 | " + OK),
-    # the client sends no status_request, so no server staples; a leaf that demands a staple fails
-    ("must-staple", ["-cert", "服务必钉.pem", "-key", "服务必钉.key", "-tls1_3"], "localhost", "13",
+    # a leaf that demands a staple: a server with the CA's OCSP response staples it, one without fails
+    ("must-staple", ["-cert", "服务必钉.pem", "-key", "服务必钉.key", "-tls1_3", "-status_file", "必钉OCSP.der"],
+     "localhost", "13", "版本 772 密码 4865 钥长 16 | " + OK),
+    ("must-staple-12", ["-cert", "服务必钉.pem", "-key", "服务必钉.key", "-tls1_2", "-status_file", "必钉OCSP.der"],
+     "localhost", "12", "版本 771 密码 49199 钥长 16 | " + OK),
+    ("must-staple-unstapled", ["-cert", "服务必钉.pem", "-key", "服务必钉.key", "-tls1_3"], "localhost", "13",
      "TLS:证书要求 OCSP 钉接但服务器未提供"),
     ("wrong-host", RSA, "wrong.example", "13", "TLS:证书主机名不匹配(期望 wrong.example,证书 CN=localhost)"),
     ("early-close", "close", "localhost", "13", "TLS:期待 ServerHello 记录(收到记录类型 0)"),
@@ -81,7 +85,7 @@ def free_port():
 
 def start_openssl(options, port, www):
     cmd = ["openssl", "s_server", "-accept", "127.0.0.1:%d" % port, "-WWW", "-quiet"] + options
-    cmd = [os.path.join(CERTS, a) if a.endswith((".pem", ".key")) else a for a in cmd]
+    cmd = [os.path.join(CERTS, a) if a.endswith((".pem", ".key", ".der")) else a for a in cmd]
     p = subprocess.Popen(cmd, cwd=www, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                          stderr=subprocess.PIPE)
     deadline = time.time() + 10

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Makes the certificates of the TLS integration test (checked in under 证书/):
 # a test CA, an RSA and a P-256 server certificate for "localhost" signed by it,
-# one more that demands a stapled OCSP status (TLS feature status_request),
-# and a server certificate from a second CA that the client does not trust.
+# one more that demands a stapled OCSP status (TLS feature status_request)
+# with the CA's "good" OCSP response for it (必钉OCSP.der, for s_server's
+# -status_file), and a server certificate from a second CA that the client
+# does not trust.
 # The keys are test fixtures only.  Run from this directory: ./生成证书.sh
 set -euo pipefail
 cd "$(dirname "$0")/证书"
@@ -42,5 +44,12 @@ make_leaf 服务RSA rsa:2048 测试CA
 make_leaf 服务EC ec:<(openssl ecparam -name prime256v1) 测试CA
 make_leaf 服务他 rsa:2048 他CA
 must_staple=1 make_leaf 服务必钉 rsa:2048 测试CA
+# the CA answers for the must-staple leaf itself: "good", valid as long as the certificates
+serial=$(openssl x509 -in 服务必钉.pem -noout -serial | cut -d= -f2)
+end=$(date -u -d "+$days days" +%y%m%d%H%M%SZ)
+printf 'V\t%s\t\t%s\tunknown\t/CN=localhost\n' "$end" "$serial" >index.txt
+openssl ocsp -index index.txt -rsigner 测试CA.pem -rkey 测试CA.key -CA 测试CA.pem -issuer 测试CA.pem \
+  -cert 服务必钉.pem -respout 必钉OCSP.der -ndays $days >/dev/null 2>&1
+rm -f index.txt index.txt.attr
 rm -f ./*.srl 他CA.key 测试CA.key
 echo "证书已生成"
