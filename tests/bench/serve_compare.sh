@@ -51,8 +51,11 @@ wait_port() {
   done
   echo "serve_compare.sh: server on port $1 did not start" >&2; exit 1
 }
-rps() {  # url concurrency requests
-  ab -q $KA -n "$3" -c "$2" "$1" 2>/dev/null | awk '/Requests per second/ {print $4} /Failed requests/ {f=$3} END {if (f+0 > 0) print "(" f " failed)"}' | paste -sd' '
+rps() {  # url concurrency requests; "-" when ab gives up (python3's server and ab -k, for one)
+  local r
+  r=$( (timeout 120 ab -q $KA -s 10 -n "$3" -c "$2" "$1" 2>/dev/null || true) |
+       awk '/Requests per second/ {print $4} /Failed requests/ {f=$3} END {if (f+0 > 0) print "(" f " failed)"}' | paste -sd' ')
+  echo "${r:--}"
 }
 
 declare -A PORT

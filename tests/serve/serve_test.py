@@ -235,7 +235,22 @@ def check_static(c, srv, big, target):
     c.eq("304", (st, b), (304, b""))
     st, h, b, _ = request(srv, "GET", "/static/big.bin", headers={"Range": "bytes=1000-1999"})
     c.eq("range", (st, h.get("content-range"), b == big[1000:2000]), (206, "bytes 1000-1999/%d" % len(big), True))
-    out, rc = curl(srv, "-r", "-10", "-o", "-", base + "/static/big.bin")
+    # a changed file gets a new tag, also after its old tag was remembered
+    f = os.path.join(srv.root, "changing.txt")
+    for i, text in enumerate(["first", "other"]):
+        with open(f, "w") as fh:
+            fh.write(text)
+        os.utime(f, (time.time() - 100 + i * 10,) * 2)
+        tags = set()
+        for _ in range(2):
+            st, h, b, _ = request(srv, "GET", "/static/changing.txt")
+            c.eq("changed file %d" % i, (st, b), (200, text.encode()))
+            tags.add(h.get("etag"))
+        c.ok("one tag per version", len(tags) == 1, repr(tags))
+        if i == 0:
+            first = tags
+        else:
+            c.ok("new tag after a change", tags != first, repr((first, tags)))
     st, h, b, _ = request(srv, "GET", "/static/big.bin", headers={"Range": "bytes=400000-"})
     c.eq("416", (st, h.get("content-range")), (416, "bytes */%d" % len(big)))
     for path in ["/static/../secret.txt", "/static/%2e%2e/secret.txt", "/static/%2E%2E%2Fsecret.txt",
