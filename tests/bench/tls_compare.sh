@@ -7,7 +7,8 @@
 #   tests/bench/tls_compare.sh [--tovik PATH] [--only NAME[,NAME...]] [--runs N]
 #
 # NAME is get or bulk.  Ratios are tovik time / curl time from hyperfine
-# medians; the GET row times 50 requests in one process for each side.
+# medians; the GET row times 50 requests in one process for each side.  The
+# bulk size is 100 MB, or BULK_MB megabytes when that is set.
 #
 # Needs: hyperfine, python3, openssl, curl.
 set -euo pipefail
@@ -22,7 +23,7 @@ USAGE=2,12
 . "$HERE/common.sh"
 bench_options "$@"
 
-note "[setup] certificates, 1 KB and 100 MB files, s_server"
+note "[setup] certificates, the 1 KB and bulk files, s_server"
 (
   cd "$W"
   openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -keyout ca.key -out ca.pem \
@@ -33,7 +34,7 @@ note "[setup] certificates, 1 KB and 100 MB files, s_server"
   openssl x509 -req -in srv.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out srv.pem -days 2 \
     -extfile ext 2>/dev/null
   head -c 1024 /dev/urandom >1k.bin
-  head -c 104857600 /dev/zero >100m.bin
+  head -c $((${BULK_MB:-100} * 1048576)) /dev/zero >bulk.bin
 )
 PORT=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
 (cd "$W" && exec openssl s_server -accept "127.0.0.1:$PORT" -cert srv.pem -key srv.key -WWW -quiet) \
@@ -60,6 +61,6 @@ if selected get; then
   printf '%-14s %10.3f %10.3f %8.2f\n' "GET 1 KB ×50" "${m[0]}" "${m[1]}" "$(python3 -c "print(${m[0]}/${m[1]})")"
 fi
 if selected bulk; then
-  mapfile -t m < <(medians 0 "$W/get $PORT 100m.bin 1" "$(curl_n 1 100m.bin)")
-  printf '%-14s %10.3f %10.3f %8.2f\n' "100 MB" "${m[0]}" "${m[1]}" "$(python3 -c "print(${m[0]}/${m[1]})")"
+  mapfile -t m < <(medians 0 "$W/get $PORT bulk.bin 1" "$(curl_n 1 bulk.bin)")
+  printf '%-14s %10.3f %10.3f %8.2f\n' "${BULK_MB:-100} MB" "${m[0]}" "${m[1]}" "$(python3 -c "print(${m[0]}/${m[1]})")"
 fi

@@ -2,12 +2,15 @@
 """HTTPS transports against a real openssl s_server on 127.0.0.1.
 
 A throw-away CA signs a certificate for 127.0.0.1; s_server answers with its
--www status page.  Checked here: TOVIK_HTTPS=curl on the Linux targets (the
-curl process trusts the test CA, then a store without it), and on Windows
-under wine the WinHTTP transport, which trusts only the system store and so
-refuses the test certificate with the certificate message.  Environment
-variables that would select the built-in TLS client (SSL_CERT_FILE and the
-TOVIK_CA_* settings) are cleared.
+-www status page.  Checked here: the built-in TLS client on every target
+(trusting the test CA through TOVIK_CA_FILE, refusing a chain to another
+root, against a TLS 1.2-only server, and its one TLS 1.2 retry on a new
+connection after a server that closes on the first ClientHello);
+TOVIK_HTTPS=curl on the Linux targets (the curl process trusts the test CA,
+then a store without it); and on Windows under wine the WinHTTP transport,
+which trusts only the system store and so refuses the test certificate.
+Environment variables that select a transport or a trust store are cleared
+unless a case sets them.
 """
 import argparse
 import os
@@ -15,6 +18,7 @@ import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -54,6 +58,41 @@ def wait_port(port):
     raise SystemExit("s_server did not start")
 
 
+def closing_proxy(listener, target_port, stop):
+    """Closes the first connection as soon as its ClientHello arrives; every
+    later one is relayed to the real server."""
+    first = True
+    listener.settimeout(0.2)
+    while not stop.is_set():
+        try:
+            c, _ = listener.accept()
+        except socket.timeout:
+            continue
+        if first:
+            first = False
+            c.recv(4096)
+            c.close()
+            continue
+        u = socket.create_connection(("127.0.0.1", target_port))
+
+        def pipe(a, b):
+            try:
+                while True:
+                    d = a.recv(65536)
+                    if not d:
+                        break
+                    b.sendall(d)
+            except OSError:
+                pass
+            for x in (a, b):
+                try:
+                    x.shutdown(socket.SHUT_RDWR)
+                except OSError:
+                    pass
+        threading.Thread(target=pipe, args=(c, u), daemon=True).start()
+        threading.Thread(target=pipe, args=(u, c), daemon=True).start()
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--tovik", required=True)
@@ -67,12 +106,58 @@ def main():
         srv = subprocess.Popen(["openssl", "s_server", "-accept", f"127.0.0.1:{port}", "-cert", "srv.pem",
                                 "-key", "srv.key", "-www", "-quiet"], cwd=d,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        port12 = free_port()
+        srv12 = subprocess.Popen(["openssl", "s_server", "-accept", f"127.0.0.1:{port12}", "-cert", "srv.pem",
+                                  "-key", "srv.key", "-www", "-quiet", "-tls1_2"], cwd=d,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        lst = socket.socket()
+        lst.bind(("127.0.0.1", 0))
+        lst.listen(8)
+        port_proxy = lst.getsockname()[1]
+        stop = threading.Event()
+        threading.Thread(target=closing_proxy, args=(lst, port, stop), daemon=True).start()
+        openssl("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "other.key", "-out", "other.pem",
+                "-days", "2", "-subj", "/CN=another CA", cwd=d)
         try:
             wait_port(port)
+            wait_port(port12)
             base = {k: v for k, v in os.environ.items()
                     if k not in ("SSL_CERT_FILE", "TOVIK_CA_FILE", "TOVIK_CA_EMBEDDED", "CURL_CA_BUNDLE",
                                  "TOVIK_HTTP", "TOVIK_HTTPS")}
-            base["TKC_MINIMAL_HTTP"] = "1"  # the transports checked here need no built-in TLS client
+            ca = os.path.join(d, "ca.pem")
+            wine_ca = "Z:" + ca.replace("/", "\\")
+            linux = [("x86_64-linux-gnu", []), ("aarch64-linux-gnu", ["qemu-aarch64-static"])]
+            wine = ("x86_64-windows-gnu", [WINE])
+            wenv = {"WINEDEBUG": "-all", "WINEPREFIX": os.path.join(tempfile.gettempdir(), "tovik-wineprefix")}
+            builtin = []
+            for target, runner in linux + [wine]:
+                e = dict(wenv) if runner == [WINE] else {}
+                c = wine_ca if runner == [WINE] else ca
+                other = c.replace("ca.pem", "other.pem")
+                builtin += [
+                    (target, runner, dict(e, TOVIK_CA_FILE=c), port, "200 真\n"),
+                    (target, runner, dict(e, TOVIK_CA_FILE=other), port, "TLS:证书链无法验证到受信根\n"),
+                    (target, runner, dict(e, TOVIK_CA_FILE=c), port12, "200 真\n"),
+                    (target, runner, dict(e, TOVIK_CA_FILE=c), port_proxy, "200 真\n"),
+                ]
+            for target, runner, extra, p, want in builtin:
+                exe = os.path.join(d, "tls-" + target + (".exe" if "windows" in target else ""))
+                env = dict(base, **extra)
+                if not os.path.exists(exe):
+                    r = subprocess.run([a.tovik, "--target", target, os.path.join(HERE, "请求.tk"), "-o", exe],
+                                       capture_output=True, env=env)
+                    if r.returncode != 0:
+                        raise SystemExit(r.stderr.decode())
+                out = subprocess.run(runner + [exe, str(p)], capture_output=True, env=env, timeout=180)
+                got = out.stdout.decode()
+                what = {port: "TLS 1.3", port12: "TLS 1.2 only", port_proxy: "closes first"}[p]
+                label = f"{target} built-in {what} CA={os.path.basename(extra['TOVIK_CA_FILE'].replace(chr(92), '/'))}"
+                if got != want:
+                    failures += 1
+                    print(f"FAIL {label}\n--- want\n{want}--- got\n{got}{out.stderr.decode()[-400:]}")
+                else:
+                    print(f"ok   {label}")
+            base["TKC_MINIMAL_HTTP"] = "1"  # the transports below need no built-in TLS client
             cases = [
                 ("x86_64-linux-gnu", [], {"TOVIK_HTTPS": "curl", "CURL_CA_BUNDLE": os.path.join(d, "ca.pem")}, "200 真\n"),
                 ("aarch64-linux-gnu", ["qemu-aarch64-static"], {"TOVIK_HTTPS": "curl", "CURL_CA_BUNDLE": os.path.join(d, "ca.pem")}, "200 真\n"),
@@ -98,11 +183,14 @@ def main():
                 else:
                     print(f"ok   {label}")
         finally:
-            srv.terminate()
-            try:
-                srv.wait(5)
-            except subprocess.TimeoutExpired:
-                srv.kill()
+            stop.set()
+            lst.close()
+            for p in (srv, srv12):
+                p.terminate()
+                try:
+                    p.wait(5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
     sys.exit(1 if failures else 0)
 
 

@@ -49,12 +49,18 @@ CASES = [
      "localhost", "12", "版本 771 密码 49195 钥长 16 | " + OK),
     ("12-ecdsa-chacha", EC + ["-tls1_2", "-cipher", "ECDHE-ECDSA-CHACHA20-POLY1305", "-no_ticket"],
      "localhost", "13", "版本 771 密码 52393 钥长 32 | " + OK),
+    # a server that asks for a client certificate: the client answers without one
+    ("13-cert-request", RSA + ["-tls1_3", "-verify", "1"], "localhost", "13", "版本 772 密码 4865 钥长 16 | " + OK),
+    ("12-cert-request", EC + ["-tls1_2", "-verify", "1"], "localhost", "13", "版本 771 密码 49195 钥长 16 | " + OK),
     ("12-only-server-13-entry", RSA + ["-tls1_2"], "localhost", "13", "版本 771 密码 49199 钥长 16 | " + OK),
     # OpenSSL answers a ClientHello without supported_versions with an alert
     ("13-server-12-entry", RSA + ["-tls1_3"], "localhost", "12",
      "TLS:服务器告警 protocol_version(70,致命)(服务器不支持 TLS 1.3)"),
     ("untrusted", ["-cert", "服务他.pem", "-key", "服务他.key"], "localhost", "13",
      "TLS:证书链无法验证到受信根(叶 localhost,签发者 tovik untrusted CA)"),
+    # the debugging entry checks no certificate
+    ("test-entry-untrusted", ["-cert", "服务他.pem", "-key", "服务他.key", "-tls1_2"], "other.example", "测试",
+     "版本 771 密码 49199 钥长 16 | " + OK),
     ("wrong-host", RSA, "wrong.example", "13", "TLS:证书主机名不匹配(期望 wrong.example,证书 CN=localhost)"),
     ("early-close", "close", "localhost", "13", "TLS:期待 ServerHello 记录(收到记录类型 0)"),
     ("early-close-12", "close", "localhost", "12", "TLS:期待 ServerHello 记录(收到记录类型 0)"),

@@ -3,6 +3,11 @@
 
 客户端问候.out: the ClientHello bodies, built here from the RFC 8446 / RFC 5246
 structures with Python's struct module.
+密钥编排.out: the TLS 1.3 key schedule on the inputs of RFC 8448 (its secrets,
+keys and IVs come out as listed there) and the TLS 1.2 PRF, computed with
+hmac/hashlib and the HKDF of python3-cryptography.
+记录保护.out: the protected records as AES-GCM and ChaCha20-Poly1305 of
+python3-cryptography seal them under the TLS 1.3 and TLS 1.2 rules.
 Run from this directory: /usr/bin/python3 生成期望.py
 """
 import struct
@@ -56,6 +61,104 @@ def client_hello_out():
     return "\n".join(out) + "\n"
 
 
+
+
+def key_schedule_out():
+    import hashlib
+    import hmac
+    from cryptography.hazmat.primitives import hashes
+    from cryptography.hazmat.primitives.kdf.hkdf import HKDFExpand
+
+    def extract(salt, ikm):
+        return hmac.new(salt, ikm, hashlib.sha256).digest()
+
+    def label(secret, lab, ctx, n):
+        if n == 0:
+            return b""
+        full = b"tls13 " + lab.encode()
+        info = struct.pack(">H", n) + bytes([len(full)]) + full + bytes([len(ctx)]) + ctx
+        return HKDFExpand(hashes.SHA256(), n, info).derive(secret)
+
+    def prf(secret, lab, seed, n):
+        s = lab.encode() + seed
+        a, out = hmac.new(secret, s, hashlib.sha256).digest(), b""
+        while len(out) < n:
+            out += hmac.new(secret, a + s, hashlib.sha256).digest()
+            a = hmac.new(secret, a, hashlib.sha256).digest()
+        return out[:n]
+
+    z, e = bytes(32), hashlib.sha256(b"").digest()
+    early = extract(z, z)
+    derived = label(early, "derived", e, 32)
+    hs = extract(derived, bytes.fromhex("8bd4054fb55b9d63fdfbacf9f04b9f0d35e6d63f537563efd46272900f89492d"))
+    s = bytes.fromhex("b67b7d690cc16c4e75e54213cb2d37b4e9c912bcded9105d42befd59d391ad38")
+    c = bytes.fromhex("b3eddb126e067f35a780b3abf45e2d8f3b1a950738f52e9600746a0e27a55a21")
+    fin = label(s, "finished", b"", 32)
+    transcript = "转录:ClientHello ServerHello".encode()
+    out = [
+        "早期秘密 " + early.hex(),
+        "derived " + derived.hex(),
+        "握手秘密 " + hs.hex(),
+        "服务器 key iv %s %s" % (label(s, "key", b"", 16).hex(), label(s, "iv", b"", 12).hex()),
+        "服务器 finished " + fin.hex(),
+        "客户端 key iv %s %s" % (label(c, "key", b"", 16).hex(), label(c, "iv", b"", 12).hex()),
+        "主秘密 " + extract(label(hs, "derived", e, 32), z).hex(),
+        "32 字节键 " + label(s, "key", b"", 32).hex(),
+        "空标签 %s 长度 0 真" % label(s, "", b"", 16).hex(),
+        "验证完成 " + hmac.new(fin, hashlib.sha256(transcript).digest(), hashlib.sha256).hexdigest(),
+        "基点 09" + "00" * 31,
+    ]
+    key, seed = bytes.fromhex("9bbe436ba940f017b17652849a71db35"), bytes.fromhex("a0ba9f936cda311827a6f796ffd5198c")
+    for n in (0, 12, 48, 88, 100):
+        out.append("PRF %d %s" % (n, prf(key, "test label", seed, n).hex()))
+    out.append("前缀相同 真")
+    out.append("标签与种子相接 真")
+    out.append("长密钥 " + prf(bytes(100) + key, "client finished", hashlib.sha256(b"x").digest(), 12).hex())
+    return "\n".join(out) + "\n"
+
+
+def record_protection_out():
+    from cryptography.hazmat.primitives.ciphers.aead import AESGCM, ChaCha20Poly1305
+
+    def nonce(iv, seq):
+        return bytes(a ^ b for a, b in zip(iv, bytes(4) + seq.to_bytes(8, "big")))
+
+    out = []
+    for version, suite, ivlen in ((0x0304, 0x1301, 12), (0x0304, 0x1303, 12), (0x0303, 0xC02F, 4), (0x0303, 0xCCA8, 12)):
+        aes = suite in (0x1301, 0xC02F)
+        key, iv = bytes([0x11]) * (16 if aes else 32), bytes([0x22]) * ivlen
+        aead = AESGCM(key) if aes else ChaCha20Poly1305(key)
+        out.append("== 版本 %d 套件 %d" % (version, suite))
+        seq = 0
+        for ctype, data in ((22, b"\x14\x00\x00\x0c" + b"\xaa" * 12), (23, b"hello"), (23, b"hello"), (23, b"")):
+            if version == 0x0304:
+                inner = data + bytes([ctype])
+                header = bytes([23, 3, 3]) + struct.pack(">H", len(inner) + 16)
+                payload = aead.encrypt(nonce(iv, seq), inner, header)
+            else:
+                ad = seq.to_bytes(8, "big") + bytes([ctype, 3, 3]) + struct.pack(">H", len(data))
+                if aes:
+                    payload = seq.to_bytes(8, "big") + aead.encrypt(iv + seq.to_bytes(8, "big"), data, ad)
+                else:
+                    payload = aead.encrypt(nonce(iv, seq), data, ad)
+                header = bytes([ctype if version == 0x0303 else 23, 3, 3]) + struct.pack(">H", len(payload))
+            seq += 1
+            out.append("封 %d %s %s cseq %d" % (ctype, header.hex(), payload.hex(), seq))
+            out.append("  开 %d %s sseq %d" % (ctype, data.hex(), seq))
+        out.append("  过短 TLS:AEAD 密文过短 sseq 4")
+        out.append("  标签错 TLS:AEAD 标签校验失败 sseq 4")
+        if version == 0x0303:
+            out.append("  AES 23 字节 %s sseq 4" % ("TLS:AEAD 密文过短" if aes else "TLS:AEAD 标签校验失败"))
+            out.append("  类型不符 TLS:AEAD 标签校验失败 sseq 4")
+        else:
+            out += ["  内层 [104, 105, 23, 0, 0, 0] 23 6869 sseq 5", "  内层 [0, 0, 22] 22 0000 sseq 6",
+                    "  内层 [21] 21  sseq 7", "  内层 [] TLS:空的内层记录 sseq 8",
+                    "  内层 [0, 0] TLS:空的内层记录 sseq 9", "  类型不符 TLS:AEAD 标签校验失败 sseq 9"]
+    return "\n".join(out) + "\n"
+
+
 if __name__ == "__main__":
-    with open("客户端问候.out", "w") as f:
-        f.write(client_hello_out())
+    for name, make in (("客户端问候.out", client_hello_out), ("密钥编排.out", key_schedule_out),
+                       ("记录保护.out", record_protection_out)):
+        with open(name, "w") as f:
+            f.write(make())
