@@ -3,8 +3,10 @@
 
 ws客户端.tk talks to a websockets server run here on 127.0.0.1 (echo,
 fragments and ping from the peer, a close from the peer, a refused handshake,
-a connection dropped in the middle of a frame, invalid UTF-8); its output and
-what the server saw are compared.  ws服务端.tk upgrades connections of a
+a connection dropped in the middle of a frame, invalid UTF-8) and over
+wss:// to a second one with the test certificate of tests/tls (trusted, then
+with another CA as the trust store); its output and what the servers saw are
+compared.  ws服务端.tk upgrades connections of a
 websockets client and of a raw socket (the first frame sent together with the
 request) and echoes.  Each program is built and run for every target
 (natively, under wine64, under qemu-aarch64-static).  The server runs in a
@@ -21,6 +23,7 @@ import os
 import select
 import shutil
 import socket
+import ssl
 import subprocess
 import sys
 import tempfile
@@ -33,6 +36,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import run_corpus  # noqa: E402  (the corpus runner's wine set-up)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+CERTS = os.path.join(os.path.dirname(HERE), "tls", "证书")  # test CA and a localhost certificate
 TARGETS = {
     "x86_64-linux-gnu": ([], ""),
     "x86_64-windows-gnu": (["wine64"], ".exe"),
@@ -40,6 +44,11 @@ TARGETS = {
 }
 GUID = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11"
 
+TLS_WANT = """wss 真 字典
+wss 回声 {"类型": "文本", "数据": "密语"}
+wss 跨记录 真
+"""
+UNTRUSTED_WANT = "TLS:证书链无法验证到受信根(叶 localhost,签发者 tovik test CA)\n"
 CLIENT_WANT = """回声 {"类型": "文本", "数据": "你好,世界"}
 二进制 二进制 [0, 255, 128, 10]
 长 125 真
@@ -74,7 +83,8 @@ def free_port():
 class Server:
     """A websockets server on its own event loop in a thread."""
 
-    def __init__(self):
+    def __init__(self, ssl_context=None):
+        self.ssl = ssl_context
         self.port = free_port()
         self.seen = []
         self.loop = asyncio.new_event_loop()
@@ -117,7 +127,7 @@ class Server:
     async def main(self):
         self.stop = asyncio.Event()
         async with websockets.serve(self.handler, "127.0.0.1", self.port, process_request=self.process_request,
-                                    ping_interval=None, max_size=2 ** 22):
+                                    ssl=self.ssl, ping_interval=None, max_size=2 ** 22):
             self.ready.set()
             await self.stop.wait()
 
@@ -247,21 +257,30 @@ def main():
             slow = 5 if "aarch64" in target else 1
             # the client against the websockets server
             exe = build(a.tovik, target, "ws客户端", d)
-            with Server() as srv:
-                base = "ws://127.0.0.1:%d" % srv.port
-                try:
-                    r = subprocess.run(runner + [exe, base], capture_output=True, env=env, timeout=60 * slow)
-                    got, err = r.stdout.decode(), run_corpus.drop_wine_noise(r.stderr).decode()
-                except subprocess.TimeoutExpired:
-                    got, err = "(timed out)\n", ""
-                time.sleep(0.3)
-                seen = list(srv.seen)
-            if got != CLIENT_WANT or seen != SEEN_WANT:
-                failures += 1
-                print("FAIL client %s\n--- want\n%s%s\n--- got\n%s%s\n%s" % (target, CLIENT_WANT, SEEN_WANT, got, seen,
-                                                                          err[-600:]))
-            else:
-                print("ok   client %s" % target)
+            ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+            ctx.load_cert_chain(os.path.join(CERTS, "服务EC.pem"), os.path.join(CERTS, "服务EC.key"))
+            with Server() as srv, Server(ctx) as tls:
+                wss = "wss://localhost:%d" % tls.port
+                for label, args, ca, want, want_seen in [
+                        ("client", ["ws://127.0.0.1:%d" % srv.port, wss], "测试CA.pem", TLS_WANT + CLIENT_WANT,
+                         SEEN_WANT + [("/echo", 1000, "完")]),
+                        ("untrusted", ["-", wss], "他CA.pem", UNTRUSTED_WANT, [])]:
+                    srv.seen.clear()
+                    tls.seen.clear()
+                    try:
+                        r = subprocess.run(runner + [exe] + args, capture_output=True, timeout=90 * slow,
+                                           env=dict(env, TOVIK_CA_FILE=os.path.join(CERTS, ca)))
+                        got, err = r.stdout.decode(), run_corpus.drop_wine_noise(r.stderr).decode()
+                    except subprocess.TimeoutExpired:
+                        got, err = "(timed out)\n", ""
+                    time.sleep(0.3)
+                    seen = srv.seen + tls.seen
+                    if got != want or seen != want_seen:
+                        failures += 1
+                        print("FAIL %s %s\n--- want\n%s%s\n--- got\n%s%s\n%s" % (label, target, want, want_seen, got,
+                                                                             seen, err[-600:]))
+                    else:
+                        print("ok   %s %s" % (label, target))
             # the server side against a websockets client and raw sockets
             exe = build(a.tovik, target, "ws服务端", d)
             port = free_port()
