@@ -61,6 +61,9 @@ CASES = [
     # the debugging entry checks no certificate
     ("test-entry-untrusted", ["-cert", "服务他.pem", "-key", "服务他.key", "-tls1_2"], "other.example", "测试",
      "版本 771 密码 49199 钥长 16 | " + OK),
+    # the client sends no status_request, so no server staples; a leaf that demands a staple fails
+    ("must-staple", ["-cert", "服务必钉.pem", "-key", "服务必钉.key", "-tls1_3"], "localhost", "13",
+     "TLS:证书要求 OCSP 钉接但服务器未提供"),
     ("wrong-host", RSA, "wrong.example", "13", "TLS:证书主机名不匹配(期望 wrong.example,证书 CN=localhost)"),
     ("early-close", "close", "localhost", "13", "TLS:期待 ServerHello 记录(收到记录类型 0)"),
     ("early-close-12", "close", "localhost", "12", "TLS:期待 ServerHello 记录(收到记录类型 0)"),

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Makes the certificates of the TLS integration test (checked in under 证书/):
 # a test CA, an RSA and a P-256 server certificate for "localhost" signed by it,
+# one more that demands a stapled OCSP status (TLS feature status_request),
 # and a server certificate from a second CA that the client does not trust.
 # The keys are test fixtures only.  Run from this directory: ./生成证书.sh
 set -euo pipefail
 cd "$(dirname "$0")/证书"
 days=7300
 leaf_ext() {
+  [ "${must_staple:-}" = 1 ] && echo "tlsfeature=status_request"
   cat <<X
 basicConstraints=critical,CA:FALSE
 keyUsage=critical,digitalSignature,keyEncipherment
@@ -39,5 +41,6 @@ make_ca 他CA "/CN=tovik untrusted CA"
 make_leaf 服务RSA rsa:2048 测试CA
 make_leaf 服务EC ec:<(openssl ecparam -name prime256v1) 测试CA
 make_leaf 服务他 rsa:2048 他CA
+must_staple=1 make_leaf 服务必钉 rsa:2048 测试CA
 rm -f ./*.srl 他CA.key 测试CA.key
 echo "证书已生成"

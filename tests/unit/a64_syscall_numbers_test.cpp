@@ -41,7 +41,7 @@ TEST(A64SyscallNumbers, EveryLiteralOfTheRuntimeAndLibraryIsKnown) {
       const std::string 文 = ss.str();
       for (std::sregex_iterator it(文.begin(), 文.end(), 调用), end; it != end; ++it) {
         const int64_t 号 = std::stoll((*it)[1].str(), nullptr, 0);
-        if (号 == 9001) continue;  // the Windows system resolver: no Linux call
+        if (号 == 9001 || 号 == 9002) continue;  // Windows only: the system resolver, ioctlsocket
         EXPECT_TRUE(a64::系统调用号(号) || a64::系统调用改写(号)) << f.path() << ": " << 号;
         ++个;
       }

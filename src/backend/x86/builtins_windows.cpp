@@ -395,7 +395,7 @@ constexpr 网络调用 网络调用表[] = {
     {52, 16, 3},  // getpeername
     {48, 17, 2},  // shutdown
     {3, 6, 1},    // close: sockets only
-    {7, 18, 3},   // poll: WSAPoll, on a Windows-layout record (16 bytes a socket)
+    {9002, 18, 3},  // no Linux call: ioctlsocket (socket, command, argument cell)
 };
 constexpr int64_t 网_gethostbyname = 9, 网_WSAGetLastError = 10;
 constexpr int64_t 错_WSANOTINITIALISED = 10093;
@@ -406,7 +406,7 @@ constexpr std::string_view Winsock函数[Winsock函数数] = {
     "WSAStartup", "socket",          "connect", "bind",   "listen",   "accept",
     "closesocket", "setsockopt",     "getsockopt", "gethostbyname", "WSAGetLastError", "send",
     "recv",        "sendto",         "recvfrom", "getsockname", "getpeername", "shutdown",
-    "WSAPoll",
+    "ioctlsocket",
 };
 // The literal value of a node of kind INT, else -1.
 int64_t 字面号(const 节点* a) { return a->种 == 节点种::INT ? 整规则::字面整(a).value_or(-1) : -1; }

@@ -1,0 +1,158 @@
+"""Shared parts of the Redis and MQTT peer tests.
+
+A test starts a real server on 127.0.0.1 on a free port, builds one tovik
+program for each target and runs it (natively, under wine64, under
+qemu-aarch64-static) against that server.  The server is stopped on every way
+out: normal end, an exception, and SIGTERM/SIGINT/SIGHUP (ctest's timeout),
+which are turned into SystemExit so that the cleanup code runs.
+"""
+import fcntl
+import os
+import re
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+WINE_PREFIX = os.path.join(tempfile.gettempdir(), "tovik-wineprefix")
+WINE_NOISE = re.compile(
+    rb"(?:wine client error:[0-9a-f]+: )+[^\n]*(?:\n|$)|^sendmsg: Socket operation on non-socket(?:\n|$)", re.M)
+TARGETS = ["x86_64-linux-gnu", "x86_64-windows-gnu", "aarch64-linux-gnu"]
+
+
+def free_port():
+    s = socket.socket()
+    s.bind(("127.0.0.1", 0))
+    p = s.getsockname()[1]
+    s.close()
+    return p
+
+
+def wait_port(port, proc, name):
+    for _ in range(200):
+        if proc.poll() is not None:
+            raise SystemExit("%s exited early (code %s)" % (name, proc.returncode))
+        try:
+            socket.create_connection(("127.0.0.1", port), 0.2).close()
+            return
+        except OSError:
+            time.sleep(0.05)
+    raise SystemExit("%s did not start listening on port %d" % (name, port))
+
+
+def _raise_exit(signum, frame):
+    raise SystemExit(128 + signum)
+
+
+def trap_signals():
+    for s in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(s, _raise_exit)
+
+
+class Server:
+    """A peer process; `with Server(...)` stops it on leaving the block."""
+
+    def __init__(self, name, argv, port, cwd=None):
+        self.name = name
+        if shutil.which(argv[0]) is None:
+            raise SystemExit("%s is missing (the test command installs it)" % argv[0])
+        self.proc = subprocess.Popen(argv, cwd=cwd, stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                     start_new_session=True)
+        try:
+            wait_port(port, self.proc, name)
+        except BaseException:
+            self.stop()
+            raise
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+        return False
+
+
+def runner_for(target):
+    if target == "x86_64-windows-gnu":
+        wine = shutil.which("wine64") or "/usr/lib/wine/wine64"
+        prepare_wine(wine)
+        return [wine]
+    if target == "aarch64-linux-gnu":
+        return [shutil.which("qemu-aarch64-static") or "qemu-aarch64-static"]
+    return []
+
+
+def prepare_wine(wine):
+    env = dict(os.environ, WINEDEBUG="-all", WINEPREFIX=os.environ.get("WINEPREFIX", WINE_PREFIX))
+    with open(env["WINEPREFIX"].rstrip("/") + ".lock", "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        if not os.path.exists(os.path.join(env["WINEPREFIX"], "system.reg")):
+            subprocess.run([wine, "wineboot", "--init"], env=env, stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=600)
+
+
+def build(tovik, source, target, outdir):
+    exe = os.path.join(outdir, os.path.splitext(os.path.basename(source))[0] + "-" + target +
+                       (".exe" if "windows" in target else ""))
+    r = subprocess.run([tovik, "--target", target, source, "-o", exe], capture_output=True,
+                       cwd=os.path.dirname(source))
+    if r.returncode != 0:
+        raise SystemExit("compile of %s for %s failed:\n%s" % (source, target, r.stderr.decode()))
+    return exe
+
+
+def env_for(target):
+    env = dict(os.environ)
+    if target == "x86_64-windows-gnu":
+        env["WINEDEBUG"] = "-all"
+        env.setdefault("WINEPREFIX", WINE_PREFIX)
+    return env
+
+
+def run(exe, target, args, timeout=120):
+    """Runs a built program; returns (stdout, stderr, exit code) with wine's noise dropped."""
+    slow = 5 if target == "aarch64-linux-gnu" else 1
+    p = subprocess.Popen(runner_for(target) + [exe] + [str(a) for a in args], env=env_for(target),
+                         stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                         start_new_session=True)
+    try:
+        out, err = p.communicate(timeout=timeout * slow)
+    except BaseException:
+        os.killpg(p.pid, signal.SIGKILL)
+        p.wait()
+        raise
+    return out.decode(), WINE_NOISE.sub(b"", err).decode(), p.returncode
+
+
+def check(label, got, want):
+    """Prints ok/FAIL for one comparison; returns 1 for a failure."""
+    if got == want:
+        print("ok   " + label)
+        return 0
+    print("FAIL " + label)
+    import difflib
+    for l in difflib.unified_diff(want.splitlines(), got.splitlines(), "want", "got", lineterm=""):
+        print(l)
+    return 1
+
+
+def main_targets(argv):
+    import argparse
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--tovik", required=True)
+    ap.add_argument("--targets", default=",".join(TARGETS))
+    a = ap.parse_args(argv)
+    return os.path.abspath(a.tovik), [t for t in a.targets.split(",") if t]
