@@ -28,6 +28,15 @@ namespace 骨架 {
   const bool 无斜杠 = 规.find('/') == std::string::npos;
   std::string 标准名(标准库名(规));
   if (无斜杠 && 标准名.empty()) 标准名 = std::string(标准库名(规 + ".tk"));
+
+  // A standard-library module importing its neighbour on disk finds it beside
+  // itself; that file is still the standard-library module.
+  if (r.找到 && !标准名.empty())
+    for (const std::string& c : _标准库候选(标准名 + ".tk"))
+      if (std::optional<std::string> 实 = 真实路径(c); 实 && *实 == r.键) {
+        r.标准库 = true;
+        break;
+      }
   const std::vector<std::string> 包 = _包引用(规);
 
   // A package-shaped text without its extension.
