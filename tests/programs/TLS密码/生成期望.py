@@ -129,6 +129,9 @@ def chacha():
     for n in [5, 12, 13, 16, 17]:
         L.append("AEAD附加 %d %s" % (n, a.encrypt(an, seq(50, 21), seq(n, n)).hex()))
     L.append("挪动字节 真")
+    for n in [1000, 16385]:
+        L.append("AEAD长消息 %d %s 真" % (n, hashlib.sha256(a.encrypt(an, seq(n, n), seq(3, 300))).hexdigest()))
+    L.append("ChaCha20长 %s %s" % (hashlib.sha256(enc(key, 5, n1, seq(1, 1000))).hexdigest(), poly(pk, seq(2, 1001)).hex()))
     return L
 
 OUT["ChaCha20与Poly1305"] = chacha
@@ -162,6 +165,9 @@ def aes_gcm():
         L.append("GCM长度 %d %d 真 %s" % (n, n + 16, AESGCM(K3).encrypt(IV3, seq(9, n), b"ad").hex()))
     L.append("GCM附加17 " + AESGCM(K3 * 2).encrypt(IV3, b"x", seq(1, 17)).hex())
     L.append("GCM确定 真")
+    for n in [255, 4097, 16385]:
+        for k in [K3, K3 * 2]:
+            L.append("GCM长消息 %d %d %s 真" % (n, len(k), hashlib.sha256(AESGCM(k).encrypt(IV3, seq(n, n), seq(7, 300))).hexdigest()))
     return L
 
 OUT["AES与GCM"] = aes_gcm
