@@ -2,9 +2,10 @@
 """Tests of the TLS module's private functions.
 
 A private function can be called only from its own module, so each case NAME.tk
-here is appended to the text of 标准库/网络与协议/TLS.tk and the whole is built as
-the main program TLS.tk, for every target, with the corpus runner's rules
-(NAME.out, NAME.err, NAME.code; per-target expectation files)."""
+of a case directory (this one, or the one given with --dir, such as
+tests/TLS协议内部) is appended to the text of 标准库/网络与协议/TLS.tk and the
+whole is built as the main program TLS.tk, for every target, with the corpus
+runner's rules (NAME.out, NAME.err, NAME.code; per-target expectation files)."""
 import argparse
 import os
 import shutil
@@ -22,6 +23,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--tovik", required=True)
     ap.add_argument("--targets", default="x86_64-linux-gnu")
+    ap.add_argument("--dir", default=HERE, help="the directory of the cases")
     ap.add_argument("cases", nargs="*")
     a = ap.parse_args()
     targets = [t for t in a.targets.split(",") if t]
@@ -38,24 +40,25 @@ def main():
                 run_corpus.prepare_wine(found)
     module_text = open(MODULE, encoding="utf-8").read()
     prelude = module_text.rstrip("\n") + "\n"
-    names = a.cases or sorted(f[:-3] for f in os.listdir(HERE) if f.endswith(".tk"))
+    cases = os.path.abspath(a.dir)
+    names = a.cases or sorted(f[:-3] for f in os.listdir(cases) if f.endswith(".tk"))
     r = run_corpus.Runner(os.path.abspath(a.tovik), targets)
     with tempfile.TemporaryDirectory(prefix="tovik-tls-") as root:
         for name in names:
             area = os.path.join(root, name)
             os.mkdir(area)
-            body = open(os.path.join(HERE, name + ".tk"), encoding="utf-8").read()
+            body = open(os.path.join(cases, name + ".tk"), encoding="utf-8").read()
             with open(os.path.join(area, "TLS.tk"), "w", encoding="utf-8") as f:
                 f.write(prelude + "\n# ---- " + name + " ----\n" + body)
-            for f in os.listdir(HERE):
+            for f in os.listdir(cases):
                 if f.startswith(name + ".") and not f.endswith(".tk"):
-                    shutil.copy(os.path.join(HERE, f), os.path.join(area, "TLS" + f[len(name):]))
+                    shutil.copy(os.path.join(cases, f), os.path.join(area, "TLS" + f[len(name):]))
             r.program_case(area, os.path.join(area, "TLS"))
     for label, problems in r.failures:
         print("FAIL " + label)
         for p in problems:
             print("  " + p.replace("\n", "\n  "))
-    print("TLS 内部: %d passed, %d failed" % (r.passed, len(r.failures)))
+    print("%s: %d passed, %d failed" % (os.path.basename(cases), r.passed, len(r.failures)))
     sys.exit(1 if r.failures else 0)
 
 
