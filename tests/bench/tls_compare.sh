@@ -6,9 +6,11 @@
 #
 #   tests/bench/tls_compare.sh [--tovik PATH] [--only NAME[,NAME...]] [--runs N]
 #
-# NAME is get or bulk.  Ratios are tovik time / curl time from hyperfine
+# NAME is get, bulk or crypto.  Ratios are tovik time / curl time from hyperfine
 # medians; the GET row times 50 requests in one process for each side.  The
-# bulk size is 100 MB, or BULK_MB megabytes when that is set.
+# bulk size is 100 MB, or BULK_MB megabytes when that is set.  The crypto
+# row compares RSA-2048 and ECDSA P-256 verifications and X25519 per second
+# with `openssl speed` (tovik: tls/ops.tk on the TLS module's public functions).
 #
 # Needs: hyperfine, python3, openssl, curl.
 set -euo pipefail
@@ -17,7 +19,7 @@ export LC_ALL=C.UTF-8
 HERE=$(cd "$(dirname "$0")" && pwd)
 SELF=tls_compare.sh
 RUNS=5
-NAMES=(get bulk)
+NAMES=(get bulk crypto)
 NEEDS=(openssl curl)
 USAGE=2,12
 . "$HERE/common.sh"
@@ -63,4 +65,21 @@ fi
 if selected bulk; then
   mapfile -t m < <(medians 0 "$W/get $PORT bulk.bin 1" "$(curl_n 1 bulk.bin)")
   printf '%-14s %10.3f %10.3f %8.2f\n' "${BULK_MB:-100} MB" "${m[0]}" "${m[1]}" "$(python3 -c "print(${m[0]}/${m[1]})")"
+fi
+if selected crypto; then
+  "$TOVIK" "$HERE/tls/ops.tk" -o "$W/ops" >/dev/null
+  "$W/ops" "$HERE/../programs/TLS公钥/库/证书" 30 >"$W/ops.out"
+  openssl speed -seconds 1 rsa2048 ecdsap256 ecdhx25519 2>/dev/null >"$W/speed.out"
+  echo
+  echo "operations per second: tovik, openssl speed, ratio openssl / tovik"
+  python3 - "$W/ops.out" "$W/speed.out" <<'PY'
+import re, sys
+t = dict(l.split() for l in open(sys.argv[1]) if l.strip())
+s = open(sys.argv[2]).read()
+o = {"rsa2048": float(re.search(r"^rsa 2048 bits .* ([0-9.]+)$", s, re.M).group(1)),
+     "ecdsap256": float(re.search(r"256 bits ecdsa \(nistp256\).* ([0-9.]+)$", s, re.M).group(1)),
+     "x25519": float(re.search(r"253 bits ecdh \(X25519\).* ([0-9.]+)$", s, re.M).group(1))}
+for k, label in (("rsa2048", "RSA-2048 verify"), ("ecdsap256", "ECDSA P-256 verify"), ("x25519", "X25519")):
+    print("%-20s %8s %10.0f %8.0f" % (label, t[k], o[k], o[k] / float(t[k])))
+PY
 fi
