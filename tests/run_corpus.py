@@ -86,6 +86,20 @@ WINE_NOISE = re.compile(
     rb"(?:wine client error:[0-9a-f]+: )+[^\n]*(?:\n|$)|^sendmsg: Socket operation on non-socket(?:\n|$)", re.M)
 
 
+def find_runner(name, target):
+    """The path of a target's runner program (the wine prefix made ready for
+    the Windows target); exits when it is not installed."""
+    found = shutil.which(name)
+    # Debian's wine64 package keeps the loader out of PATH.
+    if found is None and name == "wine64" and os.path.exists("/usr/lib/wine/wine64"):
+        found = "/usr/lib/wine/wine64"
+    if found is None:
+        sys.exit("runner %s for %s is not installed" % (name, target))
+    if target == "x86_64-windows-gnu":
+        prepare_wine(found)
+    return found
+
+
 def drop_wine_noise(err):
     return WINE_NOISE.sub(b"", err)
 
@@ -251,15 +265,7 @@ def main():
             sys.exit("unknown target " + t)
         runner = TARGETS[t]["runner"]
         if runner:
-            found = shutil.which(runner[0])
-            # Debian's wine64 package keeps the loader out of PATH.
-            if found is None and runner[0] == "wine64" and os.path.exists("/usr/lib/wine/wine64"):
-                found = "/usr/lib/wine/wine64"
-            if found is None:
-                sys.exit("runner %s for %s is not installed" % (runner[0], t))
-            runner[0] = found
-            if t == "x86_64-windows-gnu":
-                prepare_wine(found)
+            runner[0] = find_runner(runner[0], t)
     r = Runner(os.path.abspath(a.tovik), targets)
     for area in a.areas:
         r.area(os.path.abspath(area))

@@ -30,14 +30,7 @@ def main():
     for t in targets:
         runner = run_corpus.TARGETS[t]["runner"]
         if runner:
-            found = shutil.which(runner[0])
-            if found is None and runner[0] == "wine64" and os.path.exists("/usr/lib/wine/wine64"):
-                found = "/usr/lib/wine/wine64"
-            if found is None:
-                sys.exit("runner %s for %s is not installed" % (runner[0], t))
-            runner[0] = found
-            if t == "x86_64-windows-gnu":
-                run_corpus.prepare_wine(found)
+            runner[0] = run_corpus.find_runner(runner[0], t)
     module_text = open(MODULE, encoding="utf-8").read()
     prelude = module_text.rstrip("\n") + "\n"
     cases = os.path.abspath(a.dir)

@@ -170,14 +170,7 @@ def main():
         for target in args.targets.split(","):
             runner, suffix = TARGETS[target]
             if runner:
-                found = shutil.which(runner[0])
-                if found is None and runner[0] == "wine64" and os.path.exists("/usr/lib/wine/wine64"):
-                    found = "/usr/lib/wine/wine64"
-                if found is None:
-                    sys.exit("runner %s for %s is not installed" % (runner[0], target))
-                runner = [found]
-                if target == "x86_64-windows-gnu":
-                    run_corpus.prepare_wine(found)
+                runner = [run_corpus.find_runner(runner[0], target)]
             exe = os.path.join(work, "client-" + target + suffix)
             c = subprocess.run([args.tovik, os.path.join(HERE, "客户端.tk"), "--target", target, "-o", exe],
                                capture_output=True, text=True)
