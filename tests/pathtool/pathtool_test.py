@@ -208,37 +208,49 @@ class Checker:
             self.check("invalid %r" % args, self.wine.run([self.tool] + args), (2, "", INVALID))
         self.after("invalid arguments", expected_value((EXPAND, "C:\\A")))
 
+    def holding(self):
+        """A holder of the tool's mutex; its standard input ends the hold."""
+        h = subprocess.Popen([self.wine.wine, self.holder, "hold"], env=self.wine.env, cwd=self.wine.tmp,
+                             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.check("holder", h.stdout.readline().decode("utf-8", "replace"), "持有 0\n")
+        return h
+
+    def release(self, h):
+        h.stdin.close()
+        h.wait(timeout=RUN_TIMEOUT)
+
     def concurrent_runs(self):
-        """Runs at once are serialised by the named mutex: no update is lost."""
+        """Runs started while another holds the mutex wait for it, then run at
+        once, serialised by it: no update is lost."""
         self.set(MISSING)
-        dirs = ["C:\\Run%d" % i for i in range(4)]
+        dirs = ["C:\\Run%d" % i for i in range(3)]
         results = [None] * len(dirs)
 
         def one(i):
             results[i] = self.wine.run([self.tool, "add", dirs[i]])
 
         threads = [threading.Thread(target=one, args=(i,)) for i in range(len(dirs))]
-        for t in threads:
-            t.start()
+        h = self.holding()
+        try:
+            for t in threads:
+                t.start()
+            time.sleep(2)
+        finally:
+            self.release(h)
         for t in threads:
             t.join()
         self.check("concurrent adds", results, [(10, "", "")] * len(dirs))
         got = self.wine.value()
         self.known = got
-        entries = wide(";".join(dirs))
         self.check("concurrent adds (entries)",
-                   sorted(got[1][:-2].decode("utf-16-le").split(";")) if got else None,
-                   sorted(entries[:-2].decode("utf-16-le").split(";")))
+                   sorted(got[1][:-2].decode("utf-16-le").split(";")) if got else None, sorted(dirs))
 
     def held_mutex(self):
         """A run that cannot get the mutex gives up after 10 s without opening the key;
         a mutex abandoned by a run that ended holding it is taken over."""
         self.set((EXPAND, "C:\\A"))
-        h = subprocess.Popen([self.wine.wine, self.holder, "hold"], env=self.wine.env, cwd=self.wine.tmp,
-                             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        h = self.holding()
         try:
-            line = h.stdout.readline().decode("utf-8", "replace")
-            self.check("holder", line, "持有 0\n")
             start = time.monotonic()
             got = self.wine.run([self.tool, "add", "C:\\B"])
             waited = time.monotonic() - start
@@ -246,8 +258,7 @@ class Checker:
             if waited < 9.5:
                 self.failures.append("mutex held elsewhere: gave up after %.1f s" % waited)
         finally:
-            h.stdin.close()
-            h.wait(timeout=RUN_TIMEOUT)
+            self.release(h)
         self.after("mutex held elsewhere", expected_value((EXPAND, "C:\\A")))
         self.check("abandoning holder", self.wine.run([self.holder, "abandon"])[:2], (0, "持有 0\n"))
         self.check("abandoned mutex", self.wine.run([self.tool, "add", "C:\\B"]), (10, "", ""))
@@ -255,12 +266,12 @@ class Checker:
 
 
 def build(tovik, tmp):
-    """The tool by the README's command, the mutex holder beside it."""
+    """The tool as the CMake target tovik-path builds it, the mutex holder beside it."""
     tool = os.path.join(tmp, "tovik-path.exe")
     holder = os.path.join(tmp, "hold.exe")
     subprocess.run([tovik, "tools/安装/环境.tk", "--target", "x86_64-windows-gnu", "--version-info",
                     "说明=tovik 用户 PATH 配置工具;版本=2.66.0.0", "-o", tool],
-                   cwd=ROOT, check=True, timeout=RUN_TIMEOUT)
+                   cwd=ROOT, env=dict(os.environ, TKC_TARGET_SINGLE="1"), check=True, timeout=RUN_TIMEOUT)
     subprocess.run([tovik, os.path.join(HERE, "持锁.tk"), "--target", "x86_64-windows-gnu", "-o", holder],
                    check=True, timeout=RUN_TIMEOUT)
     return tool, holder
