@@ -6,7 +6,7 @@ user's own are untouched), its wineserver is started once and kept running
 for every case, and killed on every way out.  Each case sets the value
 HKCU\\Environment\\Path with a .reg import, runs the tool, and compares its
 exit status, standard output and standard error and the value afterwards
-(read back with `reg export`, byte for byte).
+(read back with `reg export`: byte for byte, REG_SZ values by their text).
 """
 import argparse
 import os
