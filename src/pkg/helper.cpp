@@ -1,10 +1,13 @@
 #include "pkg/helper.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -14,7 +17,9 @@
 #include "support/embedded.h"
 #include "support/fs.h"
 
+#ifndef _WIN32
 extern char** environ;
+#endif
 
 namespace 包程序 {
 
@@ -26,10 +31,9 @@ std::string_view 源文本() {
 std::string 缓存文件名() { return "pkg-" + std::string(解析缓存_构建标签()) + ".bin"; }
 
 bool 可信程序(const std::string& 路径) {
-  struct stat st;
-  if (::lstat(路径.c_str(), &st) != 0) return false;
-  return S_ISREG(st.st_mode) && static_cast<int64_t>(st.st_uid) == 取有效用户() &&
-         !(st.st_mode & 022) && (st.st_mode & S_IXUSR);
+  const 文件信息 信 = 取文件信息(路径);
+  return 信.种 == 文件信息::普通 && 信.属主 == 取有效用户() && !(信.模式 & 022) &&
+         (信.模式 & 0100);
 }
 
 void 构建(const std::string& 输出, void (*编译)(const 编译请求&)) {
@@ -38,19 +42,23 @@ void 构建(const std::string& 输出, void (*编译)(const 编译请求&)) {
   std::string 临 = 输出 + ".tmp-";
   for (const unsigned char c : 安全随机32().substr(0, 8)) 临 += 原生驱动::十六进制两位(c);
   auto 清理 = [&] {
-    ::unlink(临.c_str());
+    删除文件(临);
     原生驱动::清理会话(目录, {源});
   };
   try {
     if (!写文件(源, 源文本())) throw std::runtime_error("无法写入「" + 源 + "」");
     // The program always carries the TLS client, whatever this compile's setting.
+#ifdef _WIN32
+    ::_putenv("TKC_MINIMAL_HTTP=");
+#else
     ::unsetenv("TKC_MINIMAL_HTTP");
+#endif
     编译请求 请求;
     请求.源路径 = 源;
     请求.输出路径 = 临;
     请求.三元组 = 目标表::宿主();
     编译(请求);
-    ::chmod(临.c_str(), 0700);
+    设置权限(临, 0700);
     if (!重命名(临, 输出)) throw std::runtime_error("无法放置「" + 输出 + "」");
   } catch (...) {
     清理();
@@ -59,6 +67,19 @@ void 构建(const std::string& 输出, void (*编译)(const 编译请求&)) {
   清理();
 }
 
+#ifdef _WIN32
+int 运行(const std::string& 程序, const std::vector<std::string>& 参数) {
+  // The C runtime joins the arguments with blanks: each one goes in quotes.
+  std::vector<std::string> 引;
+  for (const std::string& a : 参数) 引.push_back("\"" + a + "\"");
+  std::vector<const char*> 向量;
+  for (const std::string& a : 引) 向量.push_back(a.c_str());
+  向量.push_back(nullptr);
+  std::fflush(nullptr);
+  const intptr_t 码 = ::_spawnv(_P_WAIT, 程序.c_str(), 向量.data());
+  return 码 < 0 ? 1 : static_cast<int>(码);
+}
+#else
 int 运行(const std::string& 程序, const std::vector<std::string>& 参数) {
   std::vector<char*> 向量;
   for (const std::string& a : 参数) 向量.push_back(const_cast<char*>(a.c_str()));
@@ -75,5 +96,6 @@ int 运行(const std::string& 程序, const std::vector<std::string>& 参数) {
     if (errno != EINTR) return 1;
   return WIFEXITED(状态) ? WEXITSTATUS(状态) : 1;
 }
+#endif
 
 }  // namespace 包程序

@@ -80,6 +80,7 @@ class Repo:
         self.url = base + "/" + name
         self.index = {"格式": 1, "包": {}}
         os.makedirs(os.path.join(self.dir, "files"), exist_ok=True)
+        self.save()
 
     def add(self, name, ver, b64, latest=True, **record):
         rel = f"files/{name}-{ver}.b64"
@@ -388,6 +389,120 @@ def test_refusals(env, root, base, port, other_ca):
     shutil.rmtree(scratch)
 
 
+def test_sessions(env, root, base):
+    """Index, dependency and project-file rules, one small repository each:
+    (what, repository setup, args, lock text, manifest text, rc, expected
+    stdout lines starting with these prefixes, stderr, whether the project
+    must stay unchanged)."""
+    def repo(name, fill):
+        r = Repo(root, "s-" + name, base)
+        fill(r)
+        return r
+
+    def pkg(r, name, ver="1.0", **rec):
+        return r.add(name, ver, tar_b64(module(name, name)), **rec)
+
+    def nosha(r):
+        rec = pkg(r, "无摘要")
+        del rec["sha256"]
+        r.save()
+
+    def text_format(r):
+        pkg(r, "x")
+        r.index["格式"] = "1"
+        r.save()
+
+    def float_format(r):
+        pkg(r, "x")
+        r.save(json.dumps(r.index, ensure_ascii=False).replace('"格式": 1', '"格式": 1.0'))
+
+    def conflict(r):
+        pkg(r, "b", "1.0", latest=False)
+        pkg(r, "b", "2.0")
+        pkg(r, "c", 依赖={"b": "2.0"})
+        pkg(r, "a", 依赖={"b": "1.0", "c": ""})
+
+    def cycle(r):
+        pkg(r, "环甲", 依赖={"环乙": ""})
+        pkg(r, "环乙", 依赖={"环甲": "^1"})
+
+    def gone(r):
+        pkg(r, "留")
+
+    lock_gone = json.dumps({"格式": 1, "包": {"走": {"版本": "0.9", "sha256": "", "仓库": ""},
+                                              "留": {"版本": "1.0"}}}, ensure_ascii=False)
+    cases = [
+        ("index format text", repo("f1", text_format), ["x"], None, None, 1, [],
+         "get:读取索引失败:不支持的索引格式(需要 格式=1)\n", True),
+        ("index format 1.0", repo("f2", float_format), ["x"], None, None, 0, ["已安装 x 1.0 → "], "", False),
+        ("index not object", repo("f3", lambda r: r.save("[1]")), ["x"], None, None, 1, [],
+         "get:读取索引失败:索引.json 格式错误(顶层不是对象)\n", True),
+        ("needs newer compiler", repo("c1", lambda r: pkg(r, "新", 需要编译器="2.67")), ["新"], None, None,
+         1, [], "get:包「新 1.0」需要编译器 ≥ 2.67,当前 2.66\n", True),
+        ("compiler 2.7 passes", repo("c2", lambda r: pkg(r, "旧", 需要编译器="2.7")), ["旧"], None, None,
+         0, ["已安装 旧 1.0"], "", False),
+        ("encoding", repo("e1", lambda r: pkg(r, "压", 编码="GZip")), ["压"], None, None, 1, [],
+         "get:包「压 1.0」使用了不支持的传输编码「gzip」\n", True),
+        ("no digest", repo("d1", nosha), ["无摘要"], None, None, 1, [],
+         "get:包「无摘要 1.0」缺少 sha256,拒绝安装\n", True),
+        ("conflict", repo("k1", conflict), ["a"], None, None, 1, [],
+         "get:依赖冲突:「b」已被解析为 1.0,又要求 2.0\n", True),
+        ("cycle", repo("k2", cycle), ["环甲"], None, None, 0,
+         ["已安装 环甲 1.0", "已安装 环乙 1.0"], "", False),
+        ("dependency missing", repo("k3", lambda r: pkg(r, "缺", 依赖={"无": ""})), ["缺"], None, None, 1,
+         [], "get:包「缺」依赖的「无」不在仓库中\n", True),
+        ("dependency field", repo("k4", lambda r: pkg(r, "坏依", 依赖=[])), ["坏依"], None, None, 1, [],
+         "get:包「坏依 1.0」的依赖字段不是对象\n", True),
+        ("bad dependency repo", repo("k5", lambda r: pkg(r, "远", 依赖={"y": {"仓库": "ftp://h"}})), ["远"],
+         None, None, 1, [], "get:依赖仓库地址必须是 http(s)://(收到 ftp://h)\n", True),
+        ("manifest not object", repo("m1", lambda r: pkg(r, "清")), ["清"], None, "[1]", 1, [],
+         "get:读取 tk包.json 失败:顶层不是对象\n", True),
+        ("update nothing", repo("u1", lambda r: None), ["update"], None, None, 0,
+         ["没有已安装的包可更新"], "", False),
+        ("update, package gone", repo("u2", gone), ["--update"], lock_gone, None, 0,
+         ["仓库已无 走,保留本地 0.9", "已存在 走 0.9(本次未变更)", "已安装 留 1.0"], "", False),
+    ]
+    for i, (what, r, args, lock, manifest, rc_want, out_want, err_want, same) in enumerate(cases):
+        proj = env.project(f"session{i}", lock)
+        if manifest is not None:
+            with open(os.path.join(proj, "tk包.json"), "w") as f:
+                f.write(manifest)
+        before = snapshot(proj)
+        rc, out, err = env.run(args, proj, r.url)
+        lines = [l for l in out.splitlines() if not l.startswith(("正在获取", "  下载", "  引入提示"))]
+        ok = rc == rc_want and err == err_want and len(lines) == len(out_want) and all(
+            l.startswith(w) for l, w in zip(lines, out_want))
+        check(ok, f"session {what}: rc={rc} out={out!r} err={err!r}")
+        if same:
+            check(snapshot(proj) == before, f"session {what}: project changed")
+    # An update with nothing to update still writes both files.
+    proj = os.path.join(env.work, "proj", "session13")
+    check(read_json(os.path.join(proj, "tk包锁.json")) == {"格式": 1, "包": {}}, "empty update lock")
+    with open(os.path.join(proj, "tk包.json"), encoding="utf-8") as f:
+        check(f.read() == '{"名称":"演示","依赖":{"手写":"0.1"}}', "empty update manifest, compact")
+
+
+def test_internal(env, src):
+    """The program's own methods, each case built inside its text (its main
+    replaced by the cases of 内部.tk), against 内部.out."""
+    with open(src, encoding="utf-8") as f:
+        text = f.read()
+    with open(os.path.join(HERE, "内部.tk"), encoding="utf-8") as f:
+        cases = f.read()
+    prog = os.path.join(env.work, "内部.tk")
+    with open(prog, "w", encoding="utf-8") as f:
+        f.write(text[: text.index("\n函数 main():") + 1] + cases)
+    exe = os.path.join(env.work, "内部")
+    p = subprocess.run([env.tovik, prog, "-o", exe], env=env.base, capture_output=True)
+    check(p.returncode == 0, f"internal cases compile: {p.stderr.decode()}")
+    out = subprocess.run([exe], capture_output=True).stdout.decode()
+    with open(os.path.join(HERE, "内部.out"), encoding="utf-8") as f:
+        want = f.read()
+    for i, (a, b) in enumerate(zip(out.splitlines(), want.splitlines())):
+        check(a == b, f"internal line {i + 1}: {a!r} != {b!r}")
+    check(len(out.splitlines()) == len(want.splitlines()), "internal: line count")
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--tovik", required=True)
@@ -407,11 +522,13 @@ def main():
                   os.path.join(work, "cache"))
         main_repo = Repo(root, "main", base)
         second = Repo(root, "second", base)
+        test_internal(env, os.path.join(HERE, "..", "..", "src", "pkg", "包管理.tk"))
         test_install_chain(env, main_repo, second, port)
         test_redirects_and_usage(env, main_repo, port)
         test_progress_pty(env, main_repo, port)
         test_concurrent(env, main_repo, port)
         test_refusals(env, root, base, port, os.path.join(work, "other.pem"))
+        test_sessions(env, root, base)
     finally:
         if server:
             try:
