@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "driver/neighbours.h"
 #include "pkg/helper.h"
 #include "support/fs.h"
 
@@ -20,6 +21,9 @@ std::string 临时目录() {
 TEST(PackageProgram, EmbeddedTextAndCacheName) {
   EXPECT_NE(包程序::源文本().find("类 包管理:"), std::string_view::npos);
   EXPECT_NE(包程序::源文本().find("\n函数 main():"), std::string_view::npos);
+  // The version line of the driver and the program's own version agree.
+  const std::string 版本 = "函数 编译器版本():\n    返回 \"" + 包管理::编译器版本() + "\"\n";
+  EXPECT_NE(包程序::源文本().find(版本), std::string_view::npos);
   const std::string 名 = 包程序::缓存文件名();
   EXPECT_TRUE(名.starts_with("pkg-") && 名.ends_with(".bin")) << 名;
 }
