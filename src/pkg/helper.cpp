@@ -75,6 +75,7 @@ int 运行(const std::string& 程序, const std::vector<std::string>& 参数) {
   std::vector<const char*> 向量;
   for (const std::string& a : 引) 向量.push_back(a.c_str());
   向量.push_back(nullptr);
+  ::_putenv("TKC_THREADS=1");
   std::fflush(nullptr);
   const intptr_t 码 = ::_spawnv(_P_WAIT, 程序.c_str(), 向量.data());
   return 码 < 0 ? 1 : static_cast<int>(码);
@@ -84,6 +85,7 @@ int 运行(const std::string& 程序, const std::vector<std::string>& 参数) {
   std::vector<char*> 向量;
   for (const std::string& a : 参数) 向量.push_back(const_cast<char*>(a.c_str()));
   向量.push_back(nullptr);
+  ::setenv("TKC_THREADS", "1", 1);
   std::fflush(nullptr);
   const pid_t 子 = ::fork();
   if (子 < 0) return 1;
