@@ -236,6 +236,23 @@ def test_redirects_and_usage(env, main, port):
           f"help: {rc} {out!r}")
     rc, out, err = env.run(["@1"], proj, main.url)
     check(rc == 2 and err == "get:包名不能为空\n", f"empty name: {rc} {err!r}")
+    # The project root is made level by level; a link on the way, or as 包,
+    # is refused before anything is written behind it.
+    nested = os.path.join(env.work, "proj", "新", "甲", "乙")
+    rc, out, err = env.run(["r"], nested, main.url)
+    check(rc == 0 and os.path.isfile(os.path.join(nested, "包", "r", "r.tk")), f"nested root: {err}")
+    target = env.project("link-target")
+    link = os.path.join(env.work, "proj", "链")
+    os.symlink(target, link)
+    rc, out, err = env.run(["r"], os.path.join(link, "子"), main.url)
+    check(rc == 1 and err == f"get:包安装路径被非目录占用「{link}」\n" and os.listdir(target) == ["tk包.json"],
+          f"root through a link: {rc} {err!r}")
+    proj2 = env.project("pkg-link")
+    os.symlink(target, os.path.join(proj2, "包"))
+    before = snapshot(proj2)
+    rc, out, err = env.run(["r"], proj2, main.url)
+    check(rc == 1 and err == f"get:包安装路径被非目录占用「{proj2}/包」\n" and snapshot(proj2) == before
+          and os.listdir(target) == ["tk包.json"], f"包 as a link: {rc} {err!r}")
     p = subprocess.run([env.tovik, "get", "x", "y"], capture_output=True, env=env.base)
     check(p.returncode == 2 and p.stderr.decode() == "get:多余的参数「y」\n", "extra argument")
 
