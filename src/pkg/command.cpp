@@ -41,7 +41,8 @@ int 包子命令(const std::vector<std::string>& 参数, 环境& 环境) {
   } catch (const 编译错误& e) {
     环境.端.打印错误("get:包管理程序无法构建:" + e.文本());
   } catch (const std::exception& e) {
-    环境.端.打印错误("get:包管理程序无法构建:" + std::string(e.what()));
+    const std::string 文(e.what());
+    环境.端.打印错误(文.starts_with("无法启动") ? "get:" + 文 : "get:包管理程序无法构建:" + 文);
   }
   return 1;
 }

@@ -3,6 +3,7 @@
 #ifdef _WIN32
 #include <process.h>
 #else
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -15,6 +16,7 @@
 #include "driver/driver.h"
 #include "modules/parse_cache.h"
 #include "support/embedded.h"
+#include "support/files.h"
 #include "support/fs.h"
 
 #ifndef _WIN32
@@ -86,16 +88,34 @@ int 运行(const std::string& 程序, const std::vector<std::string>& 参数) {
   for (const std::string& a : 参数) 向量.push_back(const_cast<char*>(a.c_str()));
   向量.push_back(nullptr);
   ::setenv("TKC_THREADS", "1", 1);
+  // A failed exec reports its errno through a pipe that a successful one closes.
+  int 管[2];
+  if (::pipe2(管, O_CLOEXEC) != 0) throw std::runtime_error("无法启动包管理程序");
   std::fflush(nullptr);
   const pid_t 子 = ::fork();
-  if (子 < 0) return 1;
+  if (子 < 0) {
+    ::close(管[0]);
+    ::close(管[1]);
+    throw std::runtime_error("无法启动包管理程序");
+  }
   if (子 == 0) {
+    ::close(管[0]);
     ::execve(程序.c_str(), 向量.data(), environ);
+    const int e = errno;
+    [[maybe_unused]] ssize_t w = ::write(管[1], &e, sizeof e);
     ::_exit(127);
   }
+  ::close(管[1]);
+  int 错号 = 0;
+  ssize_t n;
+  while ((n = ::read(管[0], &错号, sizeof 错号)) < 0 && errno == EINTR) {
+  }
+  ::close(管[0]);
   int 状态 = 0;
   while (::waitpid(子, &状态, 0) < 0)
-    if (errno != EINTR) return 1;
+    if (errno != EINTR) break;
+  if (n == static_cast<ssize_t>(sizeof 错号))
+    throw std::runtime_error("无法启动包管理程序「" + 程序 + "」(" + 错误原因(错号) + ")");
   return WIFEXITED(状态) ? WEXITSTATUS(状态) : 1;
 }
 #endif

@@ -24,7 +24,7 @@ void 构建(const std::string& 输出, void (*编译)(const 编译请求&));
 // Starts the program with the arguments (argv[0] is the program path),
 // standard streams inherited and one scheduler worker (TKC_THREADS=1, as
 // the compiler itself has), and waits; its exit code (1 when it was ended by
-// a signal or could not be started).
+// a signal).  Throws std::runtime_error when it cannot be started.
 int 运行(const std::string& 程序, const std::vector<std::string>& 参数);
 
 }  // namespace 包程序

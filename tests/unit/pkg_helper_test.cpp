@@ -51,3 +51,14 @@ TEST(PackageProgram, TrustedOnlyWhenPrivateRegularAndExecutable) {
   ::unlink(p.c_str());
   ::rmdir(d.c_str());
 }
+
+TEST(PackageProgram, RunReturnsTheExitCodeAndReportsAFailedStart) {
+  EXPECT_EQ(包程序::运行("/bin/sh", {"/bin/sh", "-c", "exit 3"}), 3);
+  EXPECT_EQ(包程序::运行("/bin/sh", {"/bin/sh", "-c", "kill -9 $$"}), 1);
+  try {
+    包程序::运行("/nonexistent/pkg.bin", {"/nonexistent/pkg.bin"});
+    FAIL() << "no exception";
+  } catch (const std::runtime_error& e) {
+    EXPECT_TRUE(std::string(e.what()).starts_with("无法启动包管理程序「/nonexistent/pkg.bin」(")) << e.what();
+  }
+}
