@@ -17,6 +17,7 @@ import hashlib
 import json
 import os
 import pty
+import re
 import select
 import shutil
 import socket
@@ -285,7 +286,8 @@ def test_progress_pty(env, main, port):
     check("  下载 慢包-1.0.b64\r\n" in text, f"pty file line: {text!r}")
     check(len(frames) >= 5 and frames[0].startswith("  " + "─" * 24 + " 0:00:00"),
           f"pty frames: {frames[:3]}")
-    check(any(f.startswith("  " + "━" * 24 + " ") and "/秒 0:00:01" in f for f in frames),
+    check(any(re.fullmatch("  " + "━" * 24 + r" ([0-9.]+) 千字节/\1 千字节 [0-9.]+ 千字节/秒 0:00:0[1-9] *",
+                           f) for f in frames),
           f"pty closing line: {frames[-2:]}")
 
 
