@@ -448,6 +448,20 @@ def test_sessions(env, root, base):
     def gone(r):
         pkg(r, "留")
 
+    def lock_of(**recs):
+        return json.dumps({"格式": 1, "包": recs}, ensure_ascii=False)
+
+    # The index has no digest; the lock pins one for the same version.
+    pinned = repo("p1", lambda r: None)
+    pinned_sha = pkg(pinned, "锁摘").pop("sha256")
+    pinned.save()
+    lock_pinned = lock_of(锁摘={"版本": "1.0", "sha256": pinned_sha.upper(), "仓库": pinned.url})
+    older = repo("o1", lambda r: (pkg(r, "旧版", "1.9"), pkg(r, "旧版", "1.10")))
+    lock_older = lock_of(旧版={"版本": "1.9", "sha256": "", "仓库": older.url})
+    same = repo("o2", lambda r: (pkg(r, "同版", "1.2.0", latest=False), pkg(r, "同版", "1.2")))
+    lock_same = lock_of(同版={"版本": "1.2.0", "sha256": same.index["包"]["同版"]["版本"]["1.2.0"]["sha256"],
+                            "仓库": same.url})
+    installed = {"locked older": ["旧版"], "locked equal": ["同版"]}
     lock_gone = json.dumps({"格式": 1, "包": {"走": {"版本": "0.9", "sha256": "", "仓库": ""},
                                               "留": {"版本": "1.0"}}}, ensure_ascii=False)
     cases = [
@@ -476,6 +490,13 @@ def test_sessions(env, root, base):
          None, None, 1, [], "get:依赖仓库地址必须是 http(s)://(收到 ftp://h)\n", True),
         ("manifest not object", repo("m1", lambda r: pkg(r, "清")), ["清"], None, "[1]", 1, [],
          "get:读取 tk包.json 失败:顶层不是对象\n", True),
+        ("digest from lock", pinned, ["锁摘"], lock_pinned, None, 0, ["已安装 锁摘 1.0"], "", False),
+        ("digest from lock, update", pinned, ["--update", "锁摘"], lock_pinned, None, 1, [],
+         "get:包「锁摘 1.0」缺少 sha256,拒绝安装\n", True),
+        ("locked older", older, ["旧版"], lock_older, None, 0, ["已安装 旧版 1.10"], "", False),
+        ("locked equal", same, ["同版@"], lock_same, None, 0,
+         ["已是最新 同版 1.2.0(本地已存在,跳过下载)", "  提示:入口文件不在 包/同版/同版.tk 或 包/同版/src/同版.tk"],
+         "", False),
         ("update nothing", repo("u1", lambda r: None), ["update"], None, None, 0,
          ["没有已安装的包可更新"], "", False),
         ("update, package gone", repo("u2", gone), ["--update"], lock_gone, None, 0,
@@ -483,6 +504,8 @@ def test_sessions(env, root, base):
     ]
     for i, (what, r, args, lock, manifest, rc_want, out_want, err_want, same) in enumerate(cases):
         proj = env.project(f"session{i}", lock)
+        for n in installed.get(what, ()):
+            os.makedirs(os.path.join(proj, "包", n))
         if manifest is not None:
             with open(os.path.join(proj, "tk包.json"), "w") as f:
                 f.write(manifest)
@@ -495,7 +518,7 @@ def test_sessions(env, root, base):
         if same:
             check(snapshot(proj) == before, f"session {what}: project changed")
     # An update with nothing to update still writes both files.
-    proj = os.path.join(env.work, "proj", "session13")
+    proj = os.path.join(env.work, "proj", "session17")
     check(read_json(os.path.join(proj, "tk包锁.json")) == {"格式": 1, "包": {}}, "empty update lock")
     with open(os.path.join(proj, "tk包.json"), encoding="utf-8") as f:
         check(f.read() == '{"名称":"演示","依赖":{"手写":"0.1"}}', "empty update manifest, compact")
