@@ -320,6 +320,7 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 生成库桥() { throw 编译错误("原生后端:共享库输出的桥接例程尚未构建,无法生成共享库"); }
   void 库模板入口() {}
   void 库模板出口() {}
+  void 发库内置(std::string_view) {}
 
   // ---- trimming: the encoder's hook for every label the code refers to
   void 裁剪记引用(标签 L) override { 裁剪::记引用(*this, 标.名(L)); }
