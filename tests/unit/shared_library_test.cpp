@@ -7,8 +7,10 @@
 #include "image/shared_object.h"
 #include "middle/c_signature.h"
 #include "support/compile_error.h"
+#include "image_test_util.h"
 
 using namespace 映像;
+using 映像测试::错误于;
 
 namespace {
 std::string 串(const 字节缓冲& b) { return b.取串(); }
@@ -16,14 +18,6 @@ uint64_t 读(const 字节组& v, size_t p, int n) {
   uint64_t r = 0;
   for (int i = n - 1; i >= 0; --i) r = r << 8 | v[p + i];
   return r;
-}
-std::string 错文(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const 编译错误& e) {
-    return e.文本();
-  }
-  return "";
 }
 }  // namespace
 
@@ -87,7 +81,7 @@ TEST(SharedObjectWriter, MachinesLengthAndRelocations) {
   }
   标签表 空;
   const 共享对象输入 缺{码, 数据, false, 0, 末, "l.so", &空};
-  EXPECT_NE(错文([&] { 组装ELF(缺, 62); }).find("lib:fini"), std::string::npos);
+  EXPECT_NE(错误于([&] { 组装ELF(缺, 62); }).find("lib:fini"), std::string::npos);
 }
 
 TEST(PeExportDirectory, SortsByBytesAndPacksTheTables) {
@@ -109,7 +103,7 @@ TEST(PeExportDirectory, SortsByBytesAndPacksTheTables) {
   for (size_t i = 0; i < n; ++i) EXPECT_EQ(读(d, 40 + 8 * n + 2 * i, 2), i);
   EXPECT_EQ(d.size(), B + 6 + 2 + 3 + 2 + 4 + 5);
   std::vector<导出::导出项> 多(65537, 导出::导出项{"x", std::nullopt, nullptr, "L"});
-  EXPECT_EQ(错文([&] { PE导出(多, "x.dll", 0, 标); }), "共享库 PE 名称序号表最多支持 65536 项(含 tk_last_error)");
+  EXPECT_EQ(错误于([&] { PE导出(多, "x.dll", 0, 标); }), "共享库 PE 名称序号表最多支持 65536 项(含 tk_last_error)");
   EXPECT_LT(比较导出名("Zeta", "_x"), 0);
   EXPECT_LT(比较导出名("_x", "alpha"), 0);
 }
@@ -118,9 +112,9 @@ TEST(CSignature, ParseAndLayout) {
   const C签名::签名 s = C签名::解析(" 整数 ( 指针 , 双精度 ) ", 3, 4);
   EXPECT_EQ(s.返回, "i64");
   EXPECT_EQ(s.类型, (std::vector<std::string>{"ptr", "f64"}));
-  EXPECT_EQ(错文([] { C签名::解析("i32(i32,)", 3, 4); }), "第 3 行: 原调用签名 不支持类型「」；可用 void/i32/u32/i64/u64/ptr/f32/f64");
-  EXPECT_EQ(错文([] { C签名::解析("I32()", 3, 2); }).find("不支持类型「I32」") != std::string::npos, true);
-  EXPECT_EQ(错文([] { C签名::解析("i32(i32)", 3, 4); }), "第 3 行: 原调用签名 的实参数量与签名不符(需要 1 个)");
+  EXPECT_EQ(错误于([] { C签名::解析("i32(i32,)", 3, 4); }), "第 3 行: 原调用签名 不支持类型「」；可用 void/i32/u32/i64/u64/ptr/f32/f64");
+  EXPECT_EQ(错误于([] { C签名::解析("I32()", 3, 2); }).find("不支持类型「I32」") != std::string::npos, true);
+  EXPECT_EQ(错误于([] { C签名::解析("i32(i32)", 3, 4); }), "第 3 行: 原调用签名 的实参数量与签名不符(需要 1 个)");
   using C签名::位置类;
   const C签名::签名 混{"void", {"ptr", "f64", "i64", "f32"}};
   struct 例 {
@@ -155,5 +149,5 @@ TEST(ExportTable, FileNameAndAlignment) {
   EXPECT_EQ(导出::对齐(1, 16), 16);
   EXPECT_EQ(导出::对齐(17, 16), 32);
   EXPECT_EQ(导出::对齐(100, 8), 104);
-  EXPECT_EQ(错文([] { 导出::对齐(INT64_MAX, 16); }), "整数溢出");
+  EXPECT_EQ(错误于([] { 导出::对齐(INT64_MAX, 16); }), "整数溢出");
 }
