@@ -128,6 +128,11 @@ def check_example_windows(dll):
 
 def case(tovik, name, target, wine, tmp):
     d = os.path.join(HERE, name)
+    # A case that needs a primitive only some targets have names them in 目标.
+    only = os.path.join(d, "目标")
+    if os.path.exists(only) and target not in read(only).split():
+        print("skip %s on %s: the case runs on %s only" % (name, target, read(only).strip()))
+        return
     example = name == "算术"
     # ASCII file names: LoadLibraryA reads its argument in the ANSI code page.
     so = ("tovik-arith" if example else "libcase%d" % sorted(os.listdir(HERE)).index(name)) + \
