@@ -39,7 +39,8 @@ void 编译(const 编译参数& 请求) {
   选项.剖记 = [](std::string_view 名, double 起) { return x86::原生x86后端::剖记(名, 起); };
   // A shared library publishes its export table: in the DLL's export
   // directory, or in the shared object's dynamic symbols.
-  const std::vector<映像::导出名标> 名标 = 映像::导出名标们(后端.导出表);
+  // (The PE writer sorts the table, so nothing keeps views into it there.)
+  const std::vector<映像::导出名标> 名标 = 是PE ? std::vector<映像::导出名标>{} : 映像::导出名标们(后端.导出表);
   std::vector<ELF调试::导出符号> 符号;
   for (const 映像::导出名标& x : 名标) 符号.push_back({x.名, x.标});
   if (后端.共享库) {
