@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>
@@ -44,6 +45,16 @@ using 生成::作用域表;
 // The coroutine switching routines rt切换, rt调用协程 and rt协程入口, for
 // the output form the encoder is set up for (共享库) and 动态链接.
 void 生成协程运行时(a64编码器& e, bool 动态链接);
+
+// One export as its wrapper needs it: the wrapper's label, the exported
+// function and the canonical C type names of its signature.
+struct 库导出 {
+  std::string 标;
+  std::string 模块;
+  std::string 函数;
+  std::string 返回;
+  std::vector<std::string> 参数;
+};
 
 class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64后端> {
  public:
@@ -449,6 +460,24 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   // The frame zeroing after the epilogue: one store pair per slot.
   void 发清帧块(const 帧补位& 补);
   // ---- end of the fast arithmetic emitter
+
+  // ---- shared-library bridge (library_bridge.cpp): the frames of the
+  // routines foreign code enters, the bridge routines and export wrappers,
+  // and the allocator and throw hooks of library builds
+  void 库行(std::initializer_list<uint8_t> 指令);  // a call-frame row
+  void 库落函数(std::string_view 标);
+  void 库帧(int64_t 大小);
+  void 库返();
+  void 库宿主保存(int64_t 局部);
+  void 库宿主恢复(int64_t 局部);
+  void 生成库桥();
+  void 生成库导出(const 库导出& 项);
+  std::vector<库导出> 库导出表() const;  // the entries with a signature, in table order
+  void 库登记映射(int 长寄);
+  void 库跳过堆头(int64_t 游标偏);
+  void 库未捕获();
+  void 库释放链(int64_t 头偏, bool 有长);
+  // ---- end of the shared-library bridge
 
   // ---- release: the program and the compile-time tables are dropped
 
