@@ -47,16 +47,6 @@ using 生成::作用域表;
 // the output form the encoder is set up for (共享库) and 动态链接.
 void 生成协程运行时(a64编码器& e, bool 动态链接);
 
-// One export as its wrapper needs it: the wrapper's label, the exported
-// function and the canonical C type names of its signature.
-struct 库导出 {
-  std::string 标;
-  std::string 模块;
-  std::string 函数;
-  std::string 返回;
-  std::vector<std::string> 参数;
-};
-
 class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64后端> {
  public:
   原生a64后端(模块记录 程序, std::string 源路径);
@@ -326,11 +316,6 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 发启动码(bool 单工作者);
   void 发运行时例程() { 生成运行时完整(); }
   void 报生成细分() {}
-  // Shared-library output: the AArch64 bridge is not built yet, so a
-  // library build stops here, after its exports have been checked.
-  void 生成库桥() { throw 编译错误("原生后端:共享库输出的桥接例程尚未构建,无法生成共享库"); }
-  void 库模板入口() {}
-  void 库模板出口() {}
 
   // ---- trimming: the encoder's hook for every label the code refers to
   void 裁剪记引用(标签 L) override { 裁剪::记引用(*this, 标.名(L)); }
@@ -477,8 +462,11 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 库宿主保存(int64_t 局部);
   void 库宿主恢复(int64_t 局部);
   void 生成库桥();
-  void 生成库导出(const 库导出& 项);
-  std::vector<库导出> 库导出表() const;  // the entries with a signature, in table order
+  void 生成库导出(const 导出::导出项& 项);
+  void 库模板入口();  // the frame of lib:templates
+  void 库模板出口();
+  // The call sequence of a library builtin, its argument in x0:x1.
+  void 发库内置(std::string_view 名);
   void 库登记映射(int 长寄);
   void 库跳过堆头(int64_t 游标偏);
   void 库未捕获();

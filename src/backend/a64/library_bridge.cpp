@@ -14,6 +14,8 @@
 #include "backend/a64/backend.h"
 #include "backend/a64/messages.h"
 #include "backend/abi.h"
+#include "backend/exports.h"
+#include "middle/c_signature.h"
 #include "backend/runtime_texts.h"
 #include "support/compile_error.h"
 
@@ -47,26 +49,6 @@ constexpr int64_t 调_gettid = 178, 调_futex = 98, 调_mmap = 222, 调_munmap =
 constexpr int64_t 等待私有 = 128, 唤醒私有 = 129;  // FUTEX_WAIT / FUTEX_WAKE | FUTEX_PRIVATE_FLAG
 
 constexpr int64_t 库宿主存区 = 160;  // x18-x28, one unused word, d8-d15
-
-// The AAPCS64 place of each C parameter: x0-x7 and d0-d7 counted apart,
-// then 8-byte stack slots at the given offset from the caller's sp.
-struct 参数位 {
-  enum 类 { 整寄, 浮寄, 栈 } 类;
-  int64_t 位;
-};
-
-bool 是浮点型(std::string_view t) { return t == "f32" || t == "f64"; }
-
-std::vector<参数位> aapcs64布局(const std::vector<std::string>& 类型) {
-  std::vector<参数位> r;
-  int64_t 整 = 0, 浮 = 0, 栈偏 = 0;
-  for (const std::string& t : 类型) {
-    if (是浮点型(t) && 浮 < 8) r.push_back({参数位::浮寄, 浮++});
-    else if (!是浮点型(t) && 整 < 8) r.push_back({参数位::整寄, 整++});
-    else r.push_back({参数位::栈, 栈偏}), 栈偏 += 8;
-  }
-  return r;
-}
 
 }  // namespace
 
@@ -495,7 +477,8 @@ void 原生a64后端::生成库桥() {
   生成库中止(*this);
   生成库目标(*this);
   生成库卸载(*this);
-  for (const 库导出& 项 : 库导出表()) 生成库导出(项);
+  for (const 导出::导出项& 项 : 导出表)
+    if (项.签) 生成库导出(项);
   ELF调试::完原语(调试记);
   调用跟踪行 = 旧行;
 }
@@ -505,29 +488,34 @@ void 原生a64后端::生成库桥() {
 // The C arguments become value pairs of a call block at sp (code address,
 // count, result class, 0, then the pairs), lib:invoke runs it, and the
 // payload of the result goes back in x0, d0 or s0.
-void 原生a64后端::生成库导出(const 库导出& 项) {
-  const std::vector<参数位> 布局 = aapcs64布局(项.参数);
-  const int64_t n = static_cast<int64_t>(布局.size());
+void 原生a64后端::生成库导出(const 导出::导出项& 项) {
+  using C签名::位置类;
+  const C签名::签名& 签 = *项.签;
+  const C签名::参数布局 布局 = C签名::布局(签, "aapcs64");
+  const int64_t n = static_cast<int64_t>(布局.参数.size());
   const int64_t B = 16 * n + 32;
   库落函数(项.标);
   库宿主保存(B);
   // Raw saves first: nothing may touch x0-x7, d0-d7 before they are stored.
   for (int64_t i = 0; i < n; ++i) {
     const int64_t S = 40 + 16 * i;
-    const 参数位& p = 布局[i];
-    if (p.类 == 参数位::整寄) {
-      入栈槽(S, static_cast<int>(p.位));
+    const C签名::参数位& p = 布局.参数[i];
+    if (p.类 == 位置类::整寄) {
+      入栈槽(S, p.位);
     } else {
-      if (p.类 == 参数位::浮寄) 浮点出(9, static_cast<int>(p.位));
+      if (p.类 == 位置类::浮寄) 浮点出(9, p.位);
       else 出内存(9, 29, 16 + p.位);
       入栈槽(S, 9);
     }
   }
-  移代码绝对(0, 函数标签(项.模块, 项.函数));
+  移代码绝对(0, 函数标签(项.函->模块, 项.函->名));
   入栈槽(0, 0);
   移64(0, n);
   入栈槽(8, 0);
-  const int64_t 类 = 项.返回 == "void" ? 0 : 是浮点型(项.返回) ? 标_浮点 : 项.返回 == "ptr" ? 标_指针 : 标_整数;
+  const int64_t 类 = 签.返回 == "void"         ? 0
+                    : C签名::是浮点(签.返回) ? 标_浮点
+                    : 签.返回 == "ptr"        ? 标_指针
+                                               : 标_整数;
   移64(0, 类);
   入栈槽(16, 0);
   移64(0, 0);
@@ -535,14 +523,14 @@ void 原生a64后端::生成库导出(const 库导出& 项) {
   // Tagging: each raw word is read back, cleaned to its C type and stored
   // with its tag.
   for (int64_t i = 0; i < n; ++i) {
-    const std::string& t = 项.参数[i];
+    const std::string& t = 布局.参数[i].类型;
     int64_t 标 = 标_整数;
     出栈槽(1, 40 + 16 * i);
     if (t == "i32") {
       发32(0x93407C21);  // sxtw x1, w1
     } else if (t == "u32") {
       发32(0x2A0103E1);  // mov w1, w1
-    } else if (是浮点型(t)) {
+    } else if (C签名::是浮点(t)) {
       标 = 标_浮点;
       if (t == "f32") {
         浮点入(0, 1);
@@ -556,14 +544,47 @@ void 原生a64后端::生成库导出(const 库导出& 项) {
   }
   移寄存器(1, SP);
   调用("lib:invoke");
-  if (是浮点型(项.返回)) {
+  if (C签名::是浮点(签.返回)) {
     浮点入(0, 1);
-    if (项.返回 == "f32") 发32(0x1E624000);  // fcvt s0, d0
+    if (签.返回 == "f32") 发32(0x1E624000);  // fcvt s0, d0
   } else {
     移寄存器(0, 1);
   }
   库宿主恢复(B);
   ELF调试::完原语(调试记);
+}
+
+// lib:templates keeps the caller's x29 and x30 around the templates.
+void 原生a64后端::库模板入口() {
+  发32(0xA9BF7BFD);  // stp x29, x30, [sp, #-16]!
+  移寄存器(29, SP);
+}
+
+void 原生a64后端::库模板出口() {
+  移寄存器(SP, 29);
+  发32(0xA8C17BFD);  // ldp x29, x30, [sp], #16
+  返回指令();
+}
+
+// ---------------------------------------------------------------- library builtins
+
+// The call of a library builtin, its argument (if any) in x0:x1; the
+// argument count and the build kind were settled by 生成库内置.
+void 原生a64后端::发库内置(std::string_view 名) {
+  if (名 == "原库模板初始化" || 名 == "原库用户初始化") {
+    调用(名 == "原库模板初始化" ? "lib:templates" : "lib:initialize");
+  } else if (名 == "原库调用目标") {
+    检查整数();
+    调用("lib:target");
+    return;  // the target's value stays in x0:x1
+  } else {
+    比较立即(0, 标_串);
+    条件跳(NE, "rt类型错");
+    if (名 == "原库中止") 跳("lib:abort");
+    else 调用("lib:write_error");
+  }
+  移64(0, 标_布尔);
+  移64(1, 0);
 }
 
 // ---------------------------------------------------------------- allocator and throw hooks
@@ -606,7 +627,5 @@ void 原生a64后端::库释放链(int64_t 头偏, bool 有长) {
   移64(0, 0);
   存全局(头偏, 0);
 }
-
-std::vector<库导出> 原生a64后端::库导出表() const { return {}; }
 
 }  // namespace a64
