@@ -68,6 +68,7 @@ int main(int argc, char **argv) {
   int64_t (*t_badret)(void) = (int64_t(*)(void))sym("t_badret");
   void (*t_noop)(int64_t) = (void (*)(int64_t))sym("t_noop");
   int64_t (*t_spawnfail)(void) = (int64_t(*)(void))sym("t_spawnfail");
+  int64_t (*t_long)(int64_t) = (int64_t(*)(int64_t))sym("t_long");
   t_count = (int64_t(*)(int64_t))sym("t_count");
 
   CHECK(t_add(2, 3) == 5, "t_add");
@@ -85,6 +86,10 @@ int main(int argc, char **argv) {
   CHECK(t_fail(3) == 0 && strcmp(last(), "坏的输入:3") == 0, "t_fail: '%s'", last());
   CHECK(t_fail(-4) == -4 && last()[0] == 0, "after a failure");
   CHECK(t_badret() == 0 && strncmp(last(), "共享库整数返回值需要整数，收到 ", 40) == 0, "badret '%s'", last());
+  /* Error texts keep at most 1023 bytes, cut before a split character. */
+  CHECK(t_long(1020) == 0 && strlen(last()) == 1023, "1023 bytes: %zu", strlen(last()));
+  CHECK(t_long(1022) == 0 && strlen(last()) == 1022 && last()[1021] == 'a', "cut: %zu", strlen(last()));
+  CHECK(t_long(2000) == 0 && strlen(last()) == 1023, "long: %zu", strlen(last()));
   t_noop(10);
   CHECK(last()[0] == 0 && t_count(0) == 13, "void export");
 
