@@ -110,6 +110,10 @@ int main(int argc, char **argv) {
   CHECK(strcmp(last(), "") == 0, "reloaded last error '%s'", last());
   CHECK(t_add(20, 22) == 42 && t_count(7) == 7, "reloaded");
   CHECK(dlclose(lib) == 0, "dlclose 2");
+  /* A library that was never called unloads too. */
+  open_lib(argv[1]);
+  CHECK(strcmp(last(), "") == 0, "third load");
+  CHECK(dlclose(lib) == 0, "dlclose 3");
 
   if (fails) return 1;
   puts("ok");
