@@ -189,6 +189,19 @@ void 生成库中毒(原生a64后端& e) {
   e.跳("lib:copy");
 }
 
+// The walk of the error-node list from x11 for the thread id in x0: on to
+// 到 with the node in x11, or to 无 at the end of the list.
+void 走错链(原生a64后端& e, 标签 环, 标签 无, 标签 到) {
+  e.落标(环);
+  e.测试(11);
+  e.条件跳(EQ, 无);
+  e.出内存(12, 11, 8);
+  e.比较(12, 0);
+  e.条件跳(EQ, 到);
+  e.出内存(11, 11, 0);
+  e.跳(环);
+}
+
 // lib:error_node: x0 thread id -> x0 the thread's error text (node + 16),
 // made on the thread's first call, or 0 when it cannot be mapped (the
 // library is then poisoned).
@@ -199,14 +212,7 @@ void 生成库错节点(原生a64后端& e) {
   e.取全局(11, 库_错链);
   标签 找 = e.新标号("库找错节点"), 新 = e.新标号("库新错节点"), 到 = e.新标号("库错节点找到");
   标签 缺 = e.新标号("库错节点内存不足"), 结 = e.新标号("库错节点结");
-  e.落标(找);
-  e.测试(11);
-  e.条件跳(EQ, 新);
-  e.出内存(12, 11, 8);
-  e.比较(12, 0);
-  e.条件跳(EQ, 到);
-  e.出内存(11, 11, 0);
-  e.跳(找);
+  走错链(e, 找, 新, 到);
 
   e.落标(新);
   e.移64(0, 0);
@@ -252,14 +258,7 @@ void 生成库末错(原生a64后端& e) {
   e.发32(0xC8DFFD2B);  // ldar x11, [x9]
   标签 查 = e.新标号("库查错"), 到 = e.新标号("库查错到"), 无 = e.新标号("库查无错");
   标签 空 = e.新标号("库空错"), 结 = e.新标号("库查结");
-  e.落标(查);
-  e.测试(11);
-  e.条件跳(EQ, 无);
-  e.出内存(12, 11, 8);
-  e.比较(12, 0);
-  e.条件跳(EQ, 到);
-  e.出内存(11, 11, 0);
-  e.跳(查);
+  走错链(e, 查, 无, 到);
   e.落标(到);
   e.加立即(0, 11, 16);
   e.跳(结);
