@@ -115,6 +115,15 @@ int main(int argc, char **argv) {
   CHECK(strcmp(last(), "") == 0, "third load");
   CHECK(dlclose(lib) == 0, "dlclose 3");
 
+  /* An initialiser that throws gives the library up with its text. */
+  if (argc > 2) {
+    open_lib(argv[2]);
+    int64_t (*t_one)(void) = (int64_t(*)(void))sym("t_one");
+    CHECK(t_one() == 0 && strcmp(last(), "初始化失败") == 0, "init failure '%s'", last());
+    CHECK(t_one() == 0 && strcmp(last(), "初始化失败") == 0, "refused '%s'", last());
+    CHECK(dlclose(lib) == 0, "dlclose init");
+  }
+
   if (fails) return 1;
   puts("ok");
   return 0;

@@ -5,8 +5,8 @@ Builds 库.tk with --shared for aarch64-linux-gnu, checks the dynamic
 symbols and the dynamic section with readelf, builds 宿主.c with
 aarch64-linux-gnu-gcc and runs it under qemu-aarch64-static: it loads the
 library with dlopen, calls every export (integer, float, string arguments
-and results, a throwing export, threads, an uncaught coroutine error) and
-unloads and reloads it.  Once plain and once with --debug-info.
+and results, a throwing export, threads, an uncaught coroutine error),
+unloads and reloads it, and loads a library whose initialiser throws.  Once plain and once with --debug-info.
 """
 import argparse
 import os
@@ -36,6 +36,11 @@ def main():
         if r.returncode:
             print(r.stderr)
             return 1
+        init = os.path.join(d, "lib初始化失败.so")
+        r = run([a.tovik, "--target", "aarch64-linux-gnu", "--shared", os.path.join(HERE, "初始化失败.tk"), "-o", init])
+        if r.returncode:
+            print(r.stdout, r.stderr)
+            return 1
         for extra in ([], ["--debug-info"]):
             so = os.path.join(d, "lib库.so")
             r = run([a.tovik, "--target", "aarch64-linux-gnu", "--shared", *extra, os.path.join(HERE, "库.tk"),
@@ -51,7 +56,7 @@ def main():
             head = run(["readelf", "-h", "-d", so]).stdout
             if "AArch64" not in head or "DYN" not in head or "(FINI)" not in head or "(INIT)" in head:
                 fails.append(f"headers {extra}:\n{head}")
-            r = run(["qemu-aarch64-static", "-L", SYSROOT, host, so])
+            r = run(["qemu-aarch64-static", "-L", SYSROOT, host, so, init])
             if r.returncode or r.stdout.strip() != "ok":
                 fails.append(f"host {extra}: rc={r.returncode}\n{r.stdout}{r.stderr}")
     for f in fails:
