@@ -6,7 +6,8 @@ symbols and the dynamic section with readelf, builds 宿主.c with
 aarch64-linux-gnu-gcc and runs it under qemu-aarch64-static: it loads the
 library with dlopen, calls every export (integer, float, string arguments
 and results, a throwing export, threads, an uncaught coroutine error),
-unloads and reloads it, and loads a library whose initialiser throws.  Once plain and once with --debug-info.
+unloads and reloads it, and loads a library whose initialiser throws.
+Once plain and once with --debug-info.
 """
 import argparse
 import os
