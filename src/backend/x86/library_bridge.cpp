@@ -116,6 +116,26 @@ struct 桥 {
     发({0xC3});
   }
 
+  // Gives the block at rax back to the system: VirtualFree(rax, 0,
+  // MEM_RELEASE) on PE; munmap on Linux with the length in the block's
+  // word 1 (有长) or 定长.
+  void 归还(bool 有长, int64_t 定长) {
+    if (b.是PE()) {
+      b.指令_寄存器(rcx, rax);
+      b.指令_移32(rdx, 0);
+      b.指令_移32(r8, 0x8000);
+      win准备(b);
+      win调用(b, 槽_VirtualFree);
+      win收尾(b);
+    } else {
+      b.指令_寄存器(rdi, rax);
+      if (有长) 发({0x48, 0x8B, 0x70, 0x08});  // mov rsi, [rax+8]
+      else b.指令_移32(rsi, 定长);
+      b.指令_移32(rax, 11);  // munmap
+      发({0x0F, 0x05});
+    }
+  }
+
   // Releases every block of the chain whose head is the global word 偏, then
   // clears the head.  [rsp] keeps the next link across the release call.
   void 释放链(int64_t 偏, bool 有长) {
@@ -126,20 +146,7 @@ struct 桥 {
     b.指令_条件跳(条件_等, 结);
     发({0x4C, 0x8B, 0x08});        // mov r9, [rax]
     发({0x4C, 0x89, 0x0C, 0x24});  // mov [rsp], r9
-    if (b.是PE()) {
-      b.指令_寄存器(rcx, rax);
-      b.指令_移32(rdx, 0);
-      b.指令_移32(r8, 0x8000);  // MEM_RELEASE
-      win准备(b);
-      win调用(b, 槽_VirtualFree);
-      win收尾(b);
-    } else {
-      b.指令_寄存器(rdi, rax);
-      if (有长) 发({0x48, 0x8B, 0x70, 0x08});  // mov rsi, [rax+8]
-      else b.指令_移32(rsi, 0x1000);
-      b.指令_移32(rax, 11);  // munmap
-      发({0x0F, 0x05});
-    }
+    归还(有长, 0x1000);
     发({0x48, 0x8B, 0x04, 0x24});  // mov rax, [rsp]
     b.指令_跳(环);
     b.落标(结);
@@ -462,19 +469,7 @@ struct 桥 {
     标签 表结 = b.新标号("库表释放结");
     测(rax);
     b.指令_条件跳(条件_等, 表结);
-    if (b.是PE()) {
-      b.指令_寄存器(rcx, rax);
-      b.指令_移32(rdx, 0);
-      b.指令_移32(r8, 0x8000);
-      win准备(b);
-      win调用(b, 槽_VirtualFree);
-      win收尾(b);
-    } else {
-      b.指令_寄存器(rdi, rax);
-      b.指令_移32(rsi, 生成abi::表长);  // the whole mapping of 原生_建表
-      b.指令_移32(rax, 11);
-      发({0x0F, 0x05});
-    }
+    归还(false, 生成abi::表长);  // the whole mapping of 原生_建表
     b.落标(表结);
     b.指令_移32(rax, 0);
     b.指令_存全局(生成abi::全局_表基, rax);
