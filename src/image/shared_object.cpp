@@ -21,6 +21,12 @@ int64_t 标位(const 标签表& 标, std::string_view 名) {
   return *p;
 }
 
+std::vector<导出名标> 导出名标们(const std::vector<导出::导出项>& 表) {
+  std::vector<导出名标> r;
+  for (const 导出::导出项& x : 表) r.push_back({x.名, x.标});
+  return r;
+}
+
 int64_t 添C串(字节缓冲& b, std::string_view 文本) {
   const int64_t 起 = b.缓长();
   b.添串(文本);

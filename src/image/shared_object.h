@@ -46,6 +46,9 @@ struct 共享对象输入 {
   const 标签表* 标 = nullptr;
 };
 
+// The names and wrapper labels of an export table, in its order.
+std::vector<导出名标> 导出名标们(const std::vector<导出::导出项>& 表);
+
 共享对象布局 ELF布局(int64_t 码长, int64_t 数据长, bool 动态链接, std::span<const 导出名标> 导出,
                     std::string_view 库名);
 

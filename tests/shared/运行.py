@@ -135,6 +135,11 @@ def check_example_windows(dll):
 
 def case(tovik, name, target, wine, tmp):
     d = os.path.join(HERE, name)
+    # A case that needs a primitive only some targets have names them in 目标.
+    only = os.path.join(d, "目标")
+    if os.path.exists(only) and target not in read(only).split():
+        print("skip %s on %s: the case runs on %s only" % (name, target, read(only).strip()))
+        return
     example = name == "算术"
     # ASCII file names: LoadLibraryA reads its argument in the ANSI code page.
     so = ("tovik-arith" if example else "libcase%d" % sorted(os.listdir(HERE)).index(name)) + \
@@ -187,6 +192,11 @@ ERRORS = [
     (fn('@导出("f", " 整数 ( 指针 , 双精度 ) ")'), True, None),
     (fn('@导出("f", "i64(i64, i64)")'), False, "@导出 需要 --共享库/--shared"),
     ('函数 f(a):\n    返回 a\n', True, '共享库至少需要一个 @导出("名字", "返回类型(参数类型,...)") 函数'),
+    # the library primitives: counted in every build, compiled to false outside a library
+    ('打印(原是共享库(1))\n', False, "原是共享库 需要 0 个参数"),
+    (fn('@导出("f", "i64(i64, i64)")') + '原库模板初始化(1)\n', True, "原库模板初始化 需要 0 个参数"),
+    (fn('@导出("f", "i64(i64, i64)")') + '原库写错误()\n', True, "原库写错误 需要 1 个参数"),
+    ('函数 g():\n    返回 1\n打印(原库中止(g()), 原库调用目标())\n', False, None),
 ]
 
 

@@ -39,20 +39,13 @@ void 编译(const 编译参数& 请求) {
   选项.剖记 = [](std::string_view 名, double 起) { return x86::原生x86后端::剖记(名, 起); };
   // A shared library publishes its export table: in the DLL's export
   // directory, or in the shared object's dynamic symbols.
-  std::vector<映像::导出名标> 名标;
+  // (The PE writer sorts the table, so nothing keeps views into it there.)
+  const std::vector<映像::导出名标> 名标 = 是PE ? std::vector<映像::导出名标>{} : 映像::导出名标们(后端.导出表);
   std::vector<ELF调试::导出符号> 符号;
-  auto 取名标 = [&] {
-    名标.clear(), 符号.clear();
-    for (const 导出::导出项& x : 后端.导出表) 名标.push_back({x.名, x.标}), 符号.push_back({x.名, x.标});
-  };
+  for (const 映像::导出名标& x : 名标) 符号.push_back({x.名, x.标});
   if (后端.共享库) {
-    取名标();
     if (是PE) {
-      选项.PE节.导出 = [&后端, &取名标](int64_t RVA) {
-        auto r = 映像::PE导出(后端.导出表, 后端.库名, RVA, 后端.标);
-        取名标();
-        return r;
-      };
+      选项.PE节.导出 = [&后端](int64_t RVA) { return 映像::PE导出(后端.导出表, 后端.库名, RVA, 后端.标); };
     } else {
       选项.共享库地址 = [&](const x86编码器& e) {
         const auto l = 映像::ELF布局(e.码.缓长(), e.数据.缓长(), e.动态链接, 名标, 后端.库名);

@@ -16,17 +16,11 @@ namespace x86 {
 
 namespace {
 
-// Library words of the global area.
-constexpr int64_t 库锁 = 0x8210;       // 0 free, 1 held by the thread inside a call
-constexpr int64_t 库主人 = 0x8218;     // thread id of that thread
-constexpr int64_t 库块链 = 0x8220;     // heap chunks mapped by the allocator
-constexpr int64_t 库已毒 = 0x8228;     // 1 once a fatal error was recorded
-constexpr int64_t 库当前错 = 0x8230;   // the calling thread's text buffer during a call
-constexpr int64_t 库错链 = 0x8238;     // per-thread error nodes
-constexpr int64_t 库止栈 = 0x8240;     // rsp and rbp of lib:invoke at the runtime call
-constexpr int64_t 库止帧 = 0x8248;
-constexpr int64_t 库空串 = 0x82F8;
-constexpr int64_t 库毒文 = 0x8300;     // 1024 bytes: the text that poisoned the library
+// Library words of the global area (backend/abi.h), by short names.
+namespace 槽 = 生成abi;
+constexpr int64_t 库锁 = 槽::全局_库锁, 库主人 = 槽::全局_库主人, 库块链 = 槽::全局_堆块链, 库已毒 = 槽::全局_库已毒,
+                  库当前错 = 槽::全局_库当前错, 库错链 = 槽::全局_库错链, 库止栈 = 槽::全局_库止栈,
+                  库止帧 = 槽::全局_库止帧, 库空串 = 槽::全局_库空串, 库毒文 = 槽::全局_库毒文;
 // Runtime words the bridge resets.
 constexpr int64_t 清零字[] = {生成abi::全局_线程字就绪, 生成abi::全局_调度已启动, 生成abi::全局_调度锁,
                               生成abi::全局_分配锁, 生成abi::全局_GC请求};
