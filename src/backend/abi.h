@@ -27,16 +27,6 @@ inline constexpr int64_t 全局_主线程栈 = 0x8058;   // stack pointer of the
 inline constexpr int64_t 全局_GC请求 = 0x8060;     // non-zero while a stop-the-world collection is requested
 inline constexpr int64_t 全局_复用块大小 = 0x8070; // size of the block the free lists gave last
 inline constexpr int64_t 全局_堆块链 = 0x8220;     // shared library: head of the heap chunk chain
-// shared library: the words of the bridge routines (lib:…)
-inline constexpr int64_t 全局_库锁 = 0x8210;       // 0 free, 1 held by the thread inside a call
-inline constexpr int64_t 全局_库锁主 = 0x8218;     // that thread's id, 0 when none
-inline constexpr int64_t 全局_库中毒 = 0x8228;     // 1 once a fatal error was recorded
-inline constexpr int64_t 全局_库当前错 = 0x8230;   // error text of the thread inside a call, or 0
-inline constexpr int64_t 全局_库错链 = 0x8238;     // newest per-thread error node
-inline constexpr int64_t 全局_库存栈 = 0x8240;     // sp and frame pointer of lib:invoke at the runtime call
-inline constexpr int64_t 全局_库存帧 = 0x8248;
-inline constexpr int64_t 全局_库空错 = 0x82F8;     // never written: an empty C string
-inline constexpr int64_t 全局_库毒文 = 0x8300;     // 1024 bytes: the text that poisoned the library
 inline constexpr int64_t 全局_分配起 = 0x9000;    // first word handed out to modules
 inline constexpr int64_t 全局_根区长 = 0x40000;   // words below are GC roots
 inline constexpr int64_t 全局_缓存起 = 0x40000;   // inline-cache pairs from here
