@@ -12,11 +12,10 @@
 #include <vector>
 
 #include "backend/a64/backend.h"
-#include "backend/a64/messages.h"
 #include "backend/abi.h"
 #include "backend/exports.h"
-#include "middle/c_signature.h"
 #include "backend/runtime_texts.h"
+#include "middle/c_signature.h"
 #include "support/compile_error.h"
 
 namespace a64 {
