@@ -57,6 +57,13 @@ def main():
             head = run(["readelf", "-h", "-d", so]).stdout
             if "AArch64" not in head or "DYN" not in head or "(FINI)" not in head or "(INIT)" in head:
                 fails.append(f"headers {extra}:\n{head}")
+            if extra:
+                # The wrapper's call-frame rows: CFA on x29 and x18 saved at CFA-176.
+                addr = re.search(r"([0-9a-f]{16})\s+0\s+FUNC\s+GLOBAL\s+DEFAULT\s+1\s+t_add\b", syms).group(1)
+                frames = run(["readelf", "--debug-dump=frames-interp", so]).stdout
+                fde = frames.split("pc=" + addr + "..")
+                if len(fde) < 2 or not re.search(r"x29\+16\s+c-176", fde[1].split(" FDE ")[0]):
+                    fails.append("call-frame rows of lib:export:t_add")
             r = run(["qemu-aarch64-static", "-L", SYSROOT, host, so, init])
             if r.returncode or r.stdout.strip() != "ok":
                 fails.append(f"host {extra}: rc={r.returncode}\n{r.stdout}{r.stderr}")
