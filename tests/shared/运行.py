@@ -31,6 +31,9 @@ EXAMPLE = os.path.join(ROOT, "examples", "共享库", "算术.tk")
 ARITH_BY_NAME = ["tk_add", "tk_counter", "tk_divide", "tk_last_error", "tk_scale", "tk_store"]
 ARITH_ELF = ["tk_add", "tk_scale", "tk_counter", "tk_store", "tk_divide", "tk_last_error"]
 
+# push rbp; mov rbp, rsp; push rbx, rsi, rdi, r12-r15
+LAST_ERROR_SAVE = bytes.fromhex("554889e55356574154415541564157")
+
 failures = []
 
 
@@ -97,6 +100,12 @@ def check_example_elf(so):
     check(dynstr == want, "dynstr %r" % dynstr)
     check(tags == ["DT_SONAME", "DT_HASH", "DT_STRTAB", "DT_SYMTAB", "DT_STRSZ", "DT_SYMENT", "DT_FINI",
                    "DT_FLAGS", "DT_FLAGS_1", "DT_NULL"], "dynamic tags %r" % tags)
+    # The image entry (never called) and the host-register save of tk_last_error.
+    with open(so, "rb") as f:
+        image = f.read()
+    check(image[0x200:0x206] == bytes.fromhex("b801000000c3"), "_start %s" % image[0x200:0x206].hex())
+    at = values["tk_last_error"]
+    check(image[at:at + 19] == LAST_ERROR_SAVE + bytes.fromhex("4883ec18"), "tk_last_error %s" % image[at:at + 19].hex())
     p = run(["readelf", "-W", "--dyn-syms", so])
     names = re.findall(r"FUNC\s+GLOBAL\s+DEFAULT\s+1\s+(\S+)", p.stdout.decode())
     check(names == ARITH_ELF, "readelf --dyn-syms %r" % names)
@@ -128,6 +137,14 @@ def check_example_windows(dll):
     addrs = [s.address for s in d.symbols]
     check(len(set(addrs)) == 6 and all(text.VirtualAddress <= a < text.VirtualAddress + text.Misc_VirtualSize
                                        for a in addrs), "export addresses %r" % addrs)
+    # The DLL entry runs lib:fini on FreeLibrary only; tk_last_error saves the
+    # host's registers, xmm6 first at [rsp+0x10].
+    entry = pe.get_data(pe.OPTIONAL_HEADER.AddressOfEntryPoint, 37)
+    check(pe.OPTIONAL_HEADER.AddressOfEntryPoint == text.VirtualAddress and entry[:3] == bytes.fromhex("4885d2")
+          and entry[9:12] == bytes.fromhex("4d85c0") and entry[-6:] == bytes.fromhex("b801000000c3"),
+          "DLL entry %s" % entry.hex())
+    save = pe.get_data(dict((s.name, s.address) for s in d.symbols)[b"tk_last_error"], 31)
+    check(save == LAST_ERROR_SAVE + bytes.fromhex("4881ecb8000000f30f7fb42410000000"), "tk_last_error %s" % save.hex())
     ordinals = pe.get_data(d.struct.AddressOfNameOrdinals, 12)
     check(ordinals == bytes([0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0]), "ordinal table %r" % ordinals)
     check(pe.FILE_HEADER.Characteristics & 0x2000, "not marked as a DLL")
