@@ -92,7 +92,14 @@ def elf_tables(so):
     return syms, dynstr, bss, values, tags
 
 
-def check_example_elf(so):
+# The image entry and the start of tk_last_error's host-register save on
+# AArch64: movz x0, #1; ret, and stp x29, x30; mov x29, sp; sub sp, sp, #176;
+# str x18, [sp, #16].
+A64_START = bytes.fromhex("200080d2c0035fd6")
+A64_LAST_ERROR_SAVE = bytes.fromhex("fd7bbfa9fd030091ffc302d1f20b00f9")
+
+
+def check_example_elf(so, target=LINUX):
     syms, dynstr, bss, values, tags = elf_tables(so)
     check(syms[0][0] == "" and [s[0] for s in syms[1:]] == ARITH_ELF, "dynamic symbols %r" % syms)
     check(all(s[1:] == ("STT_FUNC", "STB_GLOBAL", 1) for s in syms[1:]), "symbol kinds %r" % syms)
@@ -103,9 +110,11 @@ def check_example_elf(so):
     # The image entry (never called) and the host-register save of tk_last_error.
     with open(so, "rb") as f:
         image = f.read()
-    check(image[0x200:0x206] == bytes.fromhex("b801000000c3"), "_start %s" % image[0x200:0x206].hex())
+    start, save = (A64_START, A64_LAST_ERROR_SAVE) if target == AARCH64 else \
+        (bytes.fromhex("b801000000c3"), LAST_ERROR_SAVE + bytes.fromhex("4883ec18"))
+    check(image[0x200:0x200 + len(start)] == start, "_start %s" % image[0x200:0x200 + len(start)].hex())
     at = values["tk_last_error"]
-    check(image[at:at + 19] == LAST_ERROR_SAVE + bytes.fromhex("4883ec18"), "tk_last_error %s" % image[at:at + 19].hex())
+    check(image[at:at + len(save)] == save, "tk_last_error %s" % image[at:at + len(save)].hex())
     p = run(["readelf", "-W", "--dyn-syms", so])
     names = re.findall(r"FUNC\s+GLOBAL\s+DEFAULT\s+1\s+(\S+)", p.stdout.decode())
     check(names == ARITH_ELF, "readelf --dyn-syms %r" % names)
@@ -165,7 +174,10 @@ def case(tovik, name, target, wine, tmp):
     if not build_library(tovik, EXAMPLE if example else os.path.join(d, "库.tk"), lib, target):
         return
     if example:
-        {LINUX: check_example_linux, AARCH64: check_example_elf}.get(target, check_example_windows)(lib)
+        if target == AARCH64:
+            check_example_elf(lib, target)
+        else:
+            (check_example_linux if target == LINUX else check_example_windows)(lib)
     for c in sorted(f for f in os.listdir(d) if f.endswith(".c")):
         stem = c[:-2]
         exe = os.path.join(tmp, stem + (".exe" if target == WINDOWS else ""))
