@@ -40,6 +40,17 @@ static void open_lib(const char *path) {
   last = (const char *(*)(void))sym("tk_last_error");
 }
 
+/* The process's mapped bytes. */
+static long long vm_bytes(void) {
+  long long pages = 0;
+  FILE *f = fopen("/proc/self/statm", "r");
+  if (f) {
+    if (fscanf(f, "%lld", &pages) != 1) pages = 0;
+    fclose(f);
+  }
+  return pages * 4096;
+}
+
 static int64_t (*t_count)(int64_t);
 
 static void *worker(void *arg) {
@@ -114,6 +125,16 @@ int main(int argc, char **argv) {
   open_lib(argv[1]);
   CHECK(strcmp(last(), "") == 0, "third load");
   CHECK(dlclose(lib) == 0, "dlclose 3");
+
+  /* A block beyond the heap's chunk size gets a mapping of its own, which
+     the unload gives back. */
+  long long before = vm_bytes();
+  open_lib(argv[1]);
+  int64_t (*t_big)(int64_t) = (int64_t(*)(int64_t))sym("t_big");
+  CHECK(t_big(300000000) == 7 && last()[0] == 0, "big block '%s'", last());
+  CHECK(vm_bytes() - before > 300000000LL, "big block not mapped");
+  CHECK(dlclose(lib) == 0, "dlclose 4");
+  CHECK(vm_bytes() - before < 100000000LL, "unload kept %lld bytes", vm_bytes() - before);
 
   /* An initialiser that throws gives the library up with its text. */
   if (argc > 2) {

@@ -19,7 +19,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 SYSROOT = "/usr/aarch64-linux-gnu"
 EXPORTS = ["t_add", "t_mix", "t_half", "t_count", "t_many", "t_greet", "t_len", "t_fail",
-           "t_badret", "t_noop", "t_spawnfail", "t_long", "tk_last_error"]
+           "t_badret", "t_noop", "t_spawnfail", "t_long", "t_big", "tk_last_error"]
 
 
 def run(cmd, **kw):
