@@ -6,10 +6,6 @@
 // renamed into place, and a reader validates the whole file before use.
 #include "modules/parse_cache.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <random>
 
@@ -19,6 +15,7 @@
 #include "support/compile_error.h"
 #include "support/files.h"
 #include "support/fs.h"
+#include "support/host.h"
 
 // The build identity, generated when the compiler is built.
 std::string_view 编译器构建标识();
@@ -36,40 +33,6 @@ std::string 小写正斜杠(std::string_view s) {
     if (c == '\\') c = '/';
     else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
-  return r;
-}
-
-// A fresh temporary file of mode 0600 with the content; false when it could
-// not be created (nothing is left behind then) or not be written whole.
-bool 写临时文件(const std::string& 路径, std::string_view 内容) {
-  const int fd = ::open(路径.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  const bool 好 = 写满并关闭(fd, 内容);
-  if (!好) ::unlink(路径.c_str());
-  return 好;
-}
-
-// The entry file's bytes, read through a descriptor that was opened without
-// following a link and that passes the file-safety test itself, so that
-// nothing can be swapped in between the test and the read.
-std::optional<std::string> 读条目(const std::string& 路径) {
-  const int fd = ::open(路径.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat st;
-  std::optional<std::string> r;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<int64_t>(st.st_uid) == 取有效用户() &&
-      !(st.st_mode & 写掩码) && st.st_size <= 文件上限) {
-    std::string 内容(static_cast<size_t>(st.st_size), '\0');
-    size_t 已读 = 0;
-    while (已读 < 内容.size()) {
-      const ssize_t n = ::read(fd, 内容.data() + 已读, 内容.size() - 已读);
-      if (n <= 0) break;
-      已读 += static_cast<size_t>(n);
-    }
-    内容.resize(已读);
-    r = std::move(内容);
-  }
-  ::close(fd);
   return r;
 }
 
@@ -97,16 +60,7 @@ std::string 解析缓存_私有目录(const std::string& 目录) {
     const 文件信息 信 = 取文件信息(目录);
     if (信.种 == 文件信息::缺失) 建目录(目录);
     else if (信.种 != 文件信息::目录) return {};
-    // Judge what stands there now through a descriptor that refuses a link,
-    // and narrow that very directory's mode.
-    const int fd = ::open(目录.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return {};
-    struct stat st;
-    const bool 可用 = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) &&
-                      static_cast<int64_t>(st.st_uid) == 取有效用户() && !(st.st_mode & 写掩码);
-    if (可用) ::fchmod(fd, 0700);
-    ::close(fd);
-    return 可用 ? 目录 : std::string();
+    return 宿主::可信缓存目录(目录) ? 目录 : std::string();
   } catch (...) {
     return {};
   }
@@ -273,7 +227,7 @@ std::unique_ptr<模块记录> 解析缓存_取(std::string_view 键) {
     删除文件(路径);
     return nullptr;
   }
-  std::optional<std::string> 图像 = 读条目(路径);
+  std::optional<std::string> 图像 = 宿主::读可信文件(路径, 文件上限);
   if (!图像) return nullptr;
   std::unique_ptr<模块记录> r = 解析缓存_解码(*图像, 键);
   if (!r) 删除文件(路径);
@@ -292,7 +246,7 @@ bool 解析缓存_存(std::string_view 键, const 模块记录& 值) {
   std::optional<std::string> 图像 = 解析缓存_编码(键, 值);
   if (!图像) return false;
   const std::string 临时 = 路径 + ".tmp-" + std::to_string(随机后缀());
-  if (!写临时文件(临时, *图像)) return false;
+  if (!宿主::新建私有文件(临时, *图像)) return false;
   设置权限(临时, 0600);
   if (!重命名(临时, 路径)) {
     删除文件(临时);

@@ -1,0 +1,32 @@
+// Windows host: UTF-8 and UTF-16 text, the Windows path text and the mapping
+// of Win32 codes onto errno values.  Only the Windows host sources include it.
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+namespace 窗 {
+
+// UTF-8 to UTF-16 (code page 65001); empty when the text is empty or the
+// conversion fails.
+std::wstring 宽(std::string_view 文本);
+// UTF-16 to UTF-8.
+std::string 窄(std::wstring_view 文本);
+
+// The path as the kernel32 file functions take it: "\" separators; from 240
+// bytes on, a relative path made absolute first, and a drive path prefixed
+// with "\\?\" (a UNC path with "\\?\UNC\").
+std::string 路径文本(std::string_view 路径);
+// 路径文本 in UTF-16.
+std::wstring 宽路径(std::string_view 路径);
+
+// Sets errno from the Win32 code: the errno of the same meaning where there
+// is one, else 10000 + the code (错误原因 words both).
+void 设错误号(DWORD 码);
+inline void 设错误号() { 设错误号(::GetLastError()); }
+
+// A function of kernel32.dll looked up by name; nullptr when it is missing.
+void* kernel32函数(const char* 名);
+
+}  // namespace 窗
