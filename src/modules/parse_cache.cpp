@@ -16,6 +16,7 @@
 #include "support/files.h"
 #include "support/fs.h"
 #include "support/host.h"
+#include "support/utf8.h"
 
 // The build identity, generated when the compiler is built.
 std::string_view 编译器构建标识();
@@ -49,25 +50,99 @@ std::string 解析缓存_目录() {
   const std::string v = 环境值("TKC_CACHE_DIR");
   if (v == "0" || v == "off" || v == "无") return {};
   if (!v.empty()) return 解析缓存_显式目录允许(v) ? 解析缓存_私有目录(v) : std::string();
+  if constexpr (宿主::是Windows) {
+    const std::string 本地 = 环境值("LOCALAPPDATA");
+    if (本地.empty()) return {};
+    return 解析缓存_私有目录(本地 + "\\tovik\\cache");
+  }
   const std::string 家 = 环境值("HOME");
   if (家.empty()) return {};
   return 解析缓存_私有目录(家 + "/.cache/tovik");
 }
 
-std::string 解析缓存_私有目录(const std::string& 目录) {
-  if (目录.empty()) return {};
+std::string 解析缓存_私有目录(const std::string& 参数) {
+  if (参数.empty()) return {};
   try {
+    std::string 目录 = 参数;
+    if constexpr (宿主::是Windows) {
+      目录 = 解析缓存_Windows绝对目录(目录);
+      if (!解析缓存_显式目录允许(目录)) return {};
+    }
     const 文件信息 信 = 取文件信息(目录);
     if (信.种 == 文件信息::缺失) 建目录(目录);
     else if (信.种 != 文件信息::目录) return {};
+    if constexpr (宿主::是Windows) {
+      // Asked again now that the directory exists.
+      if (取文件信息(目录).种 != 文件信息::目录 || !解析缓存_显式目录允许(目录)) return {};
+    }
     return 宿主::可信缓存目录(目录) ? 目录 : std::string();
   } catch (...) {
     return {};
   }
 }
 
-// On this host an explicit directory is judged by ownership and mode alone.
-bool 解析缓存_显式目录允许(const std::string&) { return true; }
+namespace {
+// The pieces between "/", empty ones kept.
+std::vector<std::string_view> 分段(std::string_view s) {
+  std::vector<std::string_view> r;
+  for (;;) {
+    const size_t k = s.find('/');
+    r.push_back(s.substr(0, k));
+    if (k == std::string_view::npos) return r;
+    s.remove_prefix(k + 1);
+  }
+}
+bool 点或空格尾(std::string_view 段) { return !段.empty() && (段.back() == '.' || 段.back() == ' '); }
+std::string 正斜杠(std::string s) {
+  for (char& c : s)
+    if (c == '\\') c = '/';
+  return s;
+}
+}  // namespace
+
+// Only the user's LOCALAPPDATA directory may hold an explicit cache directory
+// on Windows; elsewhere ownership and mode decide alone.
+bool 解析缓存_显式目录允许(const std::string& 参数) {
+  if constexpr (!宿主::是Windows) return true;
+  try {
+    const std::string 本地 = 解析缓存_Windows绝对目录(环境值("LOCALAPPDATA"));
+    std::string 目录 = 解析缓存_Windows绝对目录(参数);
+    if (本地.empty() || 目录.empty() || !解析缓存_规范路径在根内(目录, 本地)) return false;
+    const std::optional<std::string> 实本地 = 真实路径(本地);
+    if (!实本地) return false;
+    int 种 = 取文件信息(目录).种;
+    while (种 == 文件信息::缺失) {
+      if (!解析缓存_规范路径在根内(目录, 本地) || 目录 == 本地) return false;
+      const size_t k = 目录.rfind('/');
+      if (k == std::string::npos || 码点位置(目录, k) <= 2) return false;
+      目录.resize(k);
+      种 = 取文件信息(目录).种;
+    }
+    if (种 != 文件信息::目录) return false;
+    const std::optional<std::string> 实 = 真实路径(目录);
+    return 实 && 解析缓存_规范路径在根内(*实, *实本地);
+  } catch (...) {
+    return false;
+  }
+}
+
+std::string 解析缓存_Windows绝对目录(const std::string& 路径) {
+  if (路径.empty() || 路径.find('\0') != std::string::npos) return {};
+  const std::string s = 正斜杠(路径);
+  if (s.starts_with("//?") || s.starts_with("//.")) return {};
+  for (std::string_view 段 : 分段(s))
+    if (段 != "." && 段 != ".." && 点或空格尾(段)) return {};
+  std::string 全 = 正斜杠(宿主::完整路径(路径));
+  if (全.empty()) return {};
+  const std::vector<std::string_view> 段们 = 分段(全);
+  for (size_t i = 0; i < 段们.size(); ++i) {
+    const std::string_view 段 = 段们[i];
+    if (段.empty()) continue;
+    if (点或空格尾(段)) return {};
+    if (段.find(':') != std::string_view::npos && !(i == 0 && 段.size() == 2 && 段[1] == ':')) return {};
+  }
+  return 全;
+}
 
 bool 解析缓存_规范路径在根内(std::string_view 路径, std::string_view 根) {
   std::string a = 小写正斜杠(路径), r = 小写正斜杠(根);

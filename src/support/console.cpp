@@ -57,6 +57,7 @@ int 读字节() {
 
 void 写标准输出(std::string_view s) { 写全(stdout, s); }
 void 写标准错误(std::string_view s) { 写全(stderr, s); }
+void 写标准错误行(std::string_view s) { 写全(stderr, std::string(s) + "\n"); }
 
 bool 是终端() {
 #ifdef _WIN32

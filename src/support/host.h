@@ -13,6 +13,17 @@
 
 namespace 宿主 {
 
+// The host the compiler is built for.
+#ifdef _WIN32
+inline constexpr bool 是Windows = true;
+#else
+inline constexpr bool 是Windows = false;
+#endif
+
+// GetFullPathNameW of the path (into 32768 UTF-16 units) in UTF-8: the empty
+// string when it fails or does not fit.  Windows only; "" elsewhere.
+std::string 完整路径(const std::string& 路径);
+
 // ---- the process ----
 // The command line: argv on Linux; on Windows the UTF-16 command line in
 // UTF-8, split at blanks and tabs with double quotes grouping (a backslash is

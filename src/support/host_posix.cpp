@@ -16,6 +16,8 @@
 
 namespace 宿主 {
 
+std::string 完整路径(const std::string&) { return {}; }
+
 std::vector<std::string> 命令行参数(int argc, char** argv) { return {argv, argv + argc}; }
 
 namespace {

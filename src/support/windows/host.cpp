@@ -8,6 +8,16 @@
 
 namespace 宿主 {
 
+std::string 完整路径(const std::string& 路径) {
+  const std::wstring w = 窗::宽(路径);
+  if (w.empty()) return {};
+  std::wstring 缓(32768, L'\0');
+  const DWORD n = ::GetFullPathNameW(w.c_str(), 32768, 缓.data(), nullptr);
+  if (n == 0 || n >= 32768) return {};
+  缓.resize(n);
+  return 窗::窄(缓);
+}
+
 std::vector<std::string> 命令行参数(int, char**) { return 分命令行(窗::窄(::GetCommandLineW())); }
 
 namespace {
