@@ -20,6 +20,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import run_corpus  # noqa: E402
 
 NAME = "tovik-windows-x86_64"
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 failures = []
 passed = 0
 
@@ -234,6 +235,25 @@ def run_cases(w, tovik, tmp):
             check("install layout: " + label, p.returncode == 1 and b"tovik-install" not in p.stderr
                   and "工具/工具.tk".encode() in p.stderr, repr((p.returncode, p.stderr)))
         os.remove(exe)
+
+    # The install archive: unpacked, its compiler finds the install root
+    # beside itself.
+    archive = os.path.join(tmp, "tovik.zip")
+    pk = subprocess.run(["bash", os.path.join(REPO, "scripts", "package_windows.sh"), w.exe, archive,
+                         os.path.realpath(tovik)], capture_output=True)
+    unpacked = os.path.join(tmp, "解开")
+    if pk.returncode == 0:
+        shutil.unpack_archive(archive, unpacked, "zip")
+    names = sorted(os.listdir(os.path.join(unpacked, "tovik"))) if os.path.isdir(unpacked) else []
+    tool = os.path.isdir(os.path.join(REPO, "tools", "安装"))
+    check("package: the archive's files", names == sorted(["tovik-install.json", NAME + ".exe"] +
+                                                           (["tovik-path.exe"] if tool else [])),
+          repr((pk.returncode, pk.stderr, names)))
+    if names:
+        write(os.path.join(unpacked, "tovik", "包", "工具", "工具.tk"), '@公共\n函数 问候(名):\n    返回 "你好," + 名\n')
+        p = w.run([prog, "-d"], exe=os.path.join(unpacked, "tovik", NAME + ".exe"), env={"TKC_CACHE_DIR": "off"})
+        check("package: the unpacked compiler finds its install root", (p.returncode, p.stdout) == (0, "你好,包\n".encode()),
+              repr((p.returncode, p.stdout, p.stderr)))
 
     # 7. The interactive session fed through a pipe: the same as on Linux.
     lines = '变量 名 = "世界"\n打印("你好," + 名)\n1 + \n2\n未定义的名字\n40 + 2\n:退出\n'.encode()
