@@ -44,14 +44,13 @@ void 写全(std::FILE* f, std::string_view s) {
 }
 
 int 读字节() {
-  char c;
 #ifdef _WIN32
-  DWORD n = 0;
-  if (!::ReadFile(::GetStdHandle(STD_INPUT_HANDLE), &c, 1, &n, nullptr) || n != 1) return -1;
+  return 窗::标准输入字节(-1);
 #else
+  char c;
   if (::read(0, &c, 1) != 1) return -1;
-#endif
   return static_cast<unsigned char>(c);
+#endif
 }
 }  // namespace
 

@@ -11,10 +11,13 @@ import argparse
 import concurrent.futures
 import os
 import re
+import select
+import shlex
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import run_corpus  # noqa: E402
@@ -59,6 +62,36 @@ class Wine:
                            timeout=300)
         p.stderr = run_corpus.drop_wine_noise(p.stderr)
         return p
+
+
+def console(w, args, steps, timeout=30):
+    """Runs the Windows compiler on a pseudo-terminal (script(1)); for each
+    step waits until the output holds its text, then types its keys.  Returns
+    the exit code and everything the terminal showed."""
+    cmd = " ".join(shlex.quote(x) for x in [w.wine, w.exe] + args)
+    p = subprocess.Popen(["script", "-qec", cmd, "/dev/null"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                         stderr=subprocess.STDOUT, env=dict(w.env, TKC_CACHE_DIR="off"))
+    out = b""
+    end = time.monotonic() + timeout
+    try:
+        for text, keys in steps:
+            while text.encode() not in out and time.monotonic() < end:
+                r, _, _ = select.select([p.stdout], [], [], 0.5)
+                if r:
+                    chunk = os.read(p.stdout.fileno(), 65536)
+                    if not chunk:
+                        break
+                    out += chunk
+            time.sleep(0.5)  # the console drops keys typed before its read begins
+            p.stdin.write(keys.encode())
+            p.stdin.flush()
+        rest, _ = p.communicate(timeout=max(1, end - time.monotonic()))
+        out += rest
+    except subprocess.TimeoutExpired:
+        p.kill()
+        p.communicate()
+        return "timeout", out
+    return p.returncode, out
 
 
 def linux(tovik, args, cwd, stdin=b"", env=None):
@@ -255,7 +288,20 @@ def run_cases(w, tovik, tmp):
         check("package: the unpacked compiler finds its install root", (p.returncode, p.stdout) == (0, "你好,包\n".encode()),
               repr((p.returncode, p.stdout, p.stderr)))
 
-    # 7. The interactive session fed through a pipe: the same as on Linux.
+    # 7. On a console (wine gives a pseudo-terminal one): the keep-open prompt
+    # when started without arguments, none with one; the line editor of the
+    # interactive session, Chinese text typed in included.
+    if shutil.which("script"):
+        code, out = console(w, [], [("按回车键退出…", "\r")])
+        check("console: keep-open prompt without arguments", code == 2 and "用法".encode() in out
+              and "按回车键退出…".encode() in out, repr((code, out[-300:])))
+        code, out = console(w, ["--targets"], [])
+        check("console: no prompt with an argument", code == 0 and "按回车键退出".encode() not in out, repr((code, out[-300:])))
+        code, out = console(w, ["--repl"], [(">>> ", '"你好" + "世界"\r'), ("你好世界", ":退出\r")])
+        check("console: line editor with Chinese input", code == 0 and "\n你好世界".encode() in out.replace(b"\r", b"")
+              .replace(b"\x1b[?25l", b"").replace(b"\x1b[?25h", b""), repr((code, out[-400:])))
+
+    # 8. The interactive session fed through a pipe: the same as on Linux.
     lines = '变量 名 = "世界"\n打印("你好," + 名)\n1 + \n2\n未定义的名字\n40 + 2\n:退出\n'.encode()
     l = linux(tovik, ["--repl"], src, stdin=lines)
     x = w.run(["--repl"], cwd=src, stdin=lines, env={"TKC_CACHE_DIR": "off"})

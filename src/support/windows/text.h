@@ -26,6 +26,11 @@ std::wstring 宽路径(std::string_view 路径);
 void 设错误号(DWORD 码);
 inline void 设错误号() { 设错误号(::GetLastError()); }
 
+// The next byte of standard input (0..255), or -1 at its end, on an error,
+// or when 毫秒 >= 0 and nothing came from a pipe within that time.  Shared by
+// line input and key input, so that neither loses what the other read ahead.
+int 标准输入字节(int 毫秒);
+
 // A function of kernel32.dll looked up by name; nullptr when it is missing.
 void* kernel32函数(const char* 名);
 
