@@ -84,8 +84,7 @@ std::string 码页转串(const std::string& s, UINT 页) {
   ::GetExitCodeProcess(进.hProcess, &码);
   ::CloseHandle(进.hThread);
   ::CloseHandle(进.hProcess);
-  // The exit code is 32 bits without sign: -1 reads 4294967295.
-  结果.退出码 = static_cast<int>(码);
+  结果.退出码 = 码;
   return 结果;
 }
 
