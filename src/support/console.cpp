@@ -25,11 +25,7 @@ void 写句柄(DWORD 哪, std::string_view s) {
       return;
     }
   }
-  while (!s.empty()) {
-    if (!::WriteFile(h, s.data(), static_cast<DWORD>(std::min<size_t>(s.size(), 1u << 20)), &n, nullptr) || n == 0)
-      return;
-    s.remove_prefix(n);
-  }
+  窗::写满(h, s);
 }
 #endif
 

@@ -168,31 +168,28 @@ std::optional<std::vector<std::string>> 列目录(const std::string& 目录) {
   return 名;
 }
 
-bool 设为私有目录(const std::string& 路径) {
-  // Everything below goes through the descriptor, so a name swapped for a
-  // link after the open changes nothing.
+namespace {
+// Judges the directory through a descriptor that refuses a link, so a name
+// swapped for a link after the open changes nothing: a directory owned by
+// the effective user (and, with 无写, without group or other write bits),
+// whose mode is then set to 0700.  With 须成 the new mode must hold.
+bool 私有化目录(const std::string& 路径, bool 无写, bool 须成) {
   const int fd = ::open(路径.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st;
-  const bool 好 = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
-                  ::fchmod(fd, 0700) == 0 && ::fstat(fd, &st) == 0 &&
-                  (st.st_mode & 07777) == 0700;
+  bool 好 = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+            !(无写 && (st.st_mode & 022));
+  if (好) {
+    const bool 改 = ::fchmod(fd, 0700) == 0;
+    if (须成) 好 = 改 && ::fstat(fd, &st) == 0 && (st.st_mode & 07777) == 0700;
+  }
   ::close(fd);
   return 好;
 }
+}  // namespace
 
-bool 可信缓存目录(const std::string& 目录) {
-  // Judge what stands there now through a descriptor that refuses a link,
-  // and narrow that very directory's mode.
-  const int fd = ::open(目录.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  const bool 可用 = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) &&
-                    static_cast<int64_t>(st.st_uid) == 取有效用户() && !(st.st_mode & 022);
-  if (可用) ::fchmod(fd, 0700);
-  ::close(fd);
-  return 可用;
-}
+bool 设为私有目录(const std::string& 路径) { return 私有化目录(路径, false, true); }
+bool 可信缓存目录(const std::string& 路径) { return 私有化目录(路径, true, false); }
 
 bool 新建私有文件(const std::string& 路径, std::string_view 内容) {
   const int fd = ::open(路径.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);

@@ -16,19 +16,10 @@ import subprocess
 import tempfile
 import time
 
+import gen_programs
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
-
-
-def program(n):
-    out = []
-    for i in range(n):
-        tail = f" + f{i - 1}(a, b)" if i else ""
-        out.append(f"函数 f{i}(a, b):\n    变量 x = a + b * 0\n    变量 y = x * 2 - a\n"
-                   f"    如果 y > 10:\n        y = y - 3\n    否则:\n        y = y + 1\n"
-                   f"    当 x < 20:\n        x = x + 1\n    返回 x + y{tail}\n")
-    out.append(f"打印(f{n - 1}(1, 2))\n")
-    return "".join(out)
 
 
 def median_time(cmd, cwd, env, runs):
@@ -54,7 +45,7 @@ def main():
         with open(os.path.join(work, "hello.tk"), "w", encoding="utf-8") as f:
             f.write('打印("你好")\n')
         with open(os.path.join(work, "g2k.tk"), "w", encoding="utf-8") as f:
-            f.write(program(200))
+            f.write(gen_programs.tovik(200))
         subprocess.run([wine, "wineboot", "--init"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         server = subprocess.Popen([os.path.join(os.path.dirname(wine), "wineserver"), "-f", "-p"], env=env)
         time.sleep(1)

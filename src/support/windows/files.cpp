@@ -29,16 +29,8 @@ std::string 读文件(const std::string& 路径) {
     throw 失败(e);
   }
   // Only the size found above is read; a failed or short read keeps what came.
-  std::string 内容(static_cast<size_t>(大小.QuadPart), '\0');
-  size_t 已读 = 0;
-  while (已读 < 内容.size()) {
-    DWORD n = 0;
-    const DWORD 块 = static_cast<DWORD>(std::min<size_t>(内容.size() - 已读, 1u << 24));
-    if (!::ReadFile(h, 内容.data() + 已读, 块, &n, nullptr) || n == 0) break;
-    已读 += n;
-  }
+  std::string 内容 = 窗::读满(h, static_cast<size_t>(大小.QuadPart));
   ::CloseHandle(h);
-  内容.resize(已读);
   return 内容;
 }
 

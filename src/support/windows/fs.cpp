@@ -27,18 +27,10 @@ bool 写入(const std::string& 路径, std::string_view 内容, DWORD 方式, DW
     窗::设错误号();
     return false;
   }
-  size_t 已写 = 0;
-  while (已写 < 内容.size()) {
-    DWORD n = 0;
-    const DWORD 块 = static_cast<DWORD>(std::min<size_t>(内容.size() - 已写, 1u << 20));
-    if (!::WriteFile(h, 内容.data() + 已写, 块, &n, nullptr) || n == 0) {
-      窗::设错误号();
-      break;
-    }
-    已写 += n;
-  }
+  const int 错 = 窗::写满(h, 内容);
   ::CloseHandle(h);
-  return 已写 == 内容.size();
+  errno = 错;
+  return 错 == 0;
 }
 
 }  // namespace

@@ -169,14 +169,8 @@ bool 新建私有文件(const std::string& 路径, std::string_view 内容) {
   HANDLE h = ::CreateFileW(w.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
-  size_t 已写 = 0;
-  while (已写 < 内容.size()) {
-    DWORD n = 0;
-    const DWORD 块 = static_cast<DWORD>(std::min<size_t>(内容.size() - 已写, 1u << 20));
-    if (!::WriteFile(h, 内容.data() + 已写, 块, &n, nullptr) || n == 0) break;
-    已写 += n;
-  }
-  const bool 好 = ::CloseHandle(h) && 已写 == 内容.size();
+  const bool 写好 = 窗::写满(h, 内容) == 0;
+  const bool 好 = ::CloseHandle(h) && 写好;
   if (!好) ::DeleteFileW(w.c_str());
   return 好;
 }
@@ -191,18 +185,7 @@ std::optional<std::string> 读可信文件(const std::string& 路径, int64_t �
   if (::GetFileInformationByHandle(h, &信) &&
       !(信.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
     const int64_t 大小 = static_cast<int64_t>((static_cast<uint64_t>(信.nFileSizeHigh) << 32) | 信.nFileSizeLow);
-    if (大小 <= 上限) {
-      std::string 内容(static_cast<size_t>(大小), '\0');
-      size_t 已读 = 0;
-      while (已读 < 内容.size()) {
-        DWORD n = 0;
-        if (!::ReadFile(h, 内容.data() + 已读, static_cast<DWORD>(内容.size() - 已读), &n, nullptr) || n == 0)
-          break;
-        已读 += n;
-      }
-      内容.resize(已读);
-      r = std::move(内容);
-    }
+    if (大小 <= 上限) r = 窗::读满(h, static_cast<size_t>(大小));
   }
   ::CloseHandle(h);
   return r;
@@ -238,22 +221,7 @@ int 写出文件(const std::string& 路径, std::span<const uint8_t> 字节) {
     窗::设错误号();
     return errno;
   }
-  size_t 已写 = 0;
-  int 错 = 0;
-  while (已写 < 字节.size()) {
-    DWORD n = 0;
-    const DWORD 块 = static_cast<DWORD>(std::min<size_t>(字节.size() - 已写, 1u << 20));
-    if (!::WriteFile(h, 字节.data() + 已写, 块, &n, nullptr)) {
-      窗::设错误号();
-      错 = errno;
-      break;
-    }
-    if (n == 0) {
-      错 = ENOSPC;
-      break;
-    }
-    已写 += n;
-  }
+  int 错 = 窗::写满(h, {reinterpret_cast<const char*>(字节.data()), 字节.size()});
   if (!::CloseHandle(h) && !错) {
     窗::设错误号();
     错 = errno;

@@ -65,6 +65,33 @@ void 设错误号(DWORD 码) {
   }
 }
 
+std::string 读满(HANDLE h, size_t 大小) {
+  std::string 内容(大小, '\0');
+  size_t 已读 = 0;
+  while (已读 < 内容.size()) {
+    DWORD n = 0;
+    const DWORD 块 = static_cast<DWORD>(std::min<size_t>(内容.size() - 已读, 1u << 24));
+    if (!::ReadFile(h, 内容.data() + 已读, 块, &n, nullptr) || n == 0) break;
+    已读 += n;
+  }
+  内容.resize(已读);
+  return 内容;
+}
+
+int 写满(HANDLE h, std::string_view 字节) {
+  while (!字节.empty()) {
+    DWORD n = 0;
+    const DWORD 块 = static_cast<DWORD>(std::min<size_t>(字节.size(), 1u << 20));
+    if (!::WriteFile(h, 字节.data(), 块, &n, nullptr)) {
+      设错误号();
+      return errno;
+    }
+    if (n == 0) return ENOSPC;
+    字节.remove_prefix(n);
+  }
+  return 0;
+}
+
 void* kernel32函数(const char* 名) {
   HMODULE k = ::LoadLibraryA("kernel32.dll");
   return k ? reinterpret_cast<void*>(::GetProcAddress(k, 名)) : nullptr;

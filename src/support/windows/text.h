@@ -26,6 +26,12 @@ std::wstring 宽路径(std::string_view 路径);
 void 设错误号(DWORD 码);
 inline void 设错误号() { 设错误号(::GetLastError()); }
 
+// Up to 大小 bytes from the handle; fewer when a read fails or meets the end.
+std::string 读满(HANDLE h, size_t 大小);
+// Writes every byte to the handle: 0, or the errno of the failure (ENOSPC
+// when a write makes no progress).
+int 写满(HANDLE h, std::string_view 字节);
+
 // The next byte of standard input (0..255), or -1 at its end, on an error,
 // or when 毫秒 >= 0 and nothing came from a pipe within that time.  Shared by
 // line input and key input, so that neither loses what the other read ahead.
