@@ -9,6 +9,8 @@ set -euo pipefail
 exe=$1
 out=$2
 compiler=${3:-}
+[ -n "$compiler" ] && compiler=$(realpath "$compiler")
+exe=$(realpath "$exe")
 root=$(cd "$(dirname "$0")/.." && pwd)
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
@@ -28,13 +30,16 @@ if [ -z "$main" ] && [ -d "$tool" ]; then
 fi
 if [ -n "$main" ]; then
   if [ -n "$compiler" ]; then
-    "$compiler" "$main" --target x86_64-windows-gnu -o "$dir/tovik-path.exe"
+    (cd "$tool" && "$compiler" "$(basename "$main")" --target x86_64-windows-gnu -o "$dir/tovik-path.exe")
   else
     wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-    WINEDEBUG=-all "$wine" "$dir/tovik-windows-x86_64.exe" "$main" -o "$dir/tovik-path.exe"
+    (cd "$tool" && WINEDEBUG=-all "$wine" "$dir/tovik-windows-x86_64.exe" "$(basename "$main")" -o "$dir/tovik-path.exe")
   fi
+elif [ -d "$tool" ]; then
+  echo "package: tools/安装/ has no main file (安装.tk, tovik-path.tk, 主.tk, main.tk or a single .tk)" >&2
+  exit 1
 else
-  echo "package: no PATH tool source in tools/安装/; the archive holds the compiler and the manifest only" >&2
+  echo "package: no PATH tool source (tools/安装/ is missing); the archive holds the compiler and the manifest only" >&2
 fi
 
 out=$(realpath -m "$out")

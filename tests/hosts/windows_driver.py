@@ -131,6 +131,8 @@ def run_cases(w, tovik, tmp):
     src = os.path.join(tmp, "src")
     write(os.path.join(src, "你好.tk"), '函数 main():\n    打印("你好,世界")\n')
     write(os.path.join(src, "警告.tk"), '函数 main():\n    变量 没用 = 1\n    打印("好")\n')
+    write(os.path.join(src, "文档.tk"), '/** 把两个数相加。 */\n函数 加(a, b):\n    返回 a + b\n')
+    os.makedirs(os.path.join(src, "页"))
     write(os.path.join(src, "坏.tk"), '函数 main():\n    打印("缺括号"\n')
     write(os.path.join(src, "三.tk"), '函数 main():\n    输出("甲\\r\\n乙\\n丙")\n    返回 3\n')
     write(os.path.join(src, "负.tk"), '函数 main():\n    返回 -1\n')
@@ -141,7 +143,8 @@ def run_cases(w, tovik, tmp):
     # program name): immediate options, usage errors, lint, compile errors
     # rendered with a Chinese path holding a blank, a missing file.
     same = [[], ["--targets"], ["--help"], ["-o"], ["你好.tk", "--忽略"], ["--lint", "警告.tk", "-o", "警告.out"],
-            ["坏.tk"], ["没有这个文件.tk"], ["目录 一/错 误.tk"], ["--target", "riscv/none", "你好.tk"]]
+            ["坏.tk"], ["没有这个文件.tk"], ["目录 一/错 误.tk"], ["--target", "riscv/none", "你好.tk"],
+            ["文档", "文档.tk", "-o", "页/文档.html"], ["文档", "没有这个文件.tk"]]
 
     def both(args):
         return linux(tovik, args, src), w.run(args, cwd=src, env={"TKC_CACHE_DIR": "off"})
@@ -153,6 +156,9 @@ def run_cases(w, tovik, tmp):
                   (l.returncode, l.stdout, l.stderr) == (x.returncode, xo, xe),
                   "\n  linux:   %r %r %r\n  windows: %r %r %r" % (l.returncode, l.stdout[:200], l.stderr[:200],
                                                                    x.returncode, xo[:200], xe[:200]))
+
+    page = os.path.join(src, "页", "文档.html")
+    check("documentation page written", os.path.exists(page) and "把两个数相加".encode() in open(page, "rb").read())
 
     # 2. The debug run through cmd.exe: output captured with CR LF read as LF,
     # nothing added, the program's exit code; -1 is 4294967295 as cmd.exe
