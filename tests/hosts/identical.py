@@ -44,11 +44,18 @@ def env_lines(path, scratch, area):
 
 
 def compile_once(cmd, cwd, env, out):
-    try:
-        p = subprocess.run(cmd, cwd=cwd, env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=600)
-        code, err = p.returncode, run_corpus.drop_wine_noise(p.stderr)
-    except subprocess.TimeoutExpired:
-        code, err = "timeout", b""
+    """Exit code, messages and output bytes; wine's own complaints are dropped
+    from the messages, and a compile that wine itself broke (its complaints
+    and a failure) is tried again, up to three times."""
+    for _ in range(3):
+        try:
+            p = subprocess.run(cmd, cwd=cwd, env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=600)
+            code, err = p.returncode, run_corpus.drop_wine_noise(p.stderr)
+        except subprocess.TimeoutExpired:
+            code, err = "timeout", b""
+            break
+        if code == 0 or err == p.stderr:
+            break
     data = None
     if os.path.exists(out):
         with open(out, "rb") as f:
