@@ -169,6 +169,15 @@ def run_cases(w, tovik, tmp):
     p = w.run(["cmd", "/c", "%s -d 负.tk & echo rc=%%errorlevel%%" % w.exe.replace("/", "\\")], cwd=src,
               env={"TKC_CACHE_DIR": "off"}, exe=False)
     check("debug run: exit code -1", b"rc=-1" in p.stdout, repr(p.stdout))
+    # The session directory below a LOCALAPPDATA with blanks and brackets
+    # (set inside cmd.exe: wine sets the variable itself), removed afterwards.
+    base = os.path.join(w.local, "a b (1)")
+    os.makedirs(base)
+    p = w.run(["cmd", "/c", 'set "LOCALAPPDATA=%s\\a b (1)"& %s -d 你好.tk' % (w.local_win, w.exe.replace("/", "\\"))],
+              cwd=src, env={"TKC_CACHE_DIR": "off"}, exe=False)
+    check("debug run: session base with blanks and brackets",
+          (p.returncode, p.stdout.replace(b"\r", b"")) == (0, "你好,世界\n".encode()) and os.listdir(base) == [],
+          repr((p.returncode, p.stdout, p.stderr, os.listdir(base))))
     p = w.run(["-d", "--target", "linux/amd64", "你好.tk"], cwd=src, env={"TKC_CACHE_DIR": "off"})
     check("debug run: host target only",
           (p.returncode, p.stderr) == (2, (NAME + ": 调试运行只支持宿主目标(交叉目标请加 -o 产出二进制)\n\n").encode()),
