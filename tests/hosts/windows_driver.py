@@ -260,6 +260,8 @@ def run_cases(w, tovik, tmp):
     good = '{"product": "tovik", "schema": 1}\n'
     prog = os.path.join(tmp, "项目", "用包.tk")
     write(prog, '@引入 "工具/工具.tk"\n函数 main():\n    打印(工具.问候("包"))\n')
+    lib_prog = os.path.join(tmp, "项目", "用库.tk")
+    write(lib_prog, '@引入 错误\n函数 main():\n    打印(错误.标记())\n')
     layouts = [
         ("manifest beside the executable", "", {"": good}, True),
         ("manifest one level above", "bin", {"": good}, True),
@@ -275,8 +277,13 @@ def run_cases(w, tovik, tmp):
         exe = os.path.join(root, sub, NAME + ".exe")
         os.makedirs(os.path.dirname(exe), exist_ok=True)
         shutil.copy(w.exe, exe)
-        p = w.run([prog, "-d"], exe=exe, env={"TKC_CACHE_DIR": "off"})
+        p = w.run([prog, "-d"], exe=exe, cwd=os.path.dirname(prog), env={"TKC_CACHE_DIR": "off"})
         if found:
+            # The standard library's texts beside the executable or one level up.
+            write(os.path.join(root, "标准库", "开发工具", "错误.tk"), '@公共\n函数 标记():\n    返回 "装在旁边的库"\n')
+            q = w.run([lib_prog, "-d"], exe=exe, cwd=os.path.dirname(lib_prog), env={"TKC_CACHE_DIR": "off"})
+            check("install layout: standard library, " + label, (q.returncode, q.stdout) == (0, "装在旁边的库\n".encode()),
+                  repr((q.returncode, q.stdout, q.stderr)))
             check("install layout: " + label, (p.returncode, p.stdout, p.stderr) == (0, "你好,包\n".encode(), b""),
                   repr((p.returncode, p.stdout, p.stderr)))
         else:
