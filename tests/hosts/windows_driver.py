@@ -133,6 +133,7 @@ def run_cases(w, tovik, tmp):
     write(os.path.join(src, "警告.tk"), '函数 main():\n    变量 没用 = 1\n    打印("好")\n')
     write(os.path.join(src, "文档.tk"), '/** 把两个数相加。 */\n函数 加(a, b):\n    返回 a + b\n')
     os.makedirs(os.path.join(src, "页"))
+    os.makedirs(os.path.join(src, "页.tk"))  # a directory where a source is named
     write(os.path.join(src, "坏.tk"), '函数 main():\n    打印("缺括号"\n')
     write(os.path.join(src, "三.tk"), '函数 main():\n    输出("甲\\r\\n乙\\n丙")\n    返回 3\n')
     write(os.path.join(src, "负.tk"), '函数 main():\n    返回 -1\n')
@@ -144,7 +145,8 @@ def run_cases(w, tovik, tmp):
     # rendered with a Chinese path holding a blank, a missing file.
     same = [[], ["--targets"], ["--help"], ["-o"], ["你好.tk", "--忽略"], ["--lint", "警告.tk", "-o", "警告.out"],
             ["坏.tk"], ["没有这个文件.tk"], ["目录 一/错 误.tk"], ["--target", "riscv/none", "你好.tk"],
-            ["文档", "文档.tk", "-o", "页/文档.html"], ["文档", "没有这个文件.tk"]]
+            ["文档", "文档.tk", "-o", "页/文档.html"], ["文档", "没有这个文件.tk"],
+            ["你好.tk", "--target", "x86_64-linux-gnu", "-o", "没有的目录/你好"], ["页.tk"]]
 
     def both(args):
         return linux(tovik, args, src), w.run(args, cwd=src, env={"TKC_CACHE_DIR": "off"})
