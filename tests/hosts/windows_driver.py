@@ -297,12 +297,12 @@ def run_cases(w, tovik, tmp):
     # beside itself.
     archive = os.path.join(tmp, "tovik.zip")
     pk = subprocess.run(["bash", os.path.join(REPO, "scripts", "package_windows.sh"), w.exe, archive,
-                         os.path.realpath(tovik)], capture_output=True)
+                         os.path.dirname(os.path.realpath(tovik))], capture_output=True)
     unpacked = os.path.join(tmp, "解开")
     if pk.returncode == 0:
         shutil.unpack_archive(archive, unpacked, "zip")
     names = sorted(os.listdir(os.path.join(unpacked, "tovik"))) if os.path.isdir(unpacked) else []
-    tool = os.path.isdir(os.path.join(REPO, "tools", "安装"))
+    tool = os.path.exists(os.path.join(REPO, "tools", "安装", "环境.tk"))
     check("package: the archive's files", names == sorted(["tovik-install.json", NAME + ".exe"] +
                                                            (["tovik-path.exe"] if tool else [])),
           repr((pk.returncode, pk.stderr, names)))
