@@ -36,6 +36,14 @@ std::vector<std::string> 分命令行(std::string_view 文本);
 // exit code 1.  Runs it on the calling thread when no such thread can be made.
 int 大栈运行(int (*主)(void*), void* 参, std::string_view 栈耗尽);
 
+// Sets the environment variable; an empty value removes it.
+void 设环境变量(const char* 名, const std::string& 值);
+// Starts the program with the arguments (参数[0] the program's own name),
+// standard streams inherited, and waits for it: its exit status (1 when
+// ended by a signal; on Windows the 32-bit code).  Nothing (errno set) when
+// it could not be started.
+std::optional<int64_t> 启动并等待(const std::string& 程序, const std::vector<std::string>& 参数);
+
 // A thread with a reserved stack of 栈长 bytes.
 struct 线程 {
   uintptr_t 柄 = 0;

@@ -8,9 +8,13 @@
 #include <stdlib.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+
+extern char** environ;
 
 #include "support/fs.h"
 
@@ -121,6 +125,50 @@ void 线程汇合(线程& t, size_t 栈长) {
   ::pthread_join(static_cast<pthread_t>(t.柄), nullptr);
   ::munmap(t.栈, 栈长);
   t = {};
+}
+
+void 设环境变量(const char* 名, const std::string& 值) {
+  if (值.empty()) ::unsetenv(名);
+  else ::setenv(名, 值.c_str(), 1);
+}
+
+std::optional<int64_t> 启动并等待(const std::string& 程序, const std::vector<std::string>& 参数) {
+  std::vector<char*> 向量;
+  for (const std::string& a : 参数) 向量.push_back(const_cast<char*>(a.c_str()));
+  向量.push_back(nullptr);
+  // A failed exec reports its errno through a pipe that a successful one closes.
+  int 管[2];
+  if (::pipe2(管, O_CLOEXEC) != 0) return std::nullopt;
+  std::fflush(nullptr);
+  const pid_t 子 = ::fork();
+  if (子 < 0) {
+    const int e = errno;
+    ::close(管[0]);
+    ::close(管[1]);
+    errno = e;
+    return std::nullopt;
+  }
+  if (子 == 0) {
+    ::close(管[0]);
+    ::execve(程序.c_str(), 向量.data(), environ);
+    const int e = errno;
+    [[maybe_unused]] ssize_t w = ::write(管[1], &e, sizeof e);
+    ::_exit(127);
+  }
+  ::close(管[1]);
+  int 错号 = 0;
+  ssize_t n;
+  while ((n = ::read(管[0], &错号, sizeof 错号)) < 0 && errno == EINTR) {
+  }
+  ::close(管[0]);
+  int 状态 = 0;
+  while (::waitpid(子, &状态, 0) < 0)
+    if (errno != EINTR) break;
+  if (n == static_cast<ssize_t>(sizeof 错号)) {
+    errno = 错号;
+    return std::nullopt;
+  }
+  return WIFEXITED(状态) ? WEXITSTATUS(状态) : 1;
 }
 
 std::string 执行文件路径() {

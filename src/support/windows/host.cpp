@@ -1,5 +1,6 @@
 // The host layer on Windows.
 #include <cerrno>
+#include <cstdio>
 
 #include "support/fs.h"
 #include "support/host.h"
@@ -112,6 +113,35 @@ void 线程汇合(线程& t, size_t) {
   ::WaitForSingleObject(h, INFINITE);
   ::CloseHandle(h);
   t = {};
+}
+
+void 设环境变量(const char* 名, const std::string& 值) {
+  ::_wputenv_s(窗::宽(名).c_str(), 窗::宽(值).c_str());
+}
+
+std::optional<int64_t> 启动并等待(const std::string& 程序, const std::vector<std::string>& 参数) {
+  std::string 行;
+  for (const std::string& a : 参数) 行 += (行.empty() ? "" : " ") + 窗::引号(a);
+  std::wstring w = 窗::宽(行);
+  const std::wstring 应用 = 窗::宽路径(程序);
+  STARTUPINFOW 启{};
+  启.cb = sizeof 启;
+  启.dwFlags = STARTF_USESTDHANDLES;
+  启.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+  启.hStdOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  启.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
+  PROCESS_INFORMATION 进{};
+  std::fflush(nullptr);
+  if (!::CreateProcessW(应用.c_str(), w.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &启, &进)) {
+    窗::设错误号();
+    return std::nullopt;
+  }
+  ::WaitForSingleObject(进.hProcess, INFINITE);
+  DWORD 码 = 0;
+  ::GetExitCodeProcess(进.hProcess, &码);
+  ::CloseHandle(进.hThread);
+  ::CloseHandle(进.hProcess);
+  return 码;
 }
 
 std::string 执行文件路径() {

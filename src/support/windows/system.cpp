@@ -10,27 +10,6 @@ namespace {
 
 using 随机函数 = LONG(WINAPI*)(void*, unsigned char*, ULONG, ULONG);
 
-// One argument as the Windows split of a command line reads it back.
-std::string 引号(const std::string& s) {
-  if (s.empty()) return "\"\"";
-  if (s.find_first_of(" \t\"") == std::string::npos) return s;
-  std::string r = "\"";
-  size_t 斜 = 0;
-  for (const char c : s) {
-    if (c == '\\') {
-      ++斜;
-      continue;
-    }
-    if (c == '"') r.append(2 * 斜 + 1, '\\');
-    else r.append(斜, '\\');
-    斜 = 0;
-    r += c;
-  }
-  r.append(2 * 斜, '\\');
-  r += '"';
-  return r;
-}
-
 bool 是UTF8(const std::string& s) {
   return s.empty() || ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, s.data(),
                                             static_cast<int>(s.size()), nullptr, 0) > 0;
@@ -126,8 +105,8 @@ std::string 安全随机32() {
   if (程序.find('\0') != std::string::npos) throw std::runtime_error("无法执行:程序路径含 NUL 字符");
   for (const std::string& a : 参数)
     if (a.find('\0') != std::string::npos) throw std::runtime_error("无法执行:参数含 NUL 字符");
-  std::string 行 = 引号(程序);
-  for (const std::string& a : 参数) 行 += " " + 引号(a);
+  std::string 行 = 窗::引号(程序);
+  for (const std::string& a : 参数) 行 += " " + 窗::引号(a);
   const std::wstring w = 窗::宽(行);
   if (w.empty()) throw std::runtime_error("无法执行「" + 程序 + "」(命令行转换失败)");
   执行结果 r = 核心(w, 程序, false);

@@ -92,6 +92,27 @@ int 写满(HANDLE h, std::string_view 字节) {
   return 0;
 }
 
+// One argument as the Windows split of a command line reads it back.
+std::string 引号(const std::string& s) {
+  if (s.empty()) return "\"\"";
+  if (s.find_first_of(" \t\"") == std::string::npos) return s;
+  std::string r = "\"";
+  size_t 斜 = 0;
+  for (const char c : s) {
+    if (c == '\\') {
+      ++斜;
+      continue;
+    }
+    if (c == '"') r.append(2 * 斜 + 1, '\\');
+    else r.append(斜, '\\');
+    斜 = 0;
+    r += c;
+  }
+  r.append(2 * 斜, '\\');
+  r += '"';
+  return r;
+}
+
 void* kernel32函数(const char* 名) {
   HMODULE k = ::LoadLibraryA("kernel32.dll");
   return k ? reinterpret_cast<void*>(::GetProcAddress(k, 名)) : nullptr;

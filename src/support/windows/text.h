@@ -37,6 +37,10 @@ int 写满(HANDLE h, std::string_view 字节);
 // line input and key input, so that neither loses what the other read ahead.
 int 标准输入字节(int 毫秒);
 
+// One argument as the Windows split of a command line (CommandLineToArgvW's
+// rules) reads it back: quoted when it holds a blank, a tab or a quote.
+std::string 引号(const std::string& 文本);
+
 // A function of kernel32.dll looked up by name; nullptr when it is missing.
 void* kernel32函数(const char* 名);
 
