@@ -47,8 +47,9 @@ class Wine:
     def __init__(self, wine, exe, prefix):
         self.wine, self.exe, self.prefix = wine, exe, prefix
         self.env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all")
-        for k in ("TKC_CACHE_DIR", "TKC_TARGET", "TKC_GOOS", "TKC_GOARCH", "TKC_REPL_HISTORY"):
+        for k in ("TKC_CACHE_DIR", "TKC_TARGET", "TKC_GOOS", "TKC_GOARCH"):
             self.env.pop(k, None)
+        self.env["TKC_REPL_HISTORY"] = os.path.join(os.path.dirname(prefix), "历史-其他")
         subprocess.run([wine, "wineboot", "--init"], env=self.env, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=600)
         out = self.run(["cmd", "/c", "echo %LOCALAPPDATA%"], exe=False).stdout.decode().strip()
@@ -64,13 +65,13 @@ class Wine:
         return p
 
 
-def console(w, args, steps, timeout=30):
+def console(w, args, steps, timeout=30, env=None):
     """Runs the Windows compiler on a pseudo-terminal (script(1)); for each
     step waits until the output holds its text, then types its keys.  Returns
     the exit code and everything the terminal showed."""
     cmd = " ".join(shlex.quote(x) for x in [w.wine, w.exe] + args)
     p = subprocess.Popen(["script", "-qec", cmd, "/dev/null"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                         stderr=subprocess.STDOUT, env=dict(w.env, TKC_CACHE_DIR="off"))
+                         stderr=subprocess.STDOUT, env=dict(w.env, TKC_CACHE_DIR="off", **(env or {})))
     out = b""
     end = time.monotonic() + timeout
     try:
@@ -321,9 +322,13 @@ def run_cases(w, tovik, tmp):
               and "按回车键退出…".encode() in out, repr((code, out[-300:])))
         code, out = console(w, ["--targets"], [])
         check("console: no prompt with an argument", code == 0 and "按回车键退出".encode() not in out, repr((code, out[-300:])))
-        code, out = console(w, ["--repl"], [(">>> ", '"你好" + "世界"\r'), ("你好世界", ":退出\r")])
+        history = os.path.join(tmp, "历史")
+        code, out = console(w, ["--repl"], [(">>> ", '"你好" + "世界"\r'), ("你好世界", ":退出\r")],
+                            env={"TKC_REPL_HISTORY": history})
         check("console: line editor with Chinese input", code == 0 and "\n你好世界".encode() in out.replace(b"\r", b"")
               .replace(b"\x1b[?25l", b"").replace(b"\x1b[?25h", b""), repr((code, out[-400:])))
+        check("console: history file", os.path.exists(history) and
+              open(history, "rb").read() == '"你好" + "世界"\n:退出\n'.encode())
 
     # 8. The interactive session fed through a pipe: the same as on Linux.
     lines = '变量 名 = "世界"\n打印("你好," + 名)\n1 + \n2\n未定义的名字\n40 + 2\n:退出\n'.encode()
