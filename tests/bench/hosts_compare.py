@@ -13,10 +13,14 @@ import os
 import shutil
 import statistics
 import subprocess
+import sys
 import tempfile
 import time
 
 import gen_programs
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "hosts"))
+import windows_driver  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -47,7 +51,7 @@ def main():
         with open(os.path.join(work, "g2k.tk"), "w", encoding="utf-8") as f:
             f.write(gen_programs.tovik(200))
         subprocess.run([wine, "wineboot", "--init"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        server = subprocess.Popen([os.path.join(os.path.dirname(wine), "wineserver"), "-f", "-p"], env=env)
+        server = subprocess.Popen([windows_driver.wineserver(wine), "-f", "-p"], env=env)
         time.sleep(1)
         lines = sum(1 for _ in open(os.path.join(work, "g2k.tk"), encoding="utf-8"))
         print("compile time, median of %d runs, target x86_64-windows-gnu (g2k.tk: %d lines)" % (a.runs, lines))
@@ -66,7 +70,7 @@ def main():
         server.terminate()
         server.wait()
     finally:
-        subprocess.run([os.path.join(os.path.dirname(wine), "wineserver"), "-k"], env=env,
+        subprocess.run([windows_driver.wineserver(wine), "-k"], env=env,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         shutil.rmtree(work, ignore_errors=True)
 

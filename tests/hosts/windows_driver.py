@@ -28,6 +28,12 @@ failures = []
 passed = 0
 
 
+def wineserver(wine):
+    """The wine server beside the loader (Debian keeps both in /usr/lib/wine)."""
+    beside = os.path.join(os.path.dirname(os.path.realpath(wine)), "wineserver")
+    return beside if os.path.exists(beside) else (shutil.which("wineserver") or "/usr/lib/wine/wineserver")
+
+
 def check(label, ok, detail=""):
     global passed
     if ok:
@@ -120,7 +126,7 @@ def main():
         w = Wine(wine_bin, os.path.abspath(a.win), os.path.join(tmp, "prefix"))
         run_cases(w, tovik, tmp)
     finally:
-        subprocess.run([os.path.join(os.path.dirname(wine_bin), "wineserver"), "-k"],
+        subprocess.run([wineserver(wine_bin), "-k"],
                        env=dict(os.environ, WINEPREFIX=os.path.join(tmp, "prefix")),
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         shutil.rmtree(tmp, ignore_errors=True)
