@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # Debian packages the build and the tests use.
-packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev python3 binutils wine64 python3-pefile binutils-aarch64-linux-gnu qemu-user-static nodejs chromium gdb python3-pyelftools gcc-aarch64-linux-gnu libc6-dev-arm64-cross tzdata gettext zip unzip python3-yaml python3-msgpack python3-cbor2 dnsmasq-base openssl curl redis-server mosquitto mosquitto-clients python3-websockets python3-aiosmtpd apache2-utils gcc mingw-w64)
+packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev python3 binutils wine64 python3-pefile binutils-aarch64-linux-gnu qemu-user-static nodejs chromium gdb python3-pyelftools tzdata gettext zip unzip python3-yaml python3-msgpack python3-cbor2 dnsmasq-base openssl curl redis-server mosquitto mosquitto-clients python3-websockets python3-aiosmtpd apache2-utils gcc mingw-w64 g++-mingw-w64-x86-64-posix g++-aarch64-linux-gnu gcc-aarch64-linux-gnu libc6-dev-arm64-cross)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
@@ -22,5 +22,11 @@ fi
 jobs=$(nproc 2>/dev/null || echo 4)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$jobs"
+# The compiler cross-built for a Windows host (mingw-w64) and an AArch64 Linux
+# host, the compiler alone; tests/hosts/ compare what they write with build/.
+cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release -DTOVIK_TESTS=OFF >/dev/null
+cmake --build build-win -j"$jobs" --target tovik
+cmake -S . -B build-a64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=Release -DTOVIK_TESTS=OFF >/dev/null
+cmake --build build-a64 -j"$jobs" --target tovik
 cd build
 ctest --output-on-failure -j"$jobs" </dev/null

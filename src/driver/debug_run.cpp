@@ -79,7 +79,7 @@ int 调试运行(const std::string& 源路径, const 目标记录& 目标, bool 
   if (!结果) return 1;
   // On a terminal the program wrote there itself.
   if (!转终端) 端.写出(结果->输出);
-  return 结果->退出码;
+  return static_cast<int>(结果->退出码);  // the low 32 bits
 }
 
 }  // namespace 原生驱动

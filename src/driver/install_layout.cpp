@@ -2,8 +2,6 @@
 // the install root found from the install manifest.
 #include "driver/install_layout.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -13,6 +11,7 @@
 
 #include "support/files.h"
 #include "support/fs.h"
+#include "support/host.h"
 #include "support/utf8.h"
 
 namespace 安装布局 {
@@ -220,10 +219,8 @@ class 清单读取 {
 }  // namespace
 
 std::string 实际程序路径() {
-  char 缓[32768];
-  const ssize_t n = ::readlink("/proc/self/exe", 缓, sizeof 缓);
-  if (n > 0 && n < static_cast<ssize_t>(sizeof 缓)) return std::string(缓, static_cast<std::size_t>(n));
-  return 程序路径();
+  std::string p = 宿主::执行文件路径();
+  return p.empty() ? 程序路径() : p;
 }
 
 std::string 父目录(std::string_view 路径) {

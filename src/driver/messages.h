@@ -80,7 +80,7 @@ inline std::string 未知命令(std::string_view 行) {
   return "未知命令「" + std::string(行) + "」——:帮助 查看可用命令";
 }
 inline constexpr std::string_view 无法解析的输入 = "无法解析的输入";
-inline std::string 退出码结束(int 码) { return "会话程序以退出码 " + std::to_string(码) + " 结束"; }
+inline std::string 退出码结束(int64_t 码) { return "会话程序以退出码 " + std::to_string(码) + " 结束"; }
 inline constexpr std::string_view 重跑全部 = "(会话重跑:本轮输出与上轮不再构成前缀,显示全部)";
 inline std::string 无法写入(std::string_view 路径, std::string_view 原因) {
   return "无法写入文件「" + std::string(路径) + "」(" + std::string(原因) + ")";

@@ -2,9 +2,6 @@
 // input and the end of the session.
 #include "driver/repl.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
@@ -14,6 +11,7 @@
 #include "support/compile_error.h"
 #include "support/files.h"
 #include "support/fs.h"
+#include "support/host.h"
 #include "support/utf8.h"
 
 namespace 原生驱动 {
@@ -41,9 +39,8 @@ class 进程会话工具 : public 会话工具 {
     // ETXTBSY), so the new one is written beside it and renamed over it.
     const std::string 新 = 新文件名();
     std::string 错 = 编译会话(目录_, 源_, 新, 目标_, 环境_);
-    if (错.empty() && ::rename(新.c_str(), 出_.c_str()) != 0)
-      错 = 渲染编译错(源_, 话::无法写入(出_, 错误原因(errno)));
-    if (!错.empty()) ::unlink(新.c_str());
+    if (错.empty() && !重命名(新, 出_)) 错 = 渲染编译错(源_, 话::无法写入(出_, 错误原因(errno)));
+    if (!错.empty()) 删除文件(新);
     return 错;
   }
 
@@ -55,11 +52,9 @@ class 进程会话工具 : public 会话工具 {
   // A fresh name in the session directory, created exclusively.
   std::string 新文件名() const {
     const std::string 尾 = ".bin" + 目标_.扩展;
-    std::string 名 = 目录_ + "/会话-XXXXXX" + 尾;
-    const int fd = ::mkostemps(名.data(), static_cast<int>(尾.size()), O_CLOEXEC);
-    if (fd < 0) throw std::runtime_error(话::无法写入(名, 错误原因(errno)));
-    ::close(fd);
-    return 名;
+    std::optional<std::string> 名 = 宿主::新建独占文件(目录_ + "/会话-", 尾);
+    if (!名) throw std::runtime_error(话::无法写入(目录_ + "/会话-XXXXXX" + 尾, 错误原因(errno)));
+    return *名;
   }
 
   static void 写出源(const std::string& 路径, const std::string& 文本) {

@@ -9,6 +9,7 @@
 #include "frontend/check_messages.h"
 #include "frontend/node_keys.h"
 #include "support/compile_error.h"
+#include "support/console.h"
 
 namespace 静态检查 {
 namespace 消息 = 检查消息;
@@ -26,12 +27,6 @@ constexpr int 带出位 = 返回位 | 抛出位;  // what a loop lets out of its
 constexpr std::string_view 抛出内置[] = {"抛出", "抛出对象", "原错误", "throw", "throwobj"};
 
 bool 豁免(std::string_view 名) { return 名.empty() || 名 == "本" || 名[0] == '_' || 名[0] == '#'; }
-
-void 写标准错误(std::string_view s) {
-  std::fwrite(s.data(), 1, s.size(), stderr);
-  std::fputc('\n', stderr);
-  std::fflush(stderr);
-}
 
 }  // namespace
 
@@ -331,7 +326,7 @@ void 检查(const std::vector<载入模块*>& 模块序, const std::optional<静
     静态分析器 a(*m, 选项->忽略);
     for (警告记录& w : a.分析()) 全部.push_back(std::move(w));
   }
-  const 写错误& 出 = 写 ? 写 : 写错误(写标准错误);
+  const 写错误& 出 = 写 ? 写 : 写错误(写标准错误行);
   for (const 警告记录& w : 全部) 出(警告文本(w));
   if (选项->严格 && !全部.empty()) throw 编译错误(消息::严格失败(全部.size()));
 }

@@ -1,12 +1,11 @@
 #include "middle/frame_text.h"
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <optional>
 
 #include "support/compile_error.h"
 #include "support/files.h"
+#include "support/fs.h"
 
 namespace 帧文本 {
 
@@ -16,13 +15,6 @@ std::string 斜杠(std::string p) {
   for (char& c : p)
     if (c == '\\') c = '/';
   return p;
-}
-
-// The canonical absolute path, or nothing with errno set.
-std::optional<std::string> 真实路径(const std::string& p) {
-  char buf[PATH_MAX];
-  if (!::realpath(p.c_str(), buf)) return std::nullopt;
-  return std::string(buf);
 }
 
 }  // namespace
@@ -36,7 +28,7 @@ std::string 模块源路径(载入模块& m) {
     // A path that cannot be resolved keeps its own form with "/" separators.
     p = 斜杠(std::move(p));
     if (auto r = 真实路径(p)) p = *r;
-    if (const char* 根 = std::getenv("TKC_SOURCE_ROOT"); 根 && *根) {
+    if (const std::string 根 = 环境值("TKC_SOURCE_ROOT"); !根.empty()) {
       // An unresolvable root ends the compile with the resolution's error.
       std::string r = 斜杠(根);
       auto 实 = 真实路径(r);

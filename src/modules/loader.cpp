@@ -5,6 +5,7 @@
 #include "middle/builtin_names.h"
 #include "modules/messages.h"
 #include "support/compile_error.h"
+#include "support/console.h"
 
 namespace 消息 = 载入消息;
 
@@ -37,11 +38,6 @@ void 默认整理(载入模块& 模块) {
   }
 }
 
-void 写标准错误(std::string_view 行) {
-  std::fwrite(行.data(), 1, 行.size(), stderr);
-  std::fputc('\n', stderr);
-  std::fflush(stderr);
-}
 
 }  // namespace
 
@@ -54,7 +50,7 @@ void 写标准错误(std::string_view 行) {
       程序(std::move(程序)),
       当前模块(&空模块_),
       全局槽(全局槽),
-      写警告(写标准错误) {}
+      写警告(写标准错误行) {}
 
 void 模块载入器::释放() {
   模块表 = {};

@@ -6,10 +6,6 @@
 // renamed into place, and a reader validates the whole file before use.
 #include "modules/parse_cache.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <random>
 
@@ -19,6 +15,8 @@
 #include "support/compile_error.h"
 #include "support/files.h"
 #include "support/fs.h"
+#include "support/host.h"
+#include "support/utf8.h"
 
 // The build identity, generated when the compiler is built.
 std::string_view 编译器构建标识();
@@ -39,40 +37,6 @@ std::string 小写正斜杠(std::string_view s) {
   return r;
 }
 
-// A fresh temporary file of mode 0600 with the content; false when it could
-// not be created (nothing is left behind then) or not be written whole.
-bool 写临时文件(const std::string& 路径, std::string_view 内容) {
-  const int fd = ::open(路径.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  const bool 好 = 写满并关闭(fd, 内容);
-  if (!好) ::unlink(路径.c_str());
-  return 好;
-}
-
-// The entry file's bytes, read through a descriptor that was opened without
-// following a link and that passes the file-safety test itself, so that
-// nothing can be swapped in between the test and the read.
-std::optional<std::string> 读条目(const std::string& 路径) {
-  const int fd = ::open(路径.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat st;
-  std::optional<std::string> r;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<int64_t>(st.st_uid) == 取有效用户() &&
-      !(st.st_mode & 写掩码) && st.st_size <= 文件上限) {
-    std::string 内容(static_cast<size_t>(st.st_size), '\0');
-    size_t 已读 = 0;
-    while (已读 < 内容.size()) {
-      const ssize_t n = ::read(fd, 内容.data() + 已读, 内容.size() - 已读);
-      if (n <= 0) break;
-      已读 += static_cast<size_t>(n);
-    }
-    内容.resize(已读);
-    r = std::move(内容);
-  }
-  ::close(fd);
-  return r;
-}
-
 int64_t 随机后缀() {
   static std::mt19937_64 源{std::random_device{}()};
   return static_cast<int64_t>(源() % 1000000000);
@@ -86,34 +50,99 @@ std::string 解析缓存_目录() {
   const std::string v = 环境值("TKC_CACHE_DIR");
   if (v == "0" || v == "off" || v == "无") return {};
   if (!v.empty()) return 解析缓存_显式目录允许(v) ? 解析缓存_私有目录(v) : std::string();
+  if constexpr (宿主::是Windows) {
+    const std::string 本地 = 环境值("LOCALAPPDATA");
+    if (本地.empty()) return {};
+    return 解析缓存_私有目录(本地 + "\\tovik\\cache");
+  }
   const std::string 家 = 环境值("HOME");
   if (家.empty()) return {};
   return 解析缓存_私有目录(家 + "/.cache/tovik");
 }
 
-std::string 解析缓存_私有目录(const std::string& 目录) {
-  if (目录.empty()) return {};
+std::string 解析缓存_私有目录(const std::string& 参数) {
+  if (参数.empty()) return {};
   try {
+    std::string 目录 = 参数;
+    if constexpr (宿主::是Windows) {
+      目录 = 解析缓存_Windows绝对目录(目录);
+      if (!解析缓存_显式目录允许(目录)) return {};
+    }
     const 文件信息 信 = 取文件信息(目录);
     if (信.种 == 文件信息::缺失) 建目录(目录);
     else if (信.种 != 文件信息::目录) return {};
-    // Judge what stands there now through a descriptor that refuses a link,
-    // and narrow that very directory's mode.
-    const int fd = ::open(目录.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return {};
-    struct stat st;
-    const bool 可用 = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) &&
-                      static_cast<int64_t>(st.st_uid) == 取有效用户() && !(st.st_mode & 写掩码);
-    if (可用) ::fchmod(fd, 0700);
-    ::close(fd);
-    return 可用 ? 目录 : std::string();
+    if constexpr (宿主::是Windows) {
+      // Asked again now that the directory exists.
+      if (取文件信息(目录).种 != 文件信息::目录 || !解析缓存_显式目录允许(目录)) return {};
+    }
+    return 宿主::可信缓存目录(目录) ? 目录 : std::string();
   } catch (...) {
     return {};
   }
 }
 
-// On this host an explicit directory is judged by ownership and mode alone.
-bool 解析缓存_显式目录允许(const std::string&) { return true; }
+namespace {
+// The pieces between "/", empty ones kept.
+std::vector<std::string_view> 分段(std::string_view s) {
+  std::vector<std::string_view> r;
+  for (;;) {
+    const size_t k = s.find('/');
+    r.push_back(s.substr(0, k));
+    if (k == std::string_view::npos) return r;
+    s.remove_prefix(k + 1);
+  }
+}
+bool 点或空格尾(std::string_view 段) { return !段.empty() && (段.back() == '.' || 段.back() == ' '); }
+std::string 正斜杠(std::string s) {
+  for (char& c : s)
+    if (c == '\\') c = '/';
+  return s;
+}
+}  // namespace
+
+// Only the user's LOCALAPPDATA directory may hold an explicit cache directory
+// on Windows; elsewhere ownership and mode decide alone.
+bool 解析缓存_显式目录允许(const std::string& 参数) {
+  if constexpr (!宿主::是Windows) return true;
+  try {
+    const std::string 本地 = 解析缓存_Windows绝对目录(环境值("LOCALAPPDATA"));
+    std::string 目录 = 解析缓存_Windows绝对目录(参数);
+    if (本地.empty() || 目录.empty() || !解析缓存_规范路径在根内(目录, 本地)) return false;
+    const std::optional<std::string> 实本地 = 真实路径(本地);
+    if (!实本地) return false;
+    int 种 = 取文件信息(目录).种;
+    while (种 == 文件信息::缺失) {
+      if (!解析缓存_规范路径在根内(目录, 本地) || 目录 == 本地) return false;
+      const size_t k = 目录.rfind('/');
+      if (k == std::string::npos || 码点位置(目录, k) <= 2) return false;
+      目录.resize(k);
+      种 = 取文件信息(目录).种;
+    }
+    if (种 != 文件信息::目录) return false;
+    const std::optional<std::string> 实 = 真实路径(目录);
+    return 实 && 解析缓存_规范路径在根内(*实, *实本地);
+  } catch (...) {
+    return false;
+  }
+}
+
+std::string 解析缓存_Windows绝对目录(const std::string& 路径) {
+  if (路径.empty() || 路径.find('\0') != std::string::npos) return {};
+  const std::string s = 正斜杠(路径);
+  if (s.starts_with("//?") || s.starts_with("//.")) return {};
+  for (std::string_view 段 : 分段(s))
+    if (段 != "." && 段 != ".." && 点或空格尾(段)) return {};
+  std::string 全 = 正斜杠(宿主::完整路径(路径));
+  if (全.empty()) return {};
+  const std::vector<std::string_view> 段们 = 分段(全);
+  for (size_t i = 0; i < 段们.size(); ++i) {
+    const std::string_view 段 = 段们[i];
+    if (段.empty()) continue;
+    if (点或空格尾(段)) return {};
+    if (段.find(':') != std::string_view::npos && !(i == 0 && 段.size() == 2 && 段[1] == ':')) return {};
+  }
+  return 全;
+}
 
 bool 解析缓存_规范路径在根内(std::string_view 路径, std::string_view 根) {
   std::string a = 小写正斜杠(路径), r = 小写正斜杠(根);
@@ -273,7 +302,7 @@ std::unique_ptr<模块记录> 解析缓存_取(std::string_view 键) {
     删除文件(路径);
     return nullptr;
   }
-  std::optional<std::string> 图像 = 读条目(路径);
+  std::optional<std::string> 图像 = 宿主::读可信文件(路径, 文件上限);
   if (!图像) return nullptr;
   std::unique_ptr<模块记录> r = 解析缓存_解码(*图像, 键);
   if (!r) 删除文件(路径);
@@ -292,7 +321,7 @@ bool 解析缓存_存(std::string_view 键, const 模块记录& 值) {
   std::optional<std::string> 图像 = 解析缓存_编码(键, 值);
   if (!图像) return false;
   const std::string 临时 = 路径 + ".tmp-" + std::to_string(随机后缀());
-  if (!写临时文件(临时, *图像)) return false;
+  if (!宿主::新建私有文件(临时, *图像)) return false;
   设置权限(临时, 0600);
   if (!重命名(临时, 路径)) {
     删除文件(临时);

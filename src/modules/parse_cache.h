@@ -25,6 +25,10 @@ std::string 解析缓存_目录();
 std::string 解析缓存_私有目录(const std::string& 目录);
 // Whether a directory named by the user may hold the cache.
 bool 解析缓存_显式目录允许(const std::string& 目录);
+// On a Windows host: the absolute "/"-separated form of a directory path, or
+// "" when it is refused (device and namespace forms, pieces ending in "." or
+// a blank, a colon other than a drive's) or cannot be made absolute.
+std::string 解析缓存_Windows绝对目录(const std::string& 路径);
 // Text containment, ASCII case and trailing slashes ignored.
 bool 解析缓存_规范路径在根内(std::string_view 路径, std::string_view 根);
 // A regular file owned by the effective user, writable by nobody else, of

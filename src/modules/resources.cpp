@@ -1,7 +1,5 @@
 // @嵌入目录: a dictionary literal filled at compile time with the files below
 // a directory, each relative path mapped to the file's bytes.
-#include <dirent.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <vector>
@@ -10,6 +8,7 @@
 #include "modules/messages.h"
 #include "modules/paths.h"
 #include "modules/reader.h"
+#include "support/host.h"
 #include "support/compile_error.h"
 #include "support/files.h"
 #include "support/fs.h"
@@ -32,15 +31,9 @@ struct 嵌入计数 {
 };
 
 std::vector<std::string> 列目录(const std::string& 目录) {
-  DIR* d = ::opendir(目录.c_str());
-  if (!d) throw 编译错误(消息::无法读取目录(目录, 错误原因(errno)));
-  std::vector<std::string> 名;
-  while (dirent* e = ::readdir(d)) {
-    std::string n = e->d_name;
-    if (n != "." && n != "..") 名.push_back(std::move(n));
-  }
-  ::closedir(d);
-  return 名;
+  std::optional<std::vector<std::string>> 名 = 宿主::列目录(目录);
+  if (!名) throw 编译错误(消息::无法读取目录(目录, 错误原因(errno)));
+  return std::move(*名);
 }
 
 void 嵌入子目录(节点池& 池, const std::string& 目录, const std::string& 前缀, int 行, int 深度,

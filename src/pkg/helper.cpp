@@ -1,13 +1,5 @@
 #include "pkg/helper.h"
 
-#ifdef _WIN32
-#include <process.h>
-#else
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -18,10 +10,7 @@
 #include "support/embedded.h"
 #include "support/files.h"
 #include "support/fs.h"
-
-#ifndef _WIN32
-extern char** environ;
-#endif
+#include "support/host.h"
 
 namespace 包程序 {
 
@@ -34,8 +23,9 @@ std::string 缓存文件名() { return "pkg-" + std::string(解析缓存_构建�
 
 bool 可信程序(const std::string& 路径) {
   const 文件信息 信 = 取文件信息(路径);
+  // Windows keeps no execute bit.
   return 信.种 == 文件信息::普通 && 信.属主 == 取有效用户() && !(信.模式 & 022) &&
-         (信.模式 & 0100);
+         (宿主::是Windows || (信.模式 & 0100));
 }
 
 void 构建(const std::string& 输出, void (*编译)(const 编译请求&)) {
@@ -50,11 +40,7 @@ void 构建(const std::string& 输出, void (*编译)(const 编译请求&)) {
   try {
     if (!写文件(源, 源文本())) throw std::runtime_error("无法写入「" + 源 + "」");
     // The program always carries the TLS client, whatever this compile's setting.
-#ifdef _WIN32
-    ::_putenv("TKC_MINIMAL_HTTP=");
-#else
-    ::unsetenv("TKC_MINIMAL_HTTP");
-#endif
+    宿主::设环境变量("TKC_MINIMAL_HTTP", "");
     编译请求 请求;
     请求.源路径 = 源;
     请求.输出路径 = 临;
@@ -69,55 +55,11 @@ void 构建(const std::string& 输出, void (*编译)(const 编译请求&)) {
   清理();
 }
 
-#ifdef _WIN32
 int 运行(const std::string& 程序, const std::vector<std::string>& 参数) {
-  // The C runtime joins the arguments with blanks: each one goes in quotes.
-  std::vector<std::string> 引;
-  for (const std::string& a : 参数) 引.push_back("\"" + a + "\"");
-  std::vector<const char*> 向量;
-  for (const std::string& a : 引) 向量.push_back(a.c_str());
-  向量.push_back(nullptr);
-  ::_putenv("TKC_THREADS=1");
-  std::fflush(nullptr);
-  const intptr_t 码 = ::_spawnv(_P_WAIT, 程序.c_str(), 向量.data());
-  return 码 < 0 ? 1 : static_cast<int>(码);
+  宿主::设环境变量("TKC_THREADS", "1");
+  const std::optional<int64_t> 码 = 宿主::启动并等待(程序, 参数);
+  if (!码) throw std::runtime_error("无法启动包管理程序「" + 程序 + "」(" + 错误原因(errno) + ")");
+  return static_cast<int>(*码);
 }
-#else
-int 运行(const std::string& 程序, const std::vector<std::string>& 参数) {
-  std::vector<char*> 向量;
-  for (const std::string& a : 参数) 向量.push_back(const_cast<char*>(a.c_str()));
-  向量.push_back(nullptr);
-  ::setenv("TKC_THREADS", "1", 1);
-  // A failed exec reports its errno through a pipe that a successful one closes.
-  int 管[2];
-  if (::pipe2(管, O_CLOEXEC) != 0) throw std::runtime_error("无法启动包管理程序");
-  std::fflush(nullptr);
-  const pid_t 子 = ::fork();
-  if (子 < 0) {
-    ::close(管[0]);
-    ::close(管[1]);
-    throw std::runtime_error("无法启动包管理程序");
-  }
-  if (子 == 0) {
-    ::close(管[0]);
-    ::execve(程序.c_str(), 向量.data(), environ);
-    const int e = errno;
-    [[maybe_unused]] ssize_t w = ::write(管[1], &e, sizeof e);
-    ::_exit(127);
-  }
-  ::close(管[1]);
-  int 错号 = 0;
-  ssize_t n;
-  while ((n = ::read(管[0], &错号, sizeof 错号)) < 0 && errno == EINTR) {
-  }
-  ::close(管[0]);
-  int 状态 = 0;
-  while (::waitpid(子, &状态, 0) < 0)
-    if (errno != EINTR) break;
-  if (n == static_cast<ssize_t>(sizeof 错号))
-    throw std::runtime_error("无法启动包管理程序「" + 程序 + "」(" + 错误原因(错号) + ")");
-  return WIFEXITED(状态) ? WEXITSTATUS(状态) : 1;
-}
-#endif
 
 }  // namespace 包程序

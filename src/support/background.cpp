@@ -1,8 +1,5 @@
 #include "support/background.h"
 
-#include <pthread.h>
-#include <sys/mman.h>
-
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -11,13 +8,13 @@
 
 #include "support/compile_error.h"
 #include "support/fs.h"
+#include "support/host.h"
 
 namespace {
 
 // Reserved only, committed as it is touched: twice the compile thread's, so
 // that the work here never runs out of stack before the compile thread would.
 constexpr size_t 栈长 = size_t{4} << 30;
-constexpr size_t 保护长 = size_t{1} << 20;  // inaccessible below the stack
 
 bool 空白(char c) { return c == ' ' || c == '\t'; }
 
@@ -46,25 +43,7 @@ bool 编译可并行() {
 }
 
 后台任务::后台任务(std::function<void()> 工作, bool 并行) : 工作_(std::move(工作)) {
-  if (并行) {
-    void* p = ::mmap(nullptr, 栈长, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK,
-                     -1, 0);
-    if (p != MAP_FAILED) {
-      ::mprotect(p, 保护长, PROT_NONE);
-      pthread_attr_t 属性;
-      ::pthread_attr_init(&属性);
-      ::pthread_attr_setstack(&属性, static_cast<char*>(p) + 保护长, 栈长 - 保护长);
-      pthread_t t;
-      if (::pthread_create(&t, &属性, 入口, this) == 0) {
-        有线程_ = true;
-        线程_ = static_cast<unsigned long>(t);
-        栈_ = p;
-      } else {
-        ::munmap(p, 栈长);
-      }
-      ::pthread_attr_destroy(&属性);
-    }
-  }
+  if (并行) 有线程_ = 宿主::线程启动(线程_, 栈长, 入口, this);
   if (!有线程_) 入口(this);
 }
 
@@ -82,10 +61,8 @@ void* 后台任务::入口(void* 自身) {
 
 void 后台任务::汇合() {
   if (!有线程_) return;
-  ::pthread_join(static_cast<pthread_t>(线程_), nullptr);
-  ::munmap(栈_, 栈长);
+  宿主::线程汇合(线程_, 栈长);
   有线程_ = false;
-  栈_ = nullptr;
 }
 
 void 后台任务::等待() {

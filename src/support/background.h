@@ -6,6 +6,8 @@
 #include <exception>
 #include <functional>
 
+#include "support/host.h"
+
 // The compiler's parallel job count: 4, or TKC_COMPILE_JOBS as an integer
 // (blanks and tabs around it allowed), clamped to 1..8.  A value that is not
 // an integer throws "无法将「…」转换为整数".
@@ -33,7 +35,6 @@ class 后台任务 {
 
   std::function<void()> 工作_;
   std::exception_ptr 错_;
-  void* 栈_ = nullptr;
   bool 有线程_ = false;
-  unsigned long 线程_ = 0;
+  宿主::线程 线程_;
 };

@@ -14,7 +14,11 @@ double 当前时间() {
 std::string 格式化时间(double 秒, std::string_view 模式) {
   const std::time_t t = static_cast<std::time_t>(秒);
   std::tm 分{};
+#ifdef _WIN32
+  if (::localtime_s(&分, &t) != 0) ::gmtime_s(&分, &t);
+#else
   if (!::localtime_r(&t, &分)) ::gmtime_r(&t, &分);
+#endif
   std::string r;
   char 数[32];
   for (std::size_t i = 0; i < 模式.size(); ++i) {

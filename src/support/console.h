@@ -7,6 +7,8 @@
 // write fails.
 void 写标准输出(std::string_view 文本);
 void 写标准错误(std::string_view 文本);
+// The text and one line feed on standard error.
+void 写标准错误行(std::string_view 文本);
 
 // True when the program talks to an interactive terminal: on Windows when
 // standard output is a console, elsewhere when standard input is a terminal.

@@ -8,19 +8,6 @@
 
 #include "support/compile_error.h"
 
-std::string 错误原因(int n) {
-  switch (n) {
-    case ENOENT: return "文件或目录不存在";
-    case EACCES: return "权限不足";
-    case EEXIST: return "已存在";
-    case ENOTDIR: return "不是目录";
-    case EISDIR: return "是目录";
-    case ENOSPC: return "磁盘空间不足";
-    case EROFS: return "只读文件系统";
-    default: return "错误 " + std::to_string(n);
-  }
-}
-
 std::string 读文件(const std::string& 路径) {
   if (路径.find('\0') != std::string::npos) throw 编译错误("路径/名称含 NUL 字符");
   auto 失败 = [&](int n) {

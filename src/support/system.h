@@ -1,6 +1,7 @@
 // Operating-system services the compiler needs besides files and the console:
 // the secure random source and running commands and programs.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,9 @@ std::string 安全随机32();
 
 struct 执行结果 {
   std::string 输出;  // the command's standard output, bytes unchanged
-  int 退出码 = 1;    // the exit status; 1 when the command was ended by a signal
+  // The exit status; 1 when the command was ended by a signal.  On Windows
+  // the 32-bit code without sign (-1 reads 4294967295).
+  int64_t 退出码 = 1;
 };
 
 // Runs the command with /bin/sh -c and waits for it.  Standard input and

@@ -110,25 +110,7 @@ fi
 
 # ---- generated programs: line for line the same functions in tovik and C
 gen_programs() {  # functions tovik-file c-file; each function is 10 lines in both
-  python3 - "$@" <<'PY'
-import sys
-n, tk, c = int(sys.argv[1]), sys.argv[2], sys.argv[3]
-with open(tk, "w") as f:
-    for i in range(n):
-        tail = f" + f{i - 1}(a, b)" if i else ""
-        f.write(f"函数 f{i}(a, b):\n    变量 x = a + b * 0\n    变量 y = x * 2 - a\n"
-                f"    如果 y > 10:\n        y = y - 3\n    否则:\n        y = y + 1\n"
-                f"    当 x < 20:\n        x = x + 1\n    返回 x + y{tail}\n")
-    f.write(f"打印(f{n - 1}(1, 2))\n")
-with open(c, "w") as f:
-    f.write("#include <stdio.h>\n")
-    for i in range(n):
-        tail = f" + f{i - 1}(a, b)" if i else ""
-        f.write(f"long f{i}(long a, long b) {{\n    long x = a + b * 0;\n    long y = x * 2 - a;\n"
-                f"    if (y > 10)\n        y = y - 3;\n    else\n        y = y + 1;\n"
-                f"    while (x < 20)\n        x = x + 1;\n    return x + y{tail}; }}\n")
-    f.write(f'int main(void) {{ printf("%ld\\n", f{n - 1}(1, 2)); return 0; }}\n')
-PY
+  python3 "$HERE/gen_programs.py" "$@"
 }
 printf '打印("你好")\n' >"$W/hello.tk"
 printf '#include <stdio.h>\nint main(void) { puts("你好"); return 0; }\n' >"$W/hello.c"

@@ -8,6 +8,7 @@
 #include "backend/abi.h"
 #include "backend/x86/backend.h"
 #include "backend/x86/runtime_routines.h"
+#include "support/console.h"
 
 namespace x86 {
 
@@ -39,8 +40,7 @@ std::string 浮点文本(double v) {
 double 原生x86后端::剖记(std::string_view 标签名, double 上次) {
   if (!环境("TKC_PROFILE").empty()) {
     std::string 行 = "[profile] " + std::string(标签名) + ": " + 浮点文本(现在() - 上次) + "s\n";
-    std::fwrite(行.data(), 1, 行.size(), stdout);
-    std::fflush(stdout);
+    写标准输出(行);
   }
   return 现在();
 }
@@ -81,8 +81,7 @@ void 原生x86后端::报生成细分() {
   if (!剖开) return;
   std::string 行 = "[profile]   生成函数细分: 前置 " + 浮点文本(剖前) + "s 体 " + 浮点文本(剖体) + "s 收尾 " +
                    浮点文本(剖尾) + "s / " + std::to_string(剖函数数) + " 个\n";
-  std::fwrite(行.data(), 1, 行.size(), stdout);
-  std::fflush(stdout);
+  写标准输出(行);
 }
 
 void 原生x86后端::生成执行入口标(std::string_view 入口标签) { 生成执行入口(*this, 入口标签, 需要调度); }

@@ -1,0 +1,95 @@
+// The host layer: what differs between the systems the compiler itself runs
+// on (Linux, Windows) besides the services of fs.h, files.h, system.h,
+// console.h, terminal.h and clock.h.  Each host has one implementation:
+// host_posix.cpp and windows/host.cpp.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace 宿主 {
+
+// The host the compiler is built for.
+#ifdef _WIN32
+inline constexpr bool 是Windows = true;
+#else
+inline constexpr bool 是Windows = false;
+#endif
+
+// GetFullPathNameW of the path (into 32768 UTF-16 units) in UTF-8: the empty
+// string when it fails or does not fit.  Windows only; "" elsewhere.
+std::string 完整路径(const std::string& 路径);
+
+// ---- the process ----
+// The command line: argv on Linux; on Windows the UTF-16 command line in
+// UTF-8, split at blanks and tabs with double quotes grouping (a backslash is
+// an ordinary character).  The program comes first.
+std::vector<std::string> 命令行参数(int argc, char** argv);
+// The text as the Windows split reads it (the pieces of 命令行参数).
+std::vector<std::string> 分命令行(std::string_view 文本);
+// Runs 主(参) on a thread with a large reserved stack and returns its result;
+// a stack overflow there ends the process with 栈耗尽 on standard error and
+// exit code 1.  Runs it on the calling thread when no such thread can be made.
+int 大栈运行(int (*主)(void*), void* 参, std::string_view 栈耗尽);
+
+// Sets the environment variable; an empty value removes it.
+void 设环境变量(const char* 名, const std::string& 值);
+// Starts the program with the arguments (参数[0] the program's own name),
+// standard streams inherited, and waits for it: its exit status (1 when
+// ended by a signal; on Windows the 32-bit code).  Nothing (errno set) when
+// it could not be started.
+std::optional<int64_t> 启动并等待(const std::string& 程序, const std::vector<std::string>& 参数);
+
+// A thread with a reserved stack of 栈长 bytes.
+struct 线程 {
+  uintptr_t 柄 = 0;
+  void* 栈 = nullptr;
+  bool 在 = false;
+};
+bool 线程启动(线程& t, size_t 栈长, void* (*入口)(void*), void* 参);
+void 线程汇合(线程& t, size_t 栈长);
+
+// The path of the running executable in the host's own form (/proc/self/exe,
+// GetModuleFileNameW); empty when the system cannot tell.
+std::string 执行文件路径();
+
+// ---- files and directories ----
+// Creates exactly one directory, mode 0700, in one step; false when anything
+// is already there or the creation fails.
+bool 建目录独占(const std::string& 路径);
+// Deletes the files, in order.  On Linux those named directly inside the
+// directory are deleted relative to it, opened without following a link, so
+// nothing is deleted through a directory swapped for a link.
+void 删除会话文件(const std::string& 目录, const std::vector<std::string>& 文件);
+// Removes an empty directory.
+bool 删除目录(const std::string& 路径);
+// The names in a directory, without "." and ".."; nothing (errno set) when
+// it cannot be read.
+std::optional<std::vector<std::string>> 列目录(const std::string& 路径);
+// When the path is a directory (not a link) owned by the effective user, sets
+// its mode to 0700; true when it is so afterwards.
+bool 设为私有目录(const std::string& 路径);
+// When the path is a directory (not a link) owned by the effective user with
+// no group or other write bit, sets its mode to 0700 and answers true.
+bool 可信缓存目录(const std::string& 路径);
+// Creates a new file (mode 0600, never through a link) with the content;
+// false when it exists or cannot be written whole (nothing is left then).
+bool 新建私有文件(const std::string& 路径, std::string_view 内容);
+// The content of a regular file (not a link) owned by the effective user,
+// without group or other write bits and at most 上限 bytes; judged on the
+// open file, so nothing can be swapped in between.
+std::optional<std::string> 读可信文件(const std::string& 路径, int64_t 上限);
+// Creates a new empty file 前 + six characters + 尾 and answers its name;
+// nothing (errno set) when it cannot.
+std::optional<std::string> 新建独占文件(const std::string& 前, const std::string& 尾);
+// Writes the bytes to the file (created or truncated, 0644 before the umask);
+// 0, or the errno of the failure (ENOSPC for a short write).
+int 写出文件(const std::string& 路径, std::span<const uint8_t> 字节);
+// Adds the execute bits the umask allows (nothing to do on Windows).
+void 标记可执行(const std::string& 路径);
+
+}  // namespace 宿主

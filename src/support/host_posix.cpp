@@ -1,0 +1,307 @@
+// The host layer on Linux.
+#include "support/host.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+extern char** environ;
+
+#include "support/fs.h"
+
+namespace 宿主 {
+
+std::string 完整路径(const std::string&) { return {}; }
+
+std::vector<std::string> 命令行参数(int argc, char** argv) { return {argv, argv + argc}; }
+
+namespace {
+
+constexpr size_t 保护长 = size_t{1} << 20;  // inaccessible below the stack
+uintptr_t 栈底 = 0;                        // lowest usable address of the big stack
+std::string_view 耗尽文本;
+char 备用栈[64 * 1024];
+
+struct 任务 {
+  int (*主)(void*);
+  void* 参;
+  int 码 = 0;
+};
+
+void* 跑(void* p) {
+  auto* t = static_cast<任务*>(p);
+  // The fault handler needs a stack of its own on the thread that faults.
+  stack_t 备{};
+  备.ss_sp = 备用栈;
+  备.ss_size = sizeof 备用栈;
+  ::sigaltstack(&备, nullptr);
+  t->码 = t->主(t->参);
+  return nullptr;
+}
+
+void 段错误(int 号, siginfo_t* 信息, void*) {
+  const auto a = reinterpret_cast<uintptr_t>(信息->si_addr);
+  if (栈底 && a < 栈底 && a + 保护长 >= 栈底) {
+    [[maybe_unused]] ssize_t r = ::write(2, 耗尽文本.data(), 耗尽文本.size());
+    ::_exit(1);
+  }
+  ::signal(号, SIG_DFL);
+  ::raise(号);
+}
+
+// Maps a stack of 长 bytes (reserved, committed only as it is touched) with
+// an inaccessible guard area below it; nullptr when the mapping fails.
+void* 建栈(size_t 长) {
+  void* p = ::mmap(nullptr, 长 + 保护长, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+  ::mprotect(p, 保护长, PROT_NONE);
+  return static_cast<char*>(p) + 保护长;
+}
+
+}  // namespace
+
+int 大栈运行(int (*主)(void*), void* 参, std::string_view 栈耗尽) {
+  任务 t{主, 参};
+  耗尽文本 = 栈耗尽;
+  for (const size_t 长 : {size_t{2} << 30, size_t{512} << 20}) {
+    void* 栈 = 建栈(长);
+    if (!栈) continue;
+    pthread_attr_t 属性;
+    ::pthread_attr_init(&属性);
+    ::pthread_attr_setstack(&属性, 栈, 长);
+    struct sigaction 动作 {};
+    动作.sa_sigaction = 段错误;
+    动作.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    ::sigemptyset(&动作.sa_mask);
+    ::sigaction(SIGSEGV, &动作, nullptr);
+    栈底 = reinterpret_cast<uintptr_t>(栈);
+    pthread_t 线;
+    if (::pthread_create(&线, &属性, 跑, &t) == 0) {
+      ::pthread_attr_destroy(&属性);
+      ::pthread_join(线, nullptr);
+      return t.码;
+    }
+    ::pthread_attr_destroy(&属性);
+    栈底 = 0;
+    ::munmap(static_cast<char*>(栈) - 保护长, 长 + 保护长);
+  }
+  跑(&t);
+  return t.码;
+}
+
+bool 线程启动(线程& t, size_t 栈长, void* (*入口)(void*), void* 参) {
+  void* p = ::mmap(nullptr, 栈长, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+  if (p == MAP_FAILED) return false;
+  ::mprotect(p, 保护长, PROT_NONE);
+  pthread_attr_t 属性;
+  ::pthread_attr_init(&属性);
+  ::pthread_attr_setstack(&属性, static_cast<char*>(p) + 保护长, 栈长 - 保护长);
+  pthread_t 线;
+  const bool 好 = ::pthread_create(&线, &属性, 入口, 参) == 0;
+  ::pthread_attr_destroy(&属性);
+  if (!好) {
+    ::munmap(p, 栈长);
+    return false;
+  }
+  t.柄 = static_cast<uintptr_t>(线);
+  t.栈 = p;
+  t.在 = true;
+  return true;
+}
+
+void 线程汇合(线程& t, size_t 栈长) {
+  if (!t.在) return;
+  ::pthread_join(static_cast<pthread_t>(t.柄), nullptr);
+  ::munmap(t.栈, 栈长);
+  t = {};
+}
+
+void 设环境变量(const char* 名, const std::string& 值) {
+  if (值.empty()) ::unsetenv(名);
+  else ::setenv(名, 值.c_str(), 1);
+}
+
+std::optional<int64_t> 启动并等待(const std::string& 程序, const std::vector<std::string>& 参数) {
+  std::vector<char*> 向量;
+  for (const std::string& a : 参数) 向量.push_back(const_cast<char*>(a.c_str()));
+  向量.push_back(nullptr);
+  // A failed exec reports its errno through a pipe that a successful one closes.
+  int 管[2];
+  if (::pipe2(管, O_CLOEXEC) != 0) return std::nullopt;
+  std::fflush(nullptr);
+  const pid_t 子 = ::fork();
+  if (子 < 0) {
+    const int e = errno;
+    ::close(管[0]);
+    ::close(管[1]);
+    errno = e;
+    return std::nullopt;
+  }
+  if (子 == 0) {
+    ::close(管[0]);
+    ::execve(程序.c_str(), 向量.data(), environ);
+    const int e = errno;
+    [[maybe_unused]] ssize_t w = ::write(管[1], &e, sizeof e);
+    ::_exit(127);
+  }
+  ::close(管[1]);
+  int 错号 = 0;
+  ssize_t n;
+  while ((n = ::read(管[0], &错号, sizeof 错号)) < 0 && errno == EINTR) {
+  }
+  ::close(管[0]);
+  int 状态 = 0;
+  while (::waitpid(子, &状态, 0) < 0)
+    if (errno != EINTR) break;
+  if (n == static_cast<ssize_t>(sizeof 错号)) {
+    errno = 错号;
+    return std::nullopt;
+  }
+  return WIFEXITED(状态) ? WEXITSTATUS(状态) : 1;
+}
+
+std::string 执行文件路径() {
+  char 缓[32768];
+  const ssize_t n = ::readlink("/proc/self/exe", 缓, sizeof 缓);
+  if (n > 0 && n < static_cast<ssize_t>(sizeof 缓)) return std::string(缓, static_cast<size_t>(n));
+  return {};
+}
+
+namespace {
+bool 含零(const std::string& s) { return s.find('\0') != std::string::npos; }
+}  // namespace
+
+bool 建目录独占(const std::string& 路径) {
+  // One exclusive step; mkdir never follows a link at the last component.
+  return !含零(路径) && ::mkdir(路径.c_str(), 0700) == 0;
+}
+
+void 删除会话文件(const std::string& 目录, const std::vector<std::string>& 文件) {
+  const int fd = ::open(目录.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  const std::string 前缀 = 目录 + "/";
+  for (const std::string& f : 文件) {
+    if (含零(f)) continue;
+    if (f.size() > 前缀.size() && f.starts_with(前缀) &&
+        f.find('/', 前缀.size()) == std::string::npos) {
+      if (fd >= 0) ::unlinkat(fd, f.c_str() + 前缀.size(), 0);
+    } else {
+      ::unlink(f.c_str());
+    }
+  }
+  if (fd >= 0) ::close(fd);
+}
+
+bool 删除目录(const std::string& 路径) { return !含零(路径) && ::rmdir(路径.c_str()) == 0; }
+
+std::optional<std::vector<std::string>> 列目录(const std::string& 目录) {
+  DIR* d = 含零(目录) ? nullptr : ::opendir(目录.c_str());
+  if (!d) return std::nullopt;
+  std::vector<std::string> 名;
+  while (dirent* e = ::readdir(d)) {
+    std::string n = e->d_name;
+    if (n != "." && n != "..") 名.push_back(std::move(n));
+  }
+  ::closedir(d);
+  return 名;
+}
+
+namespace {
+// Judges the directory through a descriptor that refuses a link, so a name
+// swapped for a link after the open changes nothing: a directory owned by
+// the effective user (and, with 无写, without group or other write bits),
+// whose mode is then set to 0700.  With 须成 the new mode must hold.
+bool 私有化目录(const std::string& 路径, bool 无写, bool 须成) {
+  const int fd = ::open(路径.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool 好 = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+            !(无写 && (st.st_mode & 022));
+  if (好) {
+    const bool 改 = ::fchmod(fd, 0700) == 0;
+    if (须成) 好 = 改 && ::fstat(fd, &st) == 0 && (st.st_mode & 07777) == 0700;
+  }
+  ::close(fd);
+  return 好;
+}
+}  // namespace
+
+bool 设为私有目录(const std::string& 路径) { return 私有化目录(路径, false, true); }
+bool 可信缓存目录(const std::string& 路径) { return 私有化目录(路径, true, false); }
+
+bool 新建私有文件(const std::string& 路径, std::string_view 内容) {
+  const int fd = ::open(路径.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const bool 好 = 写满并关闭(fd, 内容);
+  if (!好) ::unlink(路径.c_str());
+  return 好;
+}
+
+std::optional<std::string> 读可信文件(const std::string& 路径, int64_t 上限) {
+  const int fd = ::open(路径.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st;
+  std::optional<std::string> r;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<int64_t>(st.st_uid) == 取有效用户() &&
+      !(st.st_mode & 022) && st.st_size <= 上限) {
+    std::string 内容(static_cast<size_t>(st.st_size), '\0');
+    size_t 已读 = 0;
+    while (已读 < 内容.size()) {
+      const ssize_t n = ::read(fd, 内容.data() + 已读, 内容.size() - 已读);
+      if (n <= 0) break;
+      已读 += static_cast<size_t>(n);
+    }
+    内容.resize(已读);
+    r = std::move(内容);
+  }
+  ::close(fd);
+  return r;
+}
+
+std::optional<std::string> 新建独占文件(const std::string& 前, const std::string& 尾) {
+  std::string 名 = 前 + "XXXXXX" + 尾;
+  const int fd = ::mkostemps(名.data(), static_cast<int>(尾.size()), O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  ::close(fd);
+  return 名;
+}
+
+int 写出文件(const std::string& 路径, std::span<const uint8_t> 字节) {
+  int fd = ::open(路径.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return errno;
+  const uint8_t* p = 字节.data();
+  size_t 余 = 字节.size();
+  while (余 > 0) {
+    ssize_t n = ::write(fd, p, 余);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      int e = n < 0 ? errno : ENOSPC;
+      ::close(fd);
+      return e;
+    }
+    p += n;
+    余 -= static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0 && errno != EINTR) return errno;
+  return 0;
+}
+
+void 标记可执行(const std::string& 路径) {
+  struct stat st;
+  if (::stat(路径.c_str(), &st) != 0) return;
+  mode_t 掩码 = ::umask(0);
+  ::umask(掩码);
+  ::chmod(路径.c_str(), (st.st_mode & 07777) | (0111 & ~掩码));
+}
+
+}  // namespace 宿主

@@ -1,0 +1,264 @@
+// The host layer on Windows.
+#include <cerrno>
+#include <cstdio>
+
+#include "support/fs.h"
+#include "support/host.h"
+#include "support/system.h"
+#include "support/windows/text.h"
+
+namespace 宿主 {
+
+std::string 完整路径(const std::string& 路径) {
+  const std::wstring w = 窗::宽(路径);
+  if (w.empty()) return {};
+  std::wstring 缓(32768, L'\0');
+  const DWORD n = ::GetFullPathNameW(w.c_str(), 32768, 缓.data(), nullptr);
+  if (n == 0 || n >= 32768) return {};
+  缓.resize(n);
+  return 窗::窄(缓);
+}
+
+std::vector<std::string> 命令行参数(int, char**) { return 分命令行(窗::窄(::GetCommandLineW())); }
+
+namespace {
+
+std::string_view 耗尽文本;
+
+LONG WINAPI 异常(EXCEPTION_POINTERS* 信息) {
+  if (信息->ExceptionRecord->ExceptionCode == EXCEPTION_STACK_OVERFLOW) {
+    DWORD n;
+    ::WriteFile(::GetStdHandle(STD_ERROR_HANDLE), 耗尽文本.data(), static_cast<DWORD>(耗尽文本.size()), &n,
+                nullptr);
+    ::ExitProcess(1);
+  }
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
+struct 任务 {
+  int (*主)(void*);
+  void* 参;
+  int 码 = 0;
+};
+
+DWORD WINAPI 跑(void* p) {
+  // Room for the handler once the guard page is spent.
+  ULONG 保留 = 64 * 1024;
+  ::SetThreadStackGuarantee(&保留);
+  auto* t = static_cast<任务*>(p);
+  t->码 = t->主(t->参);
+  return 0;
+}
+
+struct 入口包 {
+  void* (*入口)(void*);
+  void* 参;
+};
+
+DWORD WINAPI 转入口(void* p) {
+  入口包 包 = *static_cast<入口包*>(p);
+  delete static_cast<入口包*>(p);
+  包.入口(包.参);
+  return 0;
+}
+
+bool 含零(const std::string& s) { return s.find('\0') != std::string::npos; }
+
+DWORD 属性(const std::string& 路径) {
+  if (含零(路径) || 路径.empty()) return INVALID_FILE_ATTRIBUTES;
+  return ::GetFileAttributesW(窗::宽路径(路径).c_str());
+}
+
+// A directory that is no reparse point, its read-only attribute cleared.
+bool 私有目录(const std::string& 路径) {
+  const DWORD a = 属性(路径);
+  if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_DIRECTORY) || (a & FILE_ATTRIBUTE_REPARSE_POINT))
+    return false;
+  if (a & FILE_ATTRIBUTE_READONLY) ::SetFileAttributesW(窗::宽路径(路径).c_str(), a & ~FILE_ATTRIBUTE_READONLY);
+  return true;
+}
+
+}  // namespace
+
+int 大栈运行(int (*主)(void*), void* 参, std::string_view 栈耗尽) {
+  耗尽文本 = 栈耗尽;
+  ::AddVectoredExceptionHandler(1, 异常);
+  任务 t{主, 参};
+  for (const SIZE_T 长 : {SIZE_T{2} << 30, SIZE_T{512} << 20}) {
+    HANDLE h = ::CreateThread(nullptr, 长, 跑, &t, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    if (!h) continue;
+    ::WaitForSingleObject(h, INFINITE);
+    ::CloseHandle(h);
+    return t.码;
+  }
+  跑(&t);
+  return t.码;
+}
+
+bool 线程启动(线程& t, size_t 栈长, void* (*入口)(void*), void* 参) {
+  auto* 包 = new 入口包{入口, 参};
+  HANDLE h = ::CreateThread(nullptr, 栈长, 转入口, 包, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+  if (!h) {
+    delete 包;
+    return false;
+  }
+  t.柄 = reinterpret_cast<uintptr_t>(h);
+  t.在 = true;
+  return true;
+}
+
+void 线程汇合(线程& t, size_t) {
+  if (!t.在) return;
+  HANDLE h = reinterpret_cast<HANDLE>(t.柄);
+  ::WaitForSingleObject(h, INFINITE);
+  ::CloseHandle(h);
+  t = {};
+}
+
+void 设环境变量(const char* 名, const std::string& 值) {
+  ::_wputenv_s(窗::宽(名).c_str(), 窗::宽(值).c_str());
+}
+
+std::optional<int64_t> 启动并等待(const std::string& 程序, const std::vector<std::string>& 参数) {
+  std::string 行;
+  for (const std::string& a : 参数) 行 += (行.empty() ? "" : " ") + 窗::引号(a);
+  std::wstring w = 窗::宽(行);
+  const std::wstring 应用 = 窗::宽路径(程序);
+  STARTUPINFOW 启{};
+  启.cb = sizeof 启;
+  启.dwFlags = STARTF_USESTDHANDLES;
+  启.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+  启.hStdOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  启.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
+  PROCESS_INFORMATION 进{};
+  std::fflush(nullptr);
+  if (!::CreateProcessW(应用.c_str(), w.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &启, &进)) {
+    窗::设错误号();
+    return std::nullopt;
+  }
+  ::WaitForSingleObject(进.hProcess, INFINITE);
+  DWORD 码 = 0;
+  ::GetExitCodeProcess(进.hProcess, &码);
+  ::CloseHandle(进.hThread);
+  ::CloseHandle(进.hProcess);
+  return 码;
+}
+
+std::string 执行文件路径() {
+  std::wstring 缓(32768, L'\0');
+  const DWORD n = ::GetModuleFileNameW(nullptr, 缓.data(), 32768);
+  if (n == 0 || n >= 32768) return {};
+  缓.resize(n);
+  return 窗::窄(缓);
+}
+
+bool 建目录独占(const std::string& 路径) {
+  if (含零(路径) || 路径.empty()) return false;
+  return ::CreateDirectoryW(窗::宽路径(路径).c_str(), nullptr) != 0;
+}
+
+void 删除会话文件(const std::string&, const std::vector<std::string>& 文件) {
+  for (const std::string& f : 文件) 删除文件(f);
+}
+
+bool 删除目录(const std::string& 路径) {
+  if (含零(路径) || 路径.empty()) return false;
+  return ::RemoveDirectoryW(窗::宽路径(路径).c_str()) != 0;
+}
+
+std::optional<std::vector<std::string>> 列目录(const std::string& 目录) {
+  if (含零(目录) || 目录.empty()) {
+    errno = ENOENT;
+    return std::nullopt;
+  }
+  std::string 式 = 窗::路径文本(目录);
+  if (式.back() != '\\') 式 += '\\';
+  式 += '*';
+  WIN32_FIND_DATAW d;
+  HANDLE h = ::FindFirstFileW(窗::宽(式).c_str(), &d);
+  if (h == INVALID_HANDLE_VALUE) {
+    窗::设错误号();
+    return std::nullopt;
+  }
+  std::vector<std::string> 名;
+  do {
+    std::string n = 窗::窄(d.cFileName);
+    if (n != "." && n != "..") 名.push_back(std::move(n));
+  } while (::FindNextFileW(h, &d));
+  ::FindClose(h);
+  return 名;
+}
+
+// The owner test always holds here (owner and effective user are 0).
+bool 设为私有目录(const std::string& 路径) { return 私有目录(路径); }
+bool 可信缓存目录(const std::string& 路径) { return 私有目录(路径); }
+
+bool 新建私有文件(const std::string& 路径, std::string_view 内容) {
+  if (含零(路径)) return false;
+  const std::wstring w = 窗::宽路径(路径);
+  HANDLE h = ::CreateFileW(w.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const bool 写好 = 窗::写满(h, 内容) == 0;
+  const bool 好 = ::CloseHandle(h) && 写好;
+  if (!好) ::DeleteFileW(w.c_str());
+  return 好;
+}
+
+std::optional<std::string> 读可信文件(const std::string& 路径, int64_t 上限) {
+  if (含零(路径)) return std::nullopt;
+  HANDLE h = ::CreateFileW(窗::宽路径(路径).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION 信;
+  std::optional<std::string> r;
+  if (::GetFileInformationByHandle(h, &信) &&
+      !(信.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+    const int64_t 大小 = static_cast<int64_t>((static_cast<uint64_t>(信.nFileSizeHigh) << 32) | 信.nFileSizeLow);
+    if (大小 <= 上限) r = 窗::读满(h, static_cast<size_t>(大小));
+  }
+  ::CloseHandle(h);
+  return r;
+}
+
+std::optional<std::string> 新建独占文件(const std::string& 前, const std::string& 尾) {
+  static constexpr char 字[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  for (int 次 = 0; 次 < 100; ++次) {
+    const std::string 随机 = 安全随机32();
+    if (随机.size() != 32) break;
+    std::string 名 = 前;
+    for (int i = 0; i < 6; ++i) 名 += 字[static_cast<unsigned char>(随机[i]) % 62];
+    名 += 尾;
+    HANDLE h = ::CreateFileW(窗::宽路径(名).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+      ::CloseHandle(h);
+      return 名;
+    }
+    if (::GetLastError() != ERROR_FILE_EXISTS) {
+      窗::设错误号();
+      return std::nullopt;
+    }
+  }
+  errno = EEXIST;
+  return std::nullopt;
+}
+
+int 写出文件(const std::string& 路径, std::span<const uint8_t> 字节) {
+  HANDLE h = ::CreateFileW(窗::宽路径(路径).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    窗::设错误号();
+    return errno;
+  }
+  int 错 = 窗::写满(h, {reinterpret_cast<const char*>(字节.data()), 字节.size()});
+  if (!::CloseHandle(h) && !错) {
+    窗::设错误号();
+    错 = errno;
+  }
+  return 错;
+}
+
+void 标记可执行(const std::string&) {}
+
+}  // namespace 宿主
