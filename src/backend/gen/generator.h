@@ -328,6 +328,8 @@ class 生成器 : public 生成状态 {
   // Emitter: 数值平方根值() 发绝对值() 发单工作者请求().
   // False when 名 is none of them or its runtime routine does not exist.
   bool 生成库内置(const 调用节点* n, std::string_view 名);
+  // foreign calls and the dynamic loader (ffi.tpp)
+  bool 生成FFI内置(const 调用节点* n, std::string_view 名);
   bool 有运行时函数(std::string_view 名);
 
   // ---- the builtin dispatcher, printing and 长度 (builtins.tpp)

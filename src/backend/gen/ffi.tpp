@@ -1,0 +1,98 @@
+// Foreign calls: the dynamic loader (原载入库, 原取符号, 原库错误), calls
+// of a machine address under the C convention of the target (原调用 with
+// integer arguments, 原调用签名 by signature text) and the code address of
+// a function value (原函数地址).  Every value is evaluated and checked into
+// frame slots first; the target then places the arguments and calls.
+#pragma once
+#include "backend/gen/generator.h"
+#include "middle/ffi.h"
+#include "middle/messages.h"
+
+namespace 生成 {
+
+namespace FFI消息 {
+inline constexpr std::string_view 原调用参数数 = "原调用 需要 1 个地址 + 最多 15 个整数参数";
+}
+
+template <class 后端>
+bool 生成器<后端>::生成FFI内置(const 调用节点* n, std::string_view 名) {
+  后端& B = 后();
+  const auto& P = n->参数;
+  auto 需 = [&](size_t c) {
+    if (P.size() != c) 报错(n->行, 生成消息::需要参数(名, static_cast<int>(c)));
+  };
+  // the string in the pair becomes a NUL-terminated copy (an integer pair)
+  auto C串 = [&](std::string_view 例程) {
+    B.标不等跳(3, "rt类型错");
+    B.留参区(16);
+    B.入参对(0);
+    B.发调用(运行时标(例程));
+    B.还参区(16);
+  };
+  if (名 == "原载入库") {
+    需(1);
+    B.生成值(P[0]);
+    C串(B.是PE() ? "原生_文件C路径" : "原生_C路径");
+    B.发载入库调用();
+    return true;
+  }
+  if (名 == "原取符号") {
+    需(2);
+    const int64_t H = 分配槽(), S = 分配槽();
+    B.生成值(P[0]);
+    B.检查整数();
+    B.槽存值(H);
+    B.生成值(P[1]);
+    C串("原生_C路径");
+    B.槽存值(S);
+    B.发取符号调用(H, S);
+    return true;
+  }
+  if (名 == "原库错误") {
+    需(0);
+    B.发库错误调用();
+    return true;
+  }
+  if (名 == "原函数地址") {
+    需(1);
+    B.生成值(P[0]);
+    B.函数值取码址();
+    return true;
+  }
+  if (名 != "原调用" && 名 != "原调用签名") return false;
+  FFI::签名记录 签;
+  size_t 首参 = 1;
+  if (名 == "原调用签名") {
+    签 = FFI::解析(n);
+    首参 = 2;
+  } else {
+    if (P.empty() || P.size() > 16) 报错(n->行, FFI消息::原调用参数数);
+    签.返回 = "i64";
+    签.类型.assign(P.size() - 1, "i64");
+  }
+  const FFI::布局记录 L = FFI::布局(签, B.FFI约定());
+  const int64_t A = 分配槽();
+  B.生成值(P[0]);
+  B.检查整数();
+  B.槽存值(A);
+  std::vector<int64_t> 槽们;
+  for (size_t i = 0; i < L.参数.size(); ++i) {
+    槽们.push_back(分配槽());
+    B.生成值(P[首参 + i]);
+    const std::string& t = L.参数[i].类型;
+    if (FFI::是浮点(t)) B.FFI浮点载荷(t == "f32");
+    else B.检查整数();
+    B.槽存载(槽们.back() + 8);
+  }
+  B.FFI前(L.栈字节);
+  for (size_t i = 0; i < L.参数.size(); ++i) B.FFI置参(L.参数[i], 槽们[i] + 8);
+  B.FFI调用(A + 8);
+  B.FFI后(L.栈字节);
+  B.FFI结果(签.返回);
+  return true;
+}
+
+}  // namespace 生成
+
+// The foreign-call family's members, instantiated once per target.
+#define TOVIK_GEN_FFI(B) template bool 生成::生成器<B>::生成FFI内置(const 调用节点*, std::string_view);
