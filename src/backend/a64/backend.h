@@ -66,8 +66,7 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   int64_t 缓存数 = 0;
 
   // ---- emitter: foreign calls and the dynamic loader (gen/ffi.tpp, ffi.cpp)
-  // The stubs plt:dlopen, plt:dlsym and plt:dlerror (import slots 0-2).
-  void 生成系统库桩();
+  // One stub of the loader (gen/ffi.tpp 生成系统库桩): a jump through import slot 槽.
   void 生成PLT桩(std::string_view 标签名, int64_t 槽);
   std::string_view FFI约定() const;
   // The number in the pair as the C bits of an f64 (单: f32) in the payload.

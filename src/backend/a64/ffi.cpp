@@ -10,12 +10,6 @@ namespace {
 constexpr int64_t dlopen模式 = 0x102;  // RTLD_NOW | RTLD_GLOBAL
 }  // namespace
 
-void 原生a64后端::生成系统库桩() {
-  生成PLT桩("plt:dlopen", 0);
-  生成PLT桩("plt:dlsym", 1);
-  生成PLT桩("plt:dlerror", 2);
-}
-
 // x16 = import slot 槽; br x16.
 void 原生a64后端::生成PLT桩(std::string_view 标签名, int64_t 槽) {
   落标(标签名);

@@ -14,6 +14,13 @@ namespace FFI消息 {
 inline constexpr std::string_view 原调用参数数 = "原调用 需要 1 个地址 + 最多 15 个整数参数";
 }
 
+// The loader's stubs, in the order of the image's import slots.
+template <class 后端>
+void 生成器<后端>::生成系统库桩() {
+  const std::string_view 名[] = {"plt:dlopen", "plt:dlsym", "plt:dlerror"};
+  for (int64_t i = 0; i < 3; ++i) 后().生成PLT桩(名[i], i);
+}
+
 template <class 后端>
 bool 生成器<后端>::生成FFI内置(const 调用节点* n, std::string_view 名) {
   后端& B = 后();
@@ -95,4 +102,6 @@ bool 生成器<后端>::生成FFI内置(const 调用节点* n, std::string_view 
 }  // namespace 生成
 
 // The foreign-call family's members, instantiated once per target.
-#define TOVIK_GEN_FFI(B) template bool 生成::生成器<B>::生成FFI内置(const 调用节点*, std::string_view);
+#define TOVIK_GEN_FFI(B)                                                       \
+  template void 生成::生成器<B>::生成系统库桩();                               \
+  template bool 生成::生成器<B>::生成FFI内置(const 调用节点*, std::string_view);

@@ -330,6 +330,7 @@ class 生成器 : public 生成状态 {
   bool 生成库内置(const 调用节点* n, std::string_view 名);
   // foreign calls and the dynamic loader (ffi.tpp)
   bool 生成FFI内置(const 调用节点* n, std::string_view 名);
+  void 生成系统库桩();  // plt:dlopen, plt:dlsym, plt:dlerror
   bool 有运行时函数(std::string_view 名);
 
   // ---- the builtin dispatcher, printing and 长度 (builtins.tpp)

@@ -51,8 +51,7 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   bool& 调试信息 = 调试记.调试信息;
 
   // ---- emitter: foreign calls and the dynamic loader (gen/ffi.tpp, ffi.cpp)
-  // The stubs plt:dlopen, plt:dlsym and plt:dlerror (import slots 0-2).
-  void 生成系统库桩();
+  // One stub of the loader (gen/ffi.tpp 生成系统库桩): a jump through import slot 槽.
   void 生成PLT桩(std::string_view 标签名, int64_t 槽);
   std::string_view FFI约定() const;
   // The number in the pair as the C bits of an f64 (单: f32) in the payload.
@@ -72,6 +71,8 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 发库错误调用();
   // The function value in the pair becomes its code address.
   void 函数值取码址();
+  // A System V call of a loader stub; its rax becomes the integer result.
+  void 发C库调用(std::string_view 桩);
 
   // ---- emitter: the operations the shared generator calls (gen/generator.h)
   void 值置立即(int64_t 值标, int64_t 载) { 指令_移32(rax, 值标); 指令_移64(rdx, 载); }

@@ -16,12 +16,6 @@ constexpr int64_t 槽_LoadLibraryW = 54;
 constexpr int64_t dlopen模式 = 0x102;  // RTLD_NOW | RTLD_GLOBAL
 }  // namespace
 
-void 原生x86后端::生成系统库桩() {
-  生成PLT桩("plt:dlopen", 0);
-  生成PLT桩("plt:dlsym", 1);
-  生成PLT桩("plt:dlerror", 2);
-}
-
 // jmp qword [rip+disp32] through import slot 槽.
 void 原生x86后端::生成PLT桩(std::string_view 标签名, int64_t 槽) {
   落标(标签名);
@@ -107,9 +101,7 @@ void 原生x86后端::发载入库调用() {
   } else {
     指令_寄存器(rdi, rdx);
     指令_移32(rsi, dlopen模式);
-    FFI前(0);
-    指令_调用("plt:dlopen");
-    FFI后(0);
+    return 发C库调用("plt:dlopen");
   }
   指令_寄存器(rdx, rax);
   指令_移32(rax, 1);
@@ -125,9 +117,7 @@ void 原生x86后端::发取符号调用(int64_t H, int64_t S) {
   } else {
     指令_出槽(rdi, H + 8);
     指令_出槽(rsi, S + 8);
-    FFI前(0);
-    指令_调用("plt:dlsym");
-    FFI后(0);
+    return 发C库调用("plt:dlsym");
   }
   指令_寄存器(rdx, rax);
   指令_移32(rax, 1);
@@ -139,8 +129,12 @@ void 原生x86后端::发库错误调用() {
     指令_移32(rdx, 0);
     return;
   }
+  发C库调用("plt:dlerror");
+}
+
+void 原生x86后端::发C库调用(std::string_view 桩) {
   FFI前(0);
-  指令_调用("plt:dlerror");
+  指令_调用(桩);
   FFI后(0);
   指令_寄存器(rdx, rax);
   指令_移32(rax, 1);
