@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "backend/a64/encoder.h"
+#include "backend/gen/ffi_ops.h"
 #include "backend/gen/generator.h"
 #include "driver/backend.h"
 #include "frontend/ast.h"
 #include "image/debug_record.h"
-#include "middle/ffi.h"
 #include "middle/int_rules.h"
 #include "middle/key_hash.h"
 #include "middle/type_check.h"
@@ -65,27 +65,8 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   bool 动态链接 = false;
   int64_t 缓存数 = 0;
 
-  // ---- emitter: foreign calls and the dynamic loader (gen/ffi.tpp, ffi.cpp)
-  // One stub of the loader (gen/ffi.tpp 生成系统库桩): a jump through import slot 槽.
-  void 生成PLT桩(std::string_view 标签名, int64_t 槽);
-  std::string_view FFI约定() const;
-  // The number in the pair as the C bits of an f64 (单: f32) in the payload.
-  void FFI浮点载荷(bool 单);
-  // Aligns the stack and reserves n bytes for the arguments; FFI后 undoes it.
-  void FFI前(int64_t n);
-  void FFI后(int64_t n);
-  // Loads the payload word at 载偏 into the parameter's register or stack word.
-  void FFI置参(const FFI::参数位置& p, int64_t 载偏);
-  void FFI调用(int64_t 址载偏);
-  // The C result as a value pair.
-  void FFI结果(std::string_view 返回);
-  // The C string in the pair given to the loader; H and S hold the handle
-  // and the C string of the name.
-  void 发载入库调用();
-  void 发取符号调用(int64_t H, int64_t S);
-  void 发库错误调用();
-  // The function value in the pair becomes its code address.
-  void 函数值取码址();
+  // ---- emitter: foreign calls and the dynamic loader (gen/ffi_ops.h, ffi.cpp)
+  TOVIK_FFI_EMITTER_OPS
 
   // ---- emitter: the operations the shared generator calls (gen/generator.h)
   void 值置立即(int64_t 值标, int64_t 载) { 移64(0, 值标); 移64(1, 载); }
