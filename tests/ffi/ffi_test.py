@@ -141,6 +141,16 @@ def main():
             failures.append("外部.tk: exit %d\n--- want\n%s--- got\n%s%s" % (
                 p.returncode, want, got, run_corpus.drop_wine_noise(p.stderr).decode("utf-8", "replace")))
 
+        # a program that uses the loader runs on one worker, whatever TKC_THREADS says
+        with open(os.path.join(d, "单线程.tk"), "w") as f:
+            f.write("函数 空():\n    返回 0\n函数 从不():\n    返回 原库错误()\n"
+                    "启动 空()\n打印(原读64(原全局基(), 0x8020))\n")
+        one = os.path.join(d, "单线程" + (".exe" if "windows" in target else ""))
+        code, err = compile_to(tovik, "单线程.tk", target, one, d)
+        p = run(runner + [one], env=dict(env, TKC_THREADS="3"), cwd=d, timeout=300)
+        if code != 0 or p.stdout != b"1\n":
+            failures.append("单线程.tk: compile %d %s, output %r" % (code, err, p.stdout))
+
         if target == "x86_64-linux-gnu":
             # only the five raw loader names make an image dynamic, even where never called
             for src, dynamic in [("打印(原库错误() == 0)", True), ("函数 从不():\n    原调用(0)\n打印(1)", True),
