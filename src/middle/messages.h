@@ -88,6 +88,7 @@ namespace 生成消息 {
 inline constexpr std::string_view Win参数数 = "原Win 需要 1 个导入号 + 最多 10 个参数";
 inline constexpr std::string_view Win导入号非字面 = "原Win 的导入号必须是整数字面量";
 inline constexpr std::string_view Win导入号越界 = "原Win 导入号超出范围(0..63)";
+inline constexpr std::string_view 调用参数数 = "原调用 需要 1 个地址 + 最多 15 个整数参数";
 }  // namespace 生成消息
 
 // Coroutines, channels and select.
