@@ -10,10 +10,6 @@
 
 namespace 生成 {
 
-namespace FFI消息 {
-inline constexpr std::string_view 原调用参数数 = "原调用 需要 1 个地址 + 最多 15 个整数参数";
-}
-
 // The loader's stubs, in the order of the image's import slots.
 template <class 后端>
 void 生成器<后端>::生成系统库桩() {
@@ -73,7 +69,7 @@ bool 生成器<后端>::生成FFI内置(const 调用节点* n, std::string_view 
     签 = FFI::解析(n);
     首参 = 2;
   } else {
-    if (P.empty() || P.size() > 16) 报错(n->行, FFI消息::原调用参数数);
+    if (P.empty() || P.size() > 16) 报错(n->行, 生成消息::调用参数数);
     签.返回 = "i64";
     签.类型.assign(P.size() - 1, "i64");
   }
