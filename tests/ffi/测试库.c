@@ -36,3 +36,10 @@ void store(int64_t* p, int64_t v) { *p = v; }
 int64_t call_twice(int64_t (*cb)(int64_t, int64_t), int64_t x) { return cb(x, 1) * 100 + cb(x, 2); }
 int64_t call0(int64_t (*cb)(void)) { return cb(); }
 int64_t call4(int64_t (*cb)(int64_t, int64_t, int64_t, int64_t)) { return cb(1, 2, 3, 4); }
+
+/* The caller's stack pointer at the call modulo 16: 0 when aligned. */
+#if defined(__x86_64__)
+__attribute__((naked)) int64_t sp_mod16(void) { __asm__("lea 8(%rsp), %rax\n\tand $15, %rax\n\tret"); }
+#else
+__attribute__((naked)) int64_t sp_mod16(void) { __asm__("mov x0, sp\n\tand x0, x0, #15\n\tret"); }
+#endif
