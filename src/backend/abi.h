@@ -167,6 +167,23 @@ inline constexpr int64_t 全局_轮询记录 = 0x1C0;
 inline constexpr int64_t 全局_原始模式 = 0x208;
 inline constexpr int64_t 全局_保存终端 = 0x210;
 
+// shared libraries: the words of the library bridge (x86/library_bridge.cpp)
+// and the runtime's library call path (runtime/20_共享库.tk)
+inline constexpr int64_t 全局_普通队尾 = 0x68;
+inline constexpr int64_t 全局_高队尾 = 0x8108;
+inline constexpr int64_t 全局_低队尾 = 0x8118;
+inline constexpr int64_t 全局_回收中 = 0x8008;    // the collector's active flag
+inline constexpr int64_t 全局_库锁 = 0x8210;      // 0 free, 1 held by the thread inside a call
+inline constexpr int64_t 全局_库主人 = 0x8218;    // thread id of that thread
+inline constexpr int64_t 全局_库已毒 = 0x8228;    // 1 once a fatal error was recorded
+inline constexpr int64_t 全局_库当前错 = 0x8230;  // the calling thread's text buffer during a call
+inline constexpr int64_t 全局_库错链 = 0x8238;    // per-thread error nodes
+inline constexpr int64_t 全局_库止栈 = 0x8240;    // rsp and rbp of lib:invoke at the runtime call
+inline constexpr int64_t 全局_库止帧 = 0x8248;
+inline constexpr int64_t 全局_库状态 = 0x8260;    // 0 new, 1 initialising, 2 ready
+inline constexpr int64_t 全局_库空串 = 0x82F8;
+inline constexpr int64_t 全局_库毒文 = 0x8300;    // 1024 bytes: the text that poisoned the library
+
 // every global slot the runtime text addresses
 inline constexpr int64_t 运行时全局槽[] = {
     全局_处理链头, 全局_异常标,     全局_异常载,     全局_协程创建数, 全局_标准输出,
@@ -189,6 +206,8 @@ inline constexpr int64_t 运行时全局槽[] = {
     全局_输入结束, 全局_读字节, 全局_信号动作, 全局_轮询记录, 全局_原始模式, 全局_保存终端,
     // network client
     全局_网限时表, 全局_DNS警告, 全局_网限时锁, 全局_Win末错,
+    // shared libraries: the call path's reset of the scheduler, its state word
+    全局_普通队尾, 全局_高队尾, 全局_低队尾, 全局_回收中, 全局_库状态,
 };
 
 // strings: a flat record is [byte count][code points][bytes]; a rope node is

@@ -166,8 +166,8 @@ int 跑会话(const 目标记录& 目标, 环境& 环境);
 
 // ---- sub-commands ----
 // The documentation ("文档") and package ("安装") sub-commands; 参数 is the
-// whole argument list, sub-command word first.  The package sub-command is
-// not in this build yet.
+// whole argument list, sub-command word first.  The package sub-command runs
+// the package program (src/pkg/) and returns its exit code.
 int 文档子命令(const std::vector<std::string>& 参数, 环境& 环境);
 int 包子命令(const std::vector<std::string>& 参数, 环境& 环境);
 

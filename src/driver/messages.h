@@ -37,10 +37,6 @@ inline constexpr std::string_view 按回车退出 = "按回车键退出…";
 inline constexpr std::string_view 已生成 = "已生成 ";
 inline constexpr std::string_view 运行时错误 = "运行时错误:";
 
-inline std::string 子命令不可用(std::string_view 名, std::string_view 词) {
-  return std::string(名) + ": 子命令「" + std::string(词) + "」在此构建中不可用\n";
-}
-
 // Debug run.
 inline std::string 调试仅宿主(std::string_view 名) {
   return std::string(名) + ": 调试运行只支持宿主目标(交叉目标请加 -o 产出二进制)\n";

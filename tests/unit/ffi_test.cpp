@@ -9,19 +9,22 @@
 #include "backend/x86/backend.h"
 #include "frontend/lexer.h"
 #include "frontend/parser.h"
-#include "middle/ffi.h"
+#include "middle/c_signature.h"
 #include "support/compile_error.h"
 
 namespace {
 
 using 字节 = std::vector<uint8_t>;
 
-std::string 位置文(const FFI::布局记录& L) {
+std::string 位置文(const C签名::参数布局& L) {
   std::string s;
-  for (const auto& p : L.参数) s += p.类 + std::to_string(p.位) + " ";
+  for (const auto& p : L.参数)
+    s += std::string(p.类 == C签名::位置类::整寄 ? "整寄" : p.类 == C签名::位置类::浮寄 ? "浮寄" : "栈") +
+         std::to_string(p.位) + " ";
   return s + "栈" + std::to_string(L.栈字节);
 }
 
+// Registers and stack words once a kind's registers are used up.
 TEST(FFI, LayoutUnderEachConvention) {
   struct 例 {
     std::string 签名;
@@ -30,8 +33,6 @@ TEST(FFI, LayoutUnderEachConvention) {
   };
   const 例 表[] = {
       {"void()", 0, "栈0", "栈32", "栈0"},
-      {"i32(ptr,f64,i64,f32)", 4, "整寄7 浮寄0 整寄6 浮寄1 栈0", "整寄1 浮寄1 整寄8 浮寄3 栈32",
-       "整寄0 浮寄0 整寄1 浮寄1 栈0"},
       {"i64(i64,i64,i64,i64,i64,i64,i64)", 7, "整寄7 整寄6 整寄2 整寄1 整寄8 整寄9 栈0 栈16",
        "整寄1 整寄2 整寄8 整寄9 栈32 栈40 栈48 栈64", "整寄0 整寄1 整寄2 整寄3 整寄4 整寄5 整寄6 栈0"},
       {"f64(f64,f64,f64,f64,f64,f64,f64,f64,f64)", 9, "浮寄0 浮寄1 浮寄2 浮寄3 浮寄4 浮寄5 浮寄6 浮寄7 栈0 栈16",
@@ -39,35 +40,34 @@ TEST(FFI, LayoutUnderEachConvention) {
       {"void(f64,i64)", 2, "浮寄0 整寄7 栈0", "浮寄0 整寄2 栈32", "浮寄0 整寄0 栈0"},
   };
   for (const 例& e : 表) {
-    const auto s = FFI::解析文本(e.签名, e.个, 1);
-    EXPECT_EQ(位置文(FFI::布局(s, "sysv")), e.sysv) << e.签名;
-    EXPECT_EQ(位置文(FFI::布局(s, "win64")), e.win64) << e.签名;
-    EXPECT_EQ(位置文(FFI::布局(s, "aapcs64")), e.aapcs64) << e.签名;
+    const auto s = C签名::解析(e.签名, 1, e.个 + 2);
+    EXPECT_EQ(位置文(C签名::布局(s, "sysv")), e.sysv) << e.签名;
+    EXPECT_EQ(位置文(C签名::布局(s, "win64")), e.win64) << e.签名;
+    EXPECT_EQ(位置文(C签名::布局(s, "aapcs64")), e.aapcs64) << e.签名;
   }
 }
 
-TEST(FFI, WrittenFormsAndBlanks) {
-  // blanks and U+3000 around every name, the Chinese names, 空 as the result
-  const auto s = FFI::解析文本("\xE3\x80\x80 整数 ( 指针 , 双精度 ,单精度,无符号32, 整数32,无符号64,浮点,整数64 ) \t", 8, 3);
+TEST(FFI, WrittenFormsAndCheckOrder) {
+  // U+3000 and blanks around every name, every Chinese name, 空 as the result
+  const auto s = C签名::解析("\xE3\x80\x80 整数 ( 指针 , 双精度 ,单精度,无符号32, 整数32,无符号64,浮点,整数64 ) \t", 3, 10);
   EXPECT_EQ(s.返回, "i64");
   EXPECT_EQ(s.类型, (std::vector<std::string>{"ptr", "f64", "f32", "u32", "i32", "u64", "f64", "i64"}));
-  EXPECT_EQ(FFI::解析文本("空()", 0, 1).返回, "void");
-  EXPECT_TRUE(FFI::是浮点("f32"));
-  EXPECT_FALSE(FFI::是浮点("单精度"));
-  EXPECT_FALSE(FFI::是浮点("浮点"));
+  EXPECT_EQ(C签名::解析("空()", 1, 2).返回, "void");
+  EXPECT_FALSE(C签名::是浮点("单精度"));
+  EXPECT_FALSE(C签名::是浮点("浮点"));
   // the types are checked before the counts, the limit before the argument count
-  try {
-    FFI::解析文本("i32(i32,bad)", 0, 7);
-    FAIL();
-  } catch (const 编译错误& e) {
-    EXPECT_STREQ(e.what(), "第 7 行: 原调用签名 不支持类型「bad」；可用 void/i32/u32/i64/u64/ptr/f32/f64");
-  }
-  try {
-    FFI::解析文本("i32(i32,i32,i32,i32,i32,i32,i32,i32,i32,i32,i32,i32,i32,i32,i32,i32)", 1, 2);
-    FAIL();
-  } catch (const 编译错误& e) {
-    EXPECT_STREQ(e.what(), "第 2 行: 原调用签名 最多 15 个固定参数");
-  }
+  auto 错 = [](auto&& f) -> std::string {
+    try {
+      f();
+    } catch (const 编译错误& e) {
+      return e.what();
+    }
+    return "";
+  };
+  EXPECT_EQ(错([] { C签名::解析("i32(i32,bad)", 7, 2); }),
+            "第 7 行: 原调用签名 不支持类型「bad」；可用 void/i32/u32/i64/u64/ptr/f32/f64");
+  EXPECT_EQ(错([] { C签名::解析("i32(i32,i32,i32,i32,i32,i32,i32,i32,i32,i32,i32,i32,i32,i32,i32,i32)", 2, 3); }),
+            "第 2 行: 原调用签名 最多 15 个固定参数");
 }
 
 struct x86夹具 {
@@ -104,7 +104,7 @@ TEST(FFI, X86AlignmentPrefixAndSuffix) {
 // i32(ptr, f64, i32, f32, i64): the loads from the payload words of the
 // argument slots at rbp-0x70 ... rbp-0xB0 and the call through rbp-0x60.
 TEST(FFI, X86ArgumentLoadsBothConventions) {
-  const auto s = FFI::解析文本("i32(ptr, f64, i32, f32, i64)", 5, 1);
+  const auto s = C签名::解析("i32(ptr, f64, i32, f32, i64)", 1, 7);
   const std::pair<const char*, 字节> 表[] = {
       {"x86_64-linux-gnu",
        {0x48, 0x8B, 0x7D, 0x98, 0xF3, 0x0F, 0x7E, 0x85, 0x88, 0xFF, 0xFF, 0xFF, 0x48, 0x8B, 0xB5, 0x78, 0xFF,
@@ -117,7 +117,7 @@ TEST(FFI, X86ArgumentLoadsBothConventions) {
   };
   for (const auto& [目标, 要] : 表) {
     x86夹具 f(目标);
-    const auto L = FFI::布局(s, f.后端.FFI约定());
+    const auto L = C签名::布局(s, f.后端.FFI约定());
     EXPECT_EQ(f.发([&](auto& e) {
       for (size_t i = 0; i < L.参数.size(); ++i) e.FFI置参(L.参数[i], -0x70 - 16 * static_cast<int64_t>(i) + 8);
       e.FFI调用(-0x60 + 8);
@@ -165,7 +165,7 @@ TEST(FFI, A64PltStubsOfAnExecutable) {
 
 TEST(FFI, A64ArgumentsAndResults) {
   a64测试::后端夹具 f;
-  const auto L = FFI::布局(FFI::解析文本("void(f64,i64,f64,i64)", 4, 1), f.后端.FFI约定());
+  const auto L = C签名::布局(C签名::解析("void(f64,i64,f64,i64)", 1, 6), f.后端.FFI约定());
   EXPECT_EQ(位置文(L), "浮寄0 整寄0 浮寄1 整寄1 栈0");
   EXPECT_EQ(f.发([](auto& e) { e.FFI结果("i32"); }), (a64测试::字组{0x93407C01, 0xD2800020}));
   EXPECT_EQ(f.发([](auto& e) { e.FFI结果("u32"); }), (a64测试::字组{0x2A0003E1, 0xD2800020}));

@@ -155,16 +155,7 @@ TEST(ImageAssemble, SharedObjectNeedsItsWriter) {
   EXPECT_EQ(映像测试::读LE(像, 3, 4), static_cast<uint64_t>(0x2000 - (0x200 + 7)));
 }
 
-namespace {
-std::string 错误于(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const 编译错误& e) {
-    return e.文本();
-  }
-  return "";
-}
-}  // namespace
+using 映像测试::错误于;
 
 // An image whose code and data would reach the global area at 0x10000000
 // (PE: pass the image size limit) is refused before the fixup pass and

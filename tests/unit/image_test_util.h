@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,8 +16,19 @@
 #include "image/bytes.h"
 #include "backend/x86/encoder.h"
 #include "image/layout.h"
+#include "support/compile_error.h"
 
 namespace 映像测试 {
+
+// The text of the compile error the call throws; empty when it throws none.
+inline std::string 错误于(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const 编译错误& e) {
+    return e.文本();
+  }
+  return "";
+}
 
 struct 运行结果 {
   int 退出码 = -1;

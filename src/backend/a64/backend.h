@@ -14,6 +14,7 @@
 
 #include "backend/a64/encoder.h"
 #include "backend/gen/ffi_ops.h"
+#include "support/compile_error.h"
 #include "backend/gen/generator.h"
 #include "driver/backend.h"
 #include "frontend/ast.h"
@@ -318,6 +319,12 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 发启动码(bool 单工作者);
   void 发运行时例程() { 生成运行时完整(); }
   void 报生成细分() {}
+  // Shared-library output: the AArch64 bridge is not built yet, so a
+  // library build stops here, after its exports have been checked.
+  void 生成库桥() { throw 编译错误("原生后端:共享库输出的桥接例程尚未构建,无法生成共享库"); }
+  void 库模板入口() {}
+  void 库模板出口() {}
+  void 发库内置(std::string_view) {}
 
   // ---- trimming: the encoder's hook for every label the code refers to
   void 裁剪记引用(标签 L) override { 裁剪::记引用(*this, 标.名(L)); }

@@ -44,11 +44,11 @@ void 原生a64后端::FFI后(int64_t n) {
   if (n > 0) 加栈(n);
 }
 
-void 原生a64后端::FFI置参(const FFI::参数位置& p, int64_t 载偏) {
-  if (p.类 == "栈") {
+void 原生a64后端::FFI置参(const C签名::参数位& p, int64_t 载偏) {
+  if (p.类 == C签名::位置类::栈) {
     出槽(9, 载偏);
     入栈槽(p.位, 9);
-  } else if (p.类 == "浮寄") {
+  } else if (p.类 == C签名::位置类::浮寄) {
     出槽(9, 载偏);
     浮点入(static_cast<int>(p.位), 9);
   } else {

@@ -27,6 +27,7 @@ void 生成器<后端>::生成调用(const 调用节点* n) {
   if (n->接收 || !限定.empty()) return 生成接收限定调用(n, 限定, 名);
   if (const std::string_view a = 内置名::调用别名(名); !a.empty()) 名 = a;
   参数绑定::检查内置展开(名, 参数绑定::实参自(n->参数), n->行);
+  if (生成库内置(n)) return;
   const bool 内置 = 内置名::是内置调用(名) || 内置名::是内置名(名);
   std::optional<裁剪::内置现场守卫<后端>> 守卫;
   if (内置) 守卫.emplace(B, n->行, 名);
@@ -36,6 +37,31 @@ void 生成器<后端>::生成调用(const 调用节点* n) {
   if (内置名::是内置调用(名) && !找函数(名) && !找结构体(名) && !B.查名(名)) 报错(n->行, B.不支持内置文本(名));
   if (静 && 名 == n->名) return 发函数调用(静, n->参数, n->行, 名);
   生成普通调用(n, 名);
+}
+
+// 原是共享库 is a constant of the build; the five bridge primitives call the
+// library's routines in a shared-library build and are the constant false
+// elsewhere, their arguments neither generated nor counted.
+template <class 后端>
+bool 生成器<后端>::生成库内置(const 调用节点* n) {
+  后端& B = 后();
+  const std::string_view 名 = n->名;
+  if (名 == "原是共享库") {
+    if (!n->参数.empty()) 报错(n->行, "原是共享库 需要 0 个参数");
+    B.值置立即(2, B.共享库 ? 1 : 0);
+    return true;
+  }
+  const bool 无参 = 名 == "原库模板初始化" || 名 == "原库用户初始化";
+  if (!无参 && 名 != "原库调用目标" && 名 != "原库写错误" && 名 != "原库中止") return false;
+  if (!B.共享库) {
+    B.值置立即(2, 0);
+    return true;
+  }
+  const size_t 数 = 无参 ? 0 : 1;
+  if (n->参数.size() != 数) 报错(n->行, std::string(名) + " 需要 " + std::to_string(数) + " 个参数");
+  if (数 == 1) 生成值(n->参数[0]);
+  B.发库内置(名);
+  return true;
 }
 
 // The overload the argument count selects; a spread makes the call go
@@ -162,6 +188,7 @@ void 生成器<后端>::生成运行调用标(const 调用节点* n, std::string
 // The call family's members, instantiated once per target.
 #define TOVIK_GEN_CALLS(B)                                                                                        \
   template void 生成::生成器<B>::生成调用(const 调用节点*);                                                       \
+  template bool 生成::生成器<B>::生成库内置(const 调用节点*);                                                     \
   template void 生成::生成器<B>::发函数调用(const 函数记录*, const 列<节点*>&, int64_t, std::string_view);        \
   template void 生成::生成器<B>::发已绑调用(const 函数记录*, std::span<节点* const>);                             \
   template void 生成::生成器<B>::生成普通调用(const 调用节点*, std::string_view);                                 \

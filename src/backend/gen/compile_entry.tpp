@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "backend/exports.h"
 #include "frontend/lexer.h"
 #include "frontend/parser.h"
 #include "modules/reader.h"
@@ -32,8 +33,7 @@ inline 模块记录 读主程序(const std::string& 源路径, std::string& 源)
 }
 
 // The request's options on the back end; 库名 is the output path's last
-// component after either separator.  Shared-library output is refused
-// until its bridge routines exist.
+// component after either separator.
 template <class 后端, class 请求型>
 void 设编译选项(后端& b, const 请求型& 请求) {
   b.调试 = 请求.调试;
@@ -41,9 +41,7 @@ void 设编译选项(后端& b, const 请求型& 请求) {
   b.调试信息 = 请求.调试信息;
   b.共享库 = 请求.共享库;
   b.静态检查选项 = 请求.检查;
-  auto 斜 = 请求.输出路径.find_last_of("/\\");
-  b.库名 = 斜 == std::string::npos ? 请求.输出路径 : 请求.输出路径.substr(斜 + 1);
-  if (b.共享库) throw 编译错误("原生后端:共享库输出的桥接例程尚未构建,无法生成共享库");
+  b.库名 = 导出::文件名(请求.输出路径);
 }
 
 }  // namespace 生成

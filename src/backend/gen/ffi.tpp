@@ -5,7 +5,7 @@
 // frame slots first; the target then places the arguments and calls.
 #pragma once
 #include "backend/gen/generator.h"
-#include "middle/ffi.h"
+#include "middle/c_signature.h"
 #include "middle/messages.h"
 
 namespace 生成 {
@@ -63,17 +63,19 @@ bool 生成器<后端>::生成FFI内置(const 调用节点* n, std::string_view 
     return true;
   }
   if (名 != "原调用" && 名 != "原调用签名") return false;
-  FFI::签名记录 签;
+  C签名::签名 签;
   size_t 首参 = 1;
   if (名 == "原调用签名") {
-    签 = FFI::解析(n);
+    const bool 字面 = P.size() >= 2 && P[1]->种 == 节点种::STR;
+    签 = C签名::解析(字面 ? std::string_view(P[1]->template as<字面节点>()->值) : std::string_view(),
+                     static_cast<int>(n->行), P.size(), 字面);
     首参 = 2;
   } else {
     if (P.empty() || P.size() > 16) 报错(n->行, 生成消息::调用参数数);
     签.返回 = "i64";
     签.类型.assign(P.size() - 1, "i64");
   }
-  const FFI::布局记录 L = FFI::布局(签, B.FFI约定());
+  const C签名::参数布局 L = C签名::布局(签, B.FFI约定());
   const int64_t A = 分配槽();
   B.生成值(P[0]);
   B.检查整数();
@@ -83,7 +85,7 @@ bool 生成器<后端>::生成FFI内置(const 调用节点* n, std::string_view 
     槽们.push_back(分配槽());
     B.生成值(P[首参 + i]);
     const std::string& t = L.参数[i].类型;
-    if (FFI::是浮点(t)) B.FFI浮点载荷(t == "f32");
+    if (C签名::是浮点(t)) B.FFI浮点载荷(t == "f32");
     else B.检查整数();
     B.槽存载(槽们.back() + 8);
   }

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "middle/ffi.h"
+#include "middle/c_signature.h"
 
-// FFI约定: the convention name for FFI::布局.  FFI浮点载荷: the number in the
+// FFI约定: the convention name for C签名::布局.  FFI浮点载荷: the number in the
 // pair as the C bits of an f64 (单: f32) in the payload.  FFI前 aligns the
 // stack and reserves n bytes for the arguments, FFI后 undoes it.  FFI置参
 // loads the payload word at 载偏 into the parameter's register or stack
@@ -23,7 +23,7 @@
   void FFI浮点载荷(bool 单);                                   \
   void FFI前(int64_t n);                                       \
   void FFI后(int64_t n);                                       \
-  void FFI置参(const FFI::参数位置& p, int64_t 载偏);          \
+  void FFI置参(const C签名::参数位& p, int64_t 载偏);           \
   void FFI调用(int64_t 址载偏);                                \
   void FFI结果(std::string_view 返回);                         \
   void 发载入库调用();                                         \

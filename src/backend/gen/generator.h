@@ -317,6 +317,9 @@ class 生成器 : public 生成状态 {
   // ---- call dispatch, direct, qualified and runtime calls (calls.tpp)
   // Emitter: the trait 不支持内置文本(名).
   void 生成调用(const 调用节点* n);
+  // The six shared-library primitives (原是共享库, 原库…); false, with nothing
+  // emitted, for any other name.
+  bool 生成库内置(const 调用节点* n);
   void 发函数调用(const 函数记录* f, const 列<节点*>& 参数, int64_t 行, std::string_view 名);
   void 发已绑调用(const 函数记录* f, std::span<节点* const> 参数);
   void 生成普通调用(const 调用节点* n, std::string_view 名);

@@ -54,7 +54,7 @@ void 生成器<后端>::生成其余(载入模块* 主, double t) {
   t = B.阶段记("声明字面量折叠", t);
   B.预分配全局();
   裁剪准备();
-  // export collection for shared libraries runs here once the bridge exists
+  导出表 = 导出::收集导出(模块序, B.共享库);
   t = B.阶段记("全局与裁剪准备", t);
 
   // ---- features: the scan for HTTPS and system libraries runs here once
@@ -87,20 +87,36 @@ void 生成器<后端>::生成其余(载入模块* 主, double t) {
   }
   t = B.阶段记("扫描HTTPS", t);
 
-  // ---- entry code at _start
   当前模块 = 主;
-  B.落标("_start");
-  const char* 单变量 = std::getenv("TKC_TARGET_SINGLE") ? "TKC_TARGET_SINGLE" : "TKC_COMPILER_SINGLE";
-  const char* 单 = std::getenv(单变量);
-  B.发启动码(B.动态链接 || (单 && std::string(单) == "1"));
-  生成全部模板();
-  // the implicit modules' and the runtime's templates: a block emitted after
-  // generation (裁剪生成队列)
-  B.发跳("#库模板");
-  B.落标("#库模板回");
   载入模块* rt = *模块表.找("#原生运行时");
-  if (!rt->语句.empty()) B.发调用(函数标签("#原生运行时", "#运行时初始化"));
-  B.发跳("rt程序入口");
+  if (B.共享库) {
+    // A library has no program entry: the bridge (its _start first), then
+    // lib:templates, called on the first admitted call, and lib:initialize,
+    // which runs the main module's top level.
+    B.生成库桥();
+    B.落标("lib:templates");
+    B.库模板入口();
+    生成全部模板();
+    B.发跳("#库模板");
+    B.落标("#库模板回");
+    if (!rt->语句.empty()) B.发调用(函数标签("#原生运行时", "#运行时初始化"));
+    B.库模板出口();
+    B.落标("lib:initialize");
+    B.发跳(函数标签(主->名, "#顶层"));
+  } else {
+    // ---- entry code at _start
+    B.落标("_start");
+    const char* 单变量 = std::getenv("TKC_TARGET_SINGLE") ? "TKC_TARGET_SINGLE" : "TKC_COMPILER_SINGLE";
+    const char* 单 = std::getenv(单变量);
+    B.发启动码(B.动态链接 || (单 && std::string(单) == "1"));
+    生成全部模板();
+    // the implicit modules' and the runtime's templates: a block emitted
+    // after generation (裁剪生成队列)
+    B.发跳("#库模板");
+    B.落标("#库模板回");
+    if (!rt->语句.empty()) B.发调用(函数标签("#原生运行时", "#运行时初始化"));
+    B.发跳("rt程序入口");
+  }
   载入模块& TLS = 载入器.载入TLS(需要HTTPS);  // 需要HTTPS already holds TKC_MINIMAL_HTTP
   // the TLS module's declarations are folded here once constant folding exists
 

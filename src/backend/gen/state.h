@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "backend/exports.h"
 #include "backend/labels.h"
 #include "driver/backend.h"
 #include "frontend/ast.h"
@@ -100,6 +101,7 @@ struct 生成状态 {
   std::string 当前返回类型;
   bool 调试 = false;
   std::string 库名;
+  std::vector<导出::导出项> 导出表;  // shared library: the exports, tk_last_error last
   std::optional<::静态检查选项> 静态检查选项;  // absent: lint off
   std::deque<函数记录> 函数存;  // functions the back end makes (initialisers, the top level)
   std::deque<绑定> 绑定存;

@@ -325,6 +325,13 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 发启动码(bool 单工作者);
   void 发运行时例程();
   void 报生成细分();
+  // ---- shared library (x86/library_bridge.cpp): the bridge routines and
+  // export wrappers, and the frame of lib:templates
+  void 生成库桥();
+  void 库模板入口();
+  void 库模板出口();
+  // The call sequence of a library primitive, its argument in rax:rdx.
+  void 发库内置(std::string_view 名);
 
   // ---- trimming: the encoder's hook for every label the code refers to
   void 裁剪记引用(标签 L) override { 裁剪::记引用(*this, 标.名(L)); }

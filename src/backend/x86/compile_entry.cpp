@@ -9,6 +9,7 @@
 #include "image/debug_texts.h"
 #include "image/output.h"
 #include "image/pe_resources.h"
+#include "image/shared_object.h"
 #include "image/x86_image.h"
 #include "support/compile_error.h"
 
@@ -36,9 +37,30 @@ void 编译(const 编译参数& 请求) {
     选项.PE节.重定位 = 映像::重定位节;
   }
   选项.剖记 = [](std::string_view 名, double 起) { return x86::原生x86后端::剖记(名, 起); };
+  // A shared library publishes its export table: in the DLL's export
+  // directory, or in the shared object's dynamic symbols.
+  // (The PE writer sorts the table, so nothing keeps views into it there.)
+  const std::vector<映像::导出名标> 名标 = 是PE ? std::vector<映像::导出名标>{} : 映像::导出名标们(后端.导出表);
+  std::vector<ELF调试::导出符号> 符号;
+  for (const 映像::导出名标& x : 名标) 符号.push_back({x.名, x.标});
+  if (后端.共享库) {
+    if (是PE) {
+      选项.PE节.导出 = [&后端](int64_t RVA) { return 映像::PE导出(后端.导出表, 后端.库名, RVA, 后端.标); };
+    } else {
+      选项.共享库地址 = [&](const x86编码器& e) {
+        const auto l = 映像::ELF布局(e.码.缓长(), e.数据.缓长(), e.动态链接, 名标, 后端.库名);
+        return x86编码器::共享库回填地址(l.数据起, l.全局);
+      };
+      选项.组装ELF = [&](x86编码器& e) {
+        映像::共享对象输入 入{e.码.字节(), e.数据.字节(), e.动态链接, e.缓存数, 名标, 后端.库名, &e.标};
+        return 映像::组装ELF(入, 62);
+      };
+    }
+  }
   映像::字节组 像 = 映像::组装(后端, 选项);
   // The symbol table and debug information go behind the finished image.
-  const ELF调试::调试输入 调试入{后端.调试记, 后端.标, 后端.码.缓长(), 后端.数据.缓长(), 后端.头长, 后端.共享库};
+  const ELF调试::调试输入 调试入{后端.调试记, 后端.标,    后端.码.缓长(), 后端.数据.缓长(),
+                                后端.头长,   后端.共享库, 符号};
   像 = ELF调试::附加(调试入, std::move(像));
   t = x86::原生x86后端::剖记("组装", t);
   映像::写文件(请求.输出路径, 像);

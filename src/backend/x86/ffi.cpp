@@ -48,11 +48,11 @@ void 原生x86后端::FFI后(int64_t n) {
   for (int b : {0x4C, 0x01, 0xE4}) 发字节(b);  // add rsp, r12
 }
 
-void 原生x86后端::FFI置参(const FFI::参数位置& p, int64_t 载偏) {
-  if (p.类 == "栈") {
+void 原生x86后端::FFI置参(const C签名::参数位& p, int64_t 载偏) {
+  if (p.类 == C签名::位置类::栈) {
     指令_出槽(r10, 载偏);
     指令_入栈槽(p.位, r10);
-  } else if (p.类 == "浮寄") {
+  } else if (p.类 == C签名::位置类::浮寄) {
     for (int b : {0xF3, 0x0F, 0x7E}) 发字节(b);  // movq xmm位, [rbp+disp32]
     发字节(static_cast<int>((p.位 << 3) | 0x85));
     发4(载偏 & 0xFFFFFFFF);

@@ -76,8 +76,6 @@ void 原生x86后端::发启动码(bool 单工作者) {
   }
 }
 
-void 原生x86后端::发运行时例程() { 生成运行时(*this, 需要输出值); }
-
 // The breakdown of function generation, after the last stage line.
 void 原生x86后端::报生成细分() {
   if (!剖开) return;
