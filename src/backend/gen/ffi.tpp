@@ -90,7 +90,11 @@ bool 生成器<后端>::生成FFI内置(const 调用节点* n, std::string_view 
     B.槽存载(槽们.back() + 8);
   }
   B.FFI前(L.栈字节);
-  for (size_t i = 0; i < L.参数.size(); ++i) B.FFI置参(L.参数[i], 槽们[i] + 8);
+  // 原调用 stores its stack words before it loads the registers; a signature
+  // call places the parameters in their order
+  for (int 轮 = 名 == "原调用" ? 0 : 1; 轮 < 2; ++轮)
+    for (size_t i = 0; i < L.参数.size(); ++i)
+      if (名 != "原调用" || (L.参数[i].类 == C签名::位置类::栈) == (轮 == 0)) B.FFI置参(L.参数[i], 槽们[i] + 8);
   B.FFI调用(A + 8);
   B.FFI后(L.栈字节);
   B.FFI结果(签.返回);
