@@ -14,7 +14,7 @@ constexpr int64_t dlopen模式 = 0x102;  // RTLD_NOW | RTLD_GLOBAL
 void 原生a64后端::生成PLT桩(std::string_view 标签名, int64_t 槽) {
   落标(标签名);
   if (共享库) {
-    移全局基(16, 8 * 槽 - 0x3E00);
+    移全局基(16, 生成abi::全局_共享库导入槽 + 8 * 槽);
     出内存(16, 16, 0);
     间接跳(16);
     return;

@@ -22,7 +22,7 @@ void 原生x86后端::生成PLT桩(std::string_view 标签名, int64_t 槽) {
   发字节(0xFF);
   发字节(0x25);
   if (共享库) {
-    待补.push_back({补类::globalrel32, 码.缓长(), -0x3E00 + 8 * 槽});
+    待补.push_back({补类::globalrel32, 码.缓长(), 生成abi::全局_共享库导入槽 + 8 * 槽});
     发4(0);
     return;
   }
