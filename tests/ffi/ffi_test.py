@@ -9,6 +9,7 @@ x86_64-linux-gnu the test also checks which programs are written as
 dynamically linked images and the compile errors of bad calls.
 """
 import argparse
+import ctypes
 import os
 import subprocess
 import sys
@@ -165,6 +166,21 @@ def main():
                 code, err = compile_to(tovik, "链接.tk", target, os.path.join(d, "链接"), d)
                 if code != 0 or interp(os.path.join(d, "链接")) != dynamic:
                     failures.append("%r: compile exit %d %s, dynamic wanted %s" % (src, code, err, dynamic))
+            # a shared library reaches the loader through its own stubs (slots before the global area)
+            with open(os.path.join(d, "库.tk"), "w") as f:
+                f.write('@导出("tk_strlen", "i64(ptr)")\n函数 测长(p):\n'
+                        '    返回 原调用签名(原取符号(原载入库("libc.so.6"), "strlen"), "i64(ptr)", p)\n')
+            so = os.path.join(d, "libtk.so")
+            r = run([tovik, "库.tk", "--共享库", "-o", so], cwd=d)
+            try:
+                lib_so = ctypes.CDLL(so)
+                lib_so.tk_strlen.restype = ctypes.c_int64
+                lib_so.tk_strlen.argtypes = [ctypes.c_char_p]
+                n = lib_so.tk_strlen(b"hello!")
+            except OSError as e:
+                n = "%s %s" % (e, r.stderr.decode("utf-8", "replace"))
+            if n != 6:
+                failures.append("shared library calling strlen: %r" % (n,))
             for i, (line, msg) in enumerate(BAD):
                 path = os.path.join(d, "坏%d.tk" % i)
                 with open(path, "w") as f:
