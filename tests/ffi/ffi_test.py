@@ -6,7 +6,8 @@ or x86_64-w64-mingw32-gcc) into a scratch directory; 外部.tk loads it by the
 path in TOVIK_TEST_LIB beside the system's C library (libc/libm, msvcrt and
 kernel32 on Windows) and passes tovik functions to C as callbacks.  On
 x86_64-linux-gnu the test also checks which programs are written as
-dynamically linked images and the compile errors of bad calls.
+dynamically linked images, a shared library that calls C (loaded with
+ctypes) and the compile errors of bad calls.
 """
 import argparse
 import ctypes
