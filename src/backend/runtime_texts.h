@@ -16,5 +16,7 @@ inline constexpr std::string_view 整数溢出 = "整数溢出";
 inline constexpr std::string_view 类型不支持 = "类型不支持";
 inline constexpr std::string_view 内存不足 = "内存不足";
 inline constexpr std::string_view 共享库未捕获 = "共享库协程出现未捕获异常";
+inline constexpr std::string_view 共享库重入 = "共享库不支持同线程重入";
+inline constexpr std::string_view 错误缓冲区内存不足 = "错误缓冲区内存不足";
 
 }  // namespace 运行时文本

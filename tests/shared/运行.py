@@ -3,9 +3,9 @@
 
 Each case directory holds a library (库.tk, or the example library) and C
 callers with their expected output (<caller>.c and <caller>.期望).  For every
-target the case builds the library, builds each caller with gcc (Linux) or
-x86_64-w64-mingw32-gcc (Windows, run under wine), runs it and compares its
-output.  The example case also checks the export tables with readelf,
+target the case builds the library, builds each caller with gcc (Linux),
+x86_64-w64-mingw32-gcc (Windows, run under wine) or aarch64-linux-gnu-gcc
+(AArch64, run under qemu-aarch64-static), runs it and compares its output.  The example case also checks the export tables with readelf,
 pyelftools and pefile, calls the library from python3 ctypes and reads its
 running total from the global area.  `--errors` checks the compile errors of
 @导出 instead.
@@ -23,7 +23,8 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.dirname(HERE))
 from run_corpus import drop_wine_noise, find_runner  # noqa: E402
 
-LINUX, WINDOWS = "x86_64-linux-gnu", "x86_64-windows-gnu"
+LINUX, WINDOWS, AARCH64 = "x86_64-linux-gnu", "x86_64-windows-gnu", "aarch64-linux-gnu"
+AARCH64_ROOT = "/usr/aarch64-linux-gnu"  # the cross C library qemu-aarch64-static loads from
 EXAMPLE = os.path.join(ROOT, "examples", "共享库", "算术.tk")
 # The example library's exports: PE ordinal order (by name) and the order of
 # the ELF dynamic symbols (collection order).
@@ -53,16 +54,17 @@ def build_library(tovik, src, out, target):
 
 
 def build_caller(src, exe, target, libs=()):
-    cc = "gcc" if target == LINUX else "x86_64-w64-mingw32-gcc"
+    cc = {LINUX: "gcc", AARCH64: "aarch64-linux-gnu-gcc"}.get(target, "x86_64-w64-mingw32-gcc")
     cmd = [cc, "-O1", "-std=gnu11", "-I", HERE, "-o", exe, src] + list(libs)
-    cmd += ["-ldl", "-lpthread", "-lm"] if target == LINUX else ["-D__USE_MINGW_ANSI_STDIO=1"]
+    cmd += ["-D__USE_MINGW_ANSI_STDIO=1"] if target == WINDOWS else ["-ldl", "-lpthread", "-lm"]
     p = run(cmd)
     check(p.returncode == 0, "compile %s: %s" % (src, p.stderr.decode(errors="replace")))
     return p.returncode == 0
 
 
 def run_caller(exe, args, target, cwd, expected, what, wine):
-    cmd = ([wine, exe] if target == WINDOWS else [exe]) + args
+    cmd = ([wine, exe] if target == WINDOWS else
+           ["qemu-aarch64-static", "-L", AARCH64_ROOT, exe] if target == AARCH64 else [exe]) + args
     env = dict(os.environ, WINEDEBUG="-all", LD_LIBRARY_PATH=cwd)
     p = run(cmd, cwd=cwd, env=env)
     out = p.stdout.decode(errors="replace").replace("\r\n", "\n")
@@ -90,7 +92,14 @@ def elf_tables(so):
     return syms, dynstr, bss, values, tags
 
 
-def check_example_linux(so):
+# The image entry and the start of tk_last_error's host-register save on
+# AArch64: movz x0, #1; ret, and stp x29, x30; mov x29, sp; sub sp, sp, #176;
+# str x18, [sp, #16].
+A64_START = bytes.fromhex("200080d2c0035fd6")
+A64_LAST_ERROR_SAVE = bytes.fromhex("fd7bbfa9fd030091ffc302d1f20b00f9")
+
+
+def check_example_elf(so, target=LINUX):
     syms, dynstr, bss, values, tags = elf_tables(so)
     check(syms[0][0] == "" and [s[0] for s in syms[1:]] == ARITH_ELF, "dynamic symbols %r" % syms)
     check(all(s[1:] == ("STT_FUNC", "STB_GLOBAL", 1) for s in syms[1:]), "symbol kinds %r" % syms)
@@ -101,12 +110,19 @@ def check_example_linux(so):
     # The image entry (never called) and the host-register save of tk_last_error.
     with open(so, "rb") as f:
         image = f.read()
-    check(image[0x200:0x206] == bytes.fromhex("b801000000c3"), "_start %s" % image[0x200:0x206].hex())
+    start, save = (A64_START, A64_LAST_ERROR_SAVE) if target == AARCH64 else \
+        (bytes.fromhex("b801000000c3"), LAST_ERROR_SAVE + bytes.fromhex("4883ec18"))
+    check(image[0x200:0x200 + len(start)] == start, "_start %s" % image[0x200:0x200 + len(start)].hex())
     at = values["tk_last_error"]
-    check(image[at:at + 19] == LAST_ERROR_SAVE + bytes.fromhex("4883ec18"), "tk_last_error %s" % image[at:at + 19].hex())
+    check(image[at:at + len(save)] == save, "tk_last_error %s" % image[at:at + len(save)].hex())
     p = run(["readelf", "-W", "--dyn-syms", so])
     names = re.findall(r"FUNC\s+GLOBAL\s+DEFAULT\s+1\s+(\S+)", p.stdout.decode())
     check(names == ARITH_ELF, "readelf --dyn-syms %r" % names)
+    return values, bss
+
+
+def check_example_linux(so):
+    values, bss = check_example_elf(so)
     # The running total is the first module variable: global words 0x9030/0x9038.
     lib = ctypes.CDLL(so)
     lib.tk_counter.restype, lib.tk_counter.argtypes = ctypes.c_int64, [ctypes.c_int64]
@@ -153,19 +169,22 @@ def case(tovik, name, target, wine, tmp):
     example = name == "算术"
     # ASCII file names: LoadLibraryA reads its argument in the ANSI code page.
     so = ("tovik-arith" if example else "libcase%d" % sorted(os.listdir(HERE)).index(name)) + \
-        (".so" if target == LINUX else ".dll")
+        (".dll" if target == WINDOWS else ".so")
     lib = os.path.join(tmp, so)
     if not build_library(tovik, EXAMPLE if example else os.path.join(d, "库.tk"), lib, target):
         return
     if example:
-        (check_example_linux if target == LINUX else check_example_windows)(lib)
+        if target == AARCH64:
+            check_example_elf(lib, target)
+        else:
+            (check_example_linux if target == LINUX else check_example_windows)(lib)
     for c in sorted(f for f in os.listdir(d) if f.endswith(".c")):
         stem = c[:-2]
         exe = os.path.join(tmp, stem + (".exe" if target == WINDOWS else ""))
         linked = stem == "链接"
         if not build_caller(os.path.join(d, c), exe, target, [lib] if linked else []):
             continue
-        args = [] if linked else [lib if target == LINUX else so]
+        args = [] if linked else [so if target == WINDOWS else lib]
         run_caller(exe, args, target, tmp, read(os.path.join(d, stem + ".期望")), name + "/" + c, wine)
     if target == LINUX:
         for py in sorted(f for f in os.listdir(d) if f.endswith(".py")):

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>
@@ -319,12 +320,6 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 发启动码(bool 单工作者);
   void 发运行时例程() { 生成运行时完整(); }
   void 报生成细分() {}
-  // Shared-library output: the AArch64 bridge is not built yet, so a
-  // library build stops here, after its exports have been checked.
-  void 生成库桥() { throw 编译错误("原生后端:共享库输出的桥接例程尚未构建,无法生成共享库"); }
-  void 库模板入口() {}
-  void 库模板出口() {}
-  void 发库内置(std::string_view) {}
 
   // ---- trimming: the encoder's hook for every label the code refers to
   void 裁剪记引用(标签 L) override { 裁剪::记引用(*this, 标.名(L)); }
@@ -460,6 +455,27 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   // The frame zeroing after the epilogue: one store pair per slot.
   void 发清帧块(const 帧补位& 补);
   // ---- end of the fast arithmetic emitter
+
+  // ---- shared-library bridge (library_bridge.cpp): the frames of the
+  // routines foreign code enters, the bridge routines and export wrappers,
+  // and the allocator and throw hooks of library builds
+  void 库行(std::initializer_list<uint8_t> 指令);  // a call-frame row
+  void 库落函数(std::string_view 标);
+  void 库帧(int64_t 大小);
+  void 库返();
+  void 库宿主保存(int64_t 局部);
+  void 库宿主恢复(int64_t 局部);
+  void 生成库桥();
+  void 生成库导出(const 导出::导出项& 项);
+  void 库模板入口();  // the frame of lib:templates
+  void 库模板出口();
+  // The call sequence of a library builtin, its argument in x0:x1.
+  void 发库内置(std::string_view 名);
+  void 库登记映射(int 长寄);
+  void 库跳过堆头(int64_t 游标偏);
+  void 库未捕获();
+  void 库释放链(int64_t 头偏, bool 有长);
+  // ---- end of the shared-library bridge
 
   // ---- release: the program and the compile-time tables are dropped
 

@@ -18,9 +18,14 @@ void 编译arm检查(const 编译请求& 请求) {
   源.clear();
   生成::设编译选项(后端, 请求);
   后端.生成程序();
-  映像::字节组 像 = 映像::组装a64(后端, {后端.动态链接, 后端.缓存数});
+  // A shared object publishes its export table as dynamic symbols.
+  const std::vector<映像::导出名标> 名标 = 映像::导出名标们(后端.导出表);
+  std::vector<ELF调试::导出符号> 符号;
+  for (const 映像::导出名标& x : 名标) 符号.push_back({x.名, x.标});
+  映像::字节组 像 = 映像::组装a64(后端, {后端.动态链接, 后端.缓存数, 名标, 后端.库名});
   // The symbol table and debug information go behind the finished image.
-  const ELF调试::调试输入 调试入{后端.调试记, 后端.标, 后端.码.缓长(), 后端.数据.缓长(), 后端.头长, 后端.共享库};
+  const ELF调试::调试输入 调试入{后端.调试记, 后端.标,    后端.码.缓长(), 后端.数据.缓长(),
+                                后端.头长,   后端.共享库, 符号};
   像 = ELF调试::附加(调试入, std::move(像));
   映像::写文件(请求.输出路径, 像);
   映像::标记可执行(请求.输出路径);

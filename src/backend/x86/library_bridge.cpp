@@ -7,6 +7,7 @@
 #include <string>
 
 #include "backend/abi.h"
+#include "backend/runtime_texts.h"
 #include "backend/x86/backend.h"
 #include "backend/x86/condition_codes.h"
 #include "backend/x86/runtime_routines.h"
@@ -291,7 +292,7 @@ struct 桥 {
     b.落标(缺);
     b.指令_移32(rax, 0);
     b.指令_存全局(库当前错, rax);
-    b.指令_绝对(rdx, b.加串("错误缓冲区内存不足"));
+    b.指令_绝对(rdx, b.加串(运行时文本::错误缓冲区内存不足));
     b.指令_调用("lib:poison");
     b.指令_移32(rax, 0);
     b.落标(结);
@@ -420,7 +421,7 @@ struct 桥 {
     返();
 
     b.落标(重入);
-    b.指令_绝对(rdx, b.加串("共享库不支持同线程重入"));
+    b.指令_绝对(rdx, b.加串(运行时文本::共享库重入));
     b.指令_调用("lib:write_error");
     b.指令_移32(rax, 2);
     b.指令_移32(rdx, 0);
