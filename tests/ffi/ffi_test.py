@@ -6,11 +6,10 @@ or x86_64-w64-mingw32-gcc) into a scratch directory; 外部.tk loads it by the
 path in TOVIK_TEST_LIB beside the system's C library (libc/libm, msvcrt and
 kernel32 on Windows) and passes tovik functions to C as callbacks.  On
 x86_64-linux-gnu the test also checks which programs are written as
-dynamically linked images, a shared library that calls C (loaded with
-ctypes) and the compile errors of bad calls.
+dynamically linked images and the compile errors of bad calls; on both
+Linux targets a shared library that calls C is loaded by a C host (宿主.c).
 """
 import argparse
-import ctypes
 import os
 import subprocess
 import sys
@@ -157,6 +156,19 @@ def main():
         if code != 0 or p.stdout != b"1\n":
             failures.append("单线程.tk: compile %d %s, output %r" % (code, err, p.stdout))
 
+        if "linux" in target:
+            # a shared library reaches the loader through its own stubs (slots before the global area)
+            with open(os.path.join(d, "库.tk"), "w") as f:
+                f.write('@导出("tk_strlen", "i64(ptr)")\n函数 测长(p):\n'
+                        '    返回 原调用签名(原取符号(原载入库("libc.so.6"), "strlen"), "i64(ptr)", p)\n')
+            so, host = os.path.join(d, "libtk.so"), os.path.join(d, "宿主")
+            c = run([tovik, "--target", target, "--共享库", "库.tk", "-o", so], cwd=d)
+            code, err = c.returncode, c.stderr.decode("utf-8", "replace")
+            r = run([cc[0], "-o", host, os.path.join(HERE, "宿主.c"), "-ldl"])
+            p = run(runner + [host, so], cwd=d, timeout=300) if code == 0 and r.returncode == 0 else None
+            if p is None or p.stdout != b"6\n":
+                failures.append("shared library calling strlen: %s %s %r" % (err, r.stderr.decode(), p and p.stdout))
+
         if target == "x86_64-linux-gnu":
             # only the five raw loader names make an image dynamic, even where never called
             for src, dynamic in [("打印(原库错误() == 0)", True), ("函数 从不():\n    原调用(0)\n打印(1)", True),
@@ -167,21 +179,6 @@ def main():
                 code, err = compile_to(tovik, "链接.tk", target, os.path.join(d, "链接"), d)
                 if code != 0 or interp(os.path.join(d, "链接")) != dynamic:
                     failures.append("%r: compile exit %d %s, dynamic wanted %s" % (src, code, err, dynamic))
-            # a shared library reaches the loader through its own stubs (slots before the global area)
-            with open(os.path.join(d, "库.tk"), "w") as f:
-                f.write('@导出("tk_strlen", "i64(ptr)")\n函数 测长(p):\n'
-                        '    返回 原调用签名(原取符号(原载入库("libc.so.6"), "strlen"), "i64(ptr)", p)\n')
-            so = os.path.join(d, "libtk.so")
-            r = run([tovik, "库.tk", "--共享库", "-o", so], cwd=d)
-            try:
-                lib_so = ctypes.CDLL(so)
-                lib_so.tk_strlen.restype = ctypes.c_int64
-                lib_so.tk_strlen.argtypes = [ctypes.c_char_p]
-                n = lib_so.tk_strlen(b"hello!")
-            except OSError as e:
-                n = "%s %s" % (e, r.stderr.decode("utf-8", "replace"))
-            if n != 6:
-                failures.append("shared library calling strlen: %r" % (n,))
             for i, (line, msg) in enumerate(BAD):
                 path = os.path.join(d, "坏%d.tk" % i)
                 with open(path, "w") as f:
