@@ -31,6 +31,7 @@ inline constexpr int64_t 全局_分配起 = 0x9000;    // first word handed out 
 inline constexpr int64_t 全局_根区长 = 0x40000;   // words below are GC roots
 inline constexpr int64_t 全局_缓存起 = 0x40000;   // inline-cache pairs from here
 inline constexpr int64_t 全局_动态导入槽 = 0x300000; // dynamically linked ELF: dlopen, dlsym, dlerror words
+inline constexpr int64_t 全局_共享库导入槽 = -0x3E00; // shared object: the same three words, before the global area
 inline constexpr int64_t 全局_主工作者 = 0x8078;  // worker 0's record; a shared library's thread word
 inline constexpr int64_t 全局_线程槽PE = 0x8090;  // PE: the TLS index of the thread word
 inline constexpr int64_t 全局_线程字就绪 = 0x80E8; // 1 once the first thread word is set

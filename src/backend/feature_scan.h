@@ -57,4 +57,21 @@ inline bool 用到HTTPS(const 节点* n) {
   return 有;
 }
 
+// Whether the tree names a raw dynamic-loading builtin: a call of one of
+// them, or the name used as a value (an identifier).  Such a program is
+// dynamically linked on Linux.
+inline bool 用到系统库(const 节点* n) {
+  if (!n) return false;
+  std::string_view 名;
+  if (n->种 == 节点种::CALL) 名 = n->as<调用节点>()->名;
+  else if (n->种 == 节点种::IDENT) 名 = n->as<字面节点>()->值;
+  if (名 == "原载入库" || 名 == "原取符号" || 名 == "原调用" || 名 == "原调用签名" || 名 == "原库错误") return true;
+  if (static_cast<int>(n->种) >= 200) return false;
+  bool 有 = false;
+  遍历子节点(n, [&](const 节点* c) {
+    if (!有) 有 = 用到系统库(c);
+  });
+  return 有;
+}
+
 }  // namespace 特征

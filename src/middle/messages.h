@@ -55,6 +55,7 @@ inline std::string 需要参数(std::string_view n, int k) {
 inline std::string 需要个参数(std::string_view n, int k) {
   return 括("「", n, "」需要 ").append(std::to_string(k)).append(" 个参数");
 }
+inline constexpr std::string_view 不支持编译C = "原生后端不支持「编译C」(纯 tovik 机器码后端不内置 C 编译器)";
 inline constexpr std::string_view 追加参数数 = "「追加」至少需要 2 个参数";
 inline constexpr std::string_view 类方法目标未解析 = "类方法挂载目标未解析";
 inline constexpr std::string_view 类方法跨模块 = "只有 @公共 类 才能从其他模块添加 @类函数/@类方法";

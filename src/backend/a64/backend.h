@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "backend/a64/encoder.h"
+#include "backend/gen/ffi_ops.h"
 #include "support/compile_error.h"
 #include "backend/gen/generator.h"
 #include "driver/backend.h"
@@ -65,6 +66,9 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   bool& 调试信息 = 调试记.调试信息;
   bool 动态链接 = false;
   int64_t 缓存数 = 0;
+
+  // ---- emitter: foreign calls and the dynamic loader (gen/ffi_ops.h, ffi.cpp)
+  TOVIK_FFI_EMITTER_OPS
 
   // ---- emitter: the operations the shared generator calls (gen/generator.h)
   void 值置立即(int64_t 值标, int64_t 载) { 移64(0, 值标); 移64(1, 载); }

@@ -45,6 +45,7 @@ bool 生成器<后端>::分派内置(const 调用节点* n, std::string_view 名
   if (名 == "原系统" && B.有原系统()) return 生成原系统(n), true;
   if (名 == "原网写" || 名 == "原网读") return 生成网读写(n, 名 == "原网写"), true;
   if (名 == "原生TLS支持" || 名 == "内置CA证书") return 生成TLS常量(n, 名), true;
+  if (生成FFI内置(n, 名)) return true;
   return B.生成本端原语(n, 名);
 }
 

@@ -32,6 +32,7 @@
 //                          有函数值 (whether function values are generated)
 //   target decisions       记语句行(行) 报不支持语句(n) 全局声明占槽
 //   platform predicates    是PE() 是ARM64()
+//   foreign calls          the list TOVIK_FFI_EMITTER_OPS of gen/ffi_ops.h
 //   coroutines and channels 标置(标) 载置立即(载) 载置代码址(L) 值置串(串偏)
 //                          入参对(偏) 入参标(偏) 入参载(偏) 出参标(偏) 出参载(偏)
 //                          入参栈址(偏, 距) 入参整数栈字(偏, 源偏) 压载荷()
@@ -331,6 +332,9 @@ class 生成器 : public 生成状态 {
   // Emitter: 数值平方根值() 发绝对值() 发单工作者请求().
   // False when 名 is none of them or its runtime routine does not exist.
   bool 生成库内置(const 调用节点* n, std::string_view 名);
+  // foreign calls and the dynamic loader (ffi.tpp)
+  bool 生成FFI内置(const 调用节点* n, std::string_view 名);
+  void 生成系统库桩();  // plt:dlopen, plt:dlsym, plt:dlerror
   bool 有运行时函数(std::string_view 名);
 
   // ---- the builtin dispatcher, printing and 长度 (builtins.tpp)

@@ -60,18 +60,26 @@ void 生成器<后端>::生成其余(载入模块* 主, double t) {
   // ---- features: the scan for HTTPS and system libraries runs here once
   // those builtins exist; 需要输出值 is also set by the print generator
   {
-    bool 用到 = false;
+    bool 用到 = false, 系统库 = false;
     for (载入模块* m : 模块序) {
-      for (节点* s : m->语句) 用到 = 用到 || 特征::用到HTTPS(s);
+      for (节点* s : m->语句) {
+        用到 = 用到 || 特征::用到HTTPS(s);
+        系统库 = 系统库 || 特征::用到系统库(s);
+      }
       for (函数记录* f : m->函数)
-        for (节点* s : f->体) 用到 = 用到 || 特征::用到HTTPS(s);
+        for (节点* s : f->体) {
+          用到 = 用到 || 特征::用到HTTPS(s);
+          系统库 = 系统库 || 特征::用到系统库(s);
+        }
     }
     需要HTTPS = 载入器.需要HTTPS(用到);
+    B.动态链接 = 系统库;
   }
-  B.动态链接 = false;
   需要调度 = B.共享库 || B.动态链接;
-  // A PE image keeps its header size when it links dynamically.
+  // A PE image keeps its header size when it links dynamically; a Linux one
+  // reaches dlopen, dlsym and dlerror through stubs ahead of the entry.
   if (B.共享库 || (B.动态链接 && !B.是PE())) B.头长 = 512;
+  if (B.动态链接 && !B.是PE()) B.生成系统库桩();
   for (载入模块* m : 模块序) {
     for (节点* s : m->语句) 扫描输出值(s);
     for (函数记录* f : m->函数)

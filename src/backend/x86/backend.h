@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "backend/abi.h"
+#include "backend/gen/ffi_ops.h"
 #include "backend/gen/generator.h"
 #include "backend/x86/encoder.h"
 #include "driver/backend.h"
@@ -48,6 +49,11 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   ELF调试::记录器 调试记{码};
   bool& 调试符号 = 调试记.调试符号;
   bool& 调试信息 = 调试记.调试信息;
+
+  // ---- emitter: foreign calls and the dynamic loader (gen/ffi_ops.h, ffi.cpp)
+  TOVIK_FFI_EMITTER_OPS
+  // A System V call of a loader stub; its rax becomes the integer result.
+  void 发C库调用(std::string_view 桩);
 
   // ---- emitter: the operations the shared generator calls (gen/generator.h)
   void 值置立即(int64_t 值标, int64_t 载) { 指令_移32(rax, 值标); 指令_移64(rdx, 载); }

@@ -352,28 +352,6 @@ void 原生x86后端::生成Win原语(const 调用节点* n, std::string_view �
     整数结果();
     return;
   }
-  if (是PE() && 名 == "原调用") {
-    // An address and up to 15 integers under the Win64 convention; the
-    // stack area is fixed per call site: 32 bytes of shadow space, then the
-    // arguments from the fifth on, rounded up to 16.
-    if (k < 1 || k > 16) 报错(n->行, 生成消息::调用参数数);
-    const std::vector<int64_t> s = 求槽(k);
-    const int64_t m = static_cast<int64_t>(k) - 1;
-    const int64_t 区 = m <= 4 ? 32 : ((32 + 8 * (m - 4) + 15) >> 4) << 4;
-    指令_寄存器(rbx, rsp);
-    指令_减栈(区);
-    发4(0xF0E48348);  // and rsp, -16
-    for (int64_t i = 5; i <= m; ++i) {
-      指令_出槽(r10, s[i] + 8);
-      指令_入栈槽(0x20 + 8 * (i - 5), r10);
-    }
-    for (int64_t i = 1; i <= m && i <= 4; ++i) 指令_出槽(Win参数寄存器[i - 1], s[i] + 8);
-    指令_出槽(r11, s[0] + 8);
-    调r11();
-    win收尾(*this);
-    整数结果();
-    return;
-  }
   if (名 == "原Win调用1" || 名 == "原Win调用4") {
     const size_t 个 = 名 == "原Win调用1" ? 2 : 5;
     需(个);
