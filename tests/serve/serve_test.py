@@ -9,7 +9,10 @@ ranges, paths that climb out of the root, a symlink pointing out), chunked
 request and response bodies, server-sent events, oversize and malformed
 requests, a client that disconnects mid-response, a client that sends one
 byte a second while others are served, 1000 concurrent connections, the
-access log, and a clean stop.  The server process is killed on every way out.
+access log, and a clean stop.  A check that runs far too long is ended by a
+watchdog that reports the server's threads (state and CPU time) and kills it,
+so a wedged server fails with a reason.  The server process is killed on
+every way out.
 """
 import argparse
 import atexit
@@ -474,13 +477,12 @@ def run_target(tovik, target, work, concurrent):
     srv.root = root
     dog = Watchdog(c, srv)
     try:
-        n = concurrent if target == "x86_64-linux-gnu" else min(concurrent, 200)
         for name, check in (("routes", lambda: check_routes(c, srv)),
                             ("headers", lambda: check_headers_cookies_forms(c, srv)),
                             ("static", lambda: check_static(c, srv, big, target)),
                             ("bodies", lambda: check_bodies(c, srv)),
                             ("slow client", lambda: check_slow_client(c, srv)),
-                            ("concurrent", lambda: check_concurrent(c, srv, n)),
+                            ("concurrent", lambda: check_concurrent(c, srv, concurrent)),
                             ("ab", lambda: check_ab(c, srv, 4 if target == "x86_64-windows-gnu" else 50))):
             if srv.proc.poll() is not None:
                 c.ok("server alive before check " + name, False, "exit %r" % srv.proc.poll())
@@ -522,9 +524,6 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--tovik", required=True)
     ap.add_argument("--targets", default=",".join(TARGETS))
-    # Under wine and qemu-aarch64 a burst of 1000 clients now and then leaves the server
-    # wedged (all threads spinning, nothing accepted); those targets run with 200 until
-    # that is found.
     ap.add_argument("--concurrent", type=int, default=1000)
     a = ap.parse_args()
     if shutil.which("curl") is None:
