@@ -119,7 +119,7 @@ inline constexpr int64_t 全局_网络就绪 = 0x1F8;
 // once-only warning flag of an unknown TOVIK_DNS value
 inline constexpr int64_t 全局_网限时表 = 0x200;
 inline constexpr int64_t 全局_DNS警告 = 0x290;
-inline constexpr int64_t 全局_网限时锁 = 0x298;  // spin lock of the table: 0 free, 1 held
+inline constexpr int64_t 全局_网限时锁 = 0x298;  // spin lock of the table: 0 free, else the holder coroutine (1 before start-up)
 // PE: the thread's last-error value (TEB+0x68) right after the latest 原调用指针
 inline constexpr int64_t 全局_Win末错 = 0x2A0;
 

@@ -9,7 +9,10 @@ ranges, paths that climb out of the root, a symlink pointing out), chunked
 request and response bodies, server-sent events, oversize and malformed
 requests, a client that disconnects mid-response, a client that sends one
 byte a second while others are served, 1000 concurrent connections, the
-access log, and a clean stop.  The server process is killed on every way out.
+access log, and a clean stop.  A check that runs far too long is ended by a
+watchdog that reports the server's threads (state and CPU time) and kills it,
+so a wedged server fails with a reason.  The server process is killed on
+every way out.
 """
 import argparse
 import atexit
@@ -93,7 +96,10 @@ def raw(srv, data, timeout=30, half_close=True):
     try:
         s.sendall(data)
         if half_close:
-            s.shutdown(socket.SHUT_WR)
+            try:
+                s.shutdown(socket.SHUT_WR)
+            except OSError:  # the server may already have answered and closed
+                pass
         got = b""
         while True:
             try:
@@ -111,6 +117,48 @@ def raw(srv, data, timeout=30, half_close=True):
 def curl(srv, *args):
     r = subprocess.run(["curl", "-s", "-S", "--max-time", "60", *args], capture_output=True, timeout=90)
     return r.stdout.decode("utf-8", "replace"), r.returncode
+
+
+def proc_state(pid):
+    """State letter and CPU seconds of a process and its threads, from /proc."""
+    try:
+        tick = os.sysconf("SC_CLK_TCK")
+        rows = []
+        for tid in sorted(os.listdir("/proc/%d/task" % pid), key=int):
+            with open("/proc/%d/task/%s/stat" % (pid, tid)) as f:
+                f = f.read().rsplit(")", 1)[1].split()
+            rows.append("%s:%s %.1fs" % (tid, f[0], (int(f[11]) + int(f[12])) / tick))
+        return ", ".join(rows)
+    except OSError as e:
+        return "unreadable (%s)" % e
+
+
+class Watchdog:
+    """Ends a check that runs too long: prints what the server was doing and kills it,
+    so that the hung socket calls of the check return and the test fails with a reason."""
+
+    def __init__(self, c, srv):
+        self.c, self.srv = c, srv
+        self.timer = None
+
+    def start(self, name, limit):
+        self.cancel()
+        self.timer = threading.Timer(limit, self.fire, (name, limit))
+        self.timer.daemon = True
+        self.timer.start()
+
+    def cancel(self):
+        if self.timer:
+            self.timer.cancel()
+            self.timer = None
+
+    def fire(self, name, limit):
+        p = self.srv.proc
+        state = "exited with %r" % p.poll() if p.poll() is not None else "threads " + proc_state(p.pid)
+        self.c.ok("check %s finished within %d s" % (name, limit), False,
+                  "\n  server %s\n  last stdout: %r\n  last stderr: %r" % (state, self.srv.out[-3:], self.srv.err[-3:]))
+        if p.poll() is None:
+            p.kill()
 
 
 class Checker:
@@ -387,6 +435,8 @@ def check_concurrent(c, srv, n):
         t.join()
     bad = [r for r in results if r is not True]
     c.eq("%d concurrent connections" % n, (len(results), len(bad), bad[:3]), (n, 0, []))
+    if bad:
+        print("  server threads after the burst: " + proc_state(srv.proc.pid))
 
 
 def check_ab(c, srv, conc):
@@ -425,16 +475,26 @@ def run_target(tovik, target, work, concurrent):
         renv["WINEDEBUG"] = "-all"
     srv = Server([*runner, exe, "0", root], renv)
     srv.root = root
+    dog = Watchdog(c, srv)
     try:
-        for check in (lambda: check_routes(c, srv), lambda: check_headers_cookies_forms(c, srv),
-                      lambda: check_static(c, srv, big, target), lambda: check_bodies(c, srv),
-                      lambda: check_slow_client(c, srv),
-                      lambda: check_concurrent(c, srv, concurrent if target == "x86_64-linux-gnu" else min(concurrent, 200)),
-                      lambda: check_ab(c, srv, 4 if target == "x86_64-windows-gnu" else 50)):
+        for name, check in (("routes", lambda: check_routes(c, srv)),
+                            ("headers", lambda: check_headers_cookies_forms(c, srv)),
+                            ("static", lambda: check_static(c, srv, big, target)),
+                            ("bodies", lambda: check_bodies(c, srv)),
+                            ("slow client", lambda: check_slow_client(c, srv)),
+                            ("concurrent", lambda: check_concurrent(c, srv, concurrent)),
+                            ("ab", lambda: check_ab(c, srv, 4 if target == "x86_64-windows-gnu" else 50))):
+            if srv.proc.poll() is not None:
+                c.ok("server alive before check " + name, False, "exit %r" % srv.proc.poll())
+                break
+            # each check needs a few seconds natively; the limit allows for a loaded machine and emulators
+            dog.start(name, 150)
             try:
                 check()
             except Exception as e:  # a broken check must not hide the others
-                c.ok("check raised", False, "%s: %r" % (getattr(check, "__name__", ""), e))
+                c.ok("check %s raised" % name, False, repr(e))
+            dog.cancel()
+        dog.start("stop", 120)
         try:
             st, h, b, _ = request(srv, "GET", "/stop")
             c.eq("stop", (st, b), (200, b"stopping"))
@@ -444,6 +504,7 @@ def run_target(tovik, target, work, concurrent):
             rc = srv.proc.wait(60)
         except subprocess.TimeoutExpired:
             rc = None
+        dog.cancel()
         c.eq("exit after stop", rc, 0)
         time.sleep(0.2)
         check_log(c, srv)
@@ -451,6 +512,7 @@ def run_target(tovik, target, work, concurrent):
         noise = [l for l in srv.err if "连接异常" in l or "接受连接失败" in l]
         c.eq("no connection errors on stderr", noise, [])
     finally:
+        dog.cancel()
         if srv.proc.poll() is None:
             srv.proc.kill()
             srv.proc.wait(10)
@@ -462,9 +524,6 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--tovik", required=True)
     ap.add_argument("--targets", default=",".join(TARGETS))
-    # Under wine and qemu-aarch64 a burst of 1000 clients now and then leaves the server
-    # wedged (all threads spinning, nothing accepted); those targets run with 200 until
-    # that is found.
     ap.add_argument("--concurrent", type=int, default=1000)
     a = ap.parse_args()
     if shutil.which("curl") is None:

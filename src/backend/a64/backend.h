@@ -440,6 +440,7 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 热路径串相等(标签 回退);
   void 热路径字典哈希(标签 回退);
   void 热路径字典找位(标签 回退);
+  void 热路径段码点(标签 回退);
   void 热路径右移(int rd, int rn, int s);
   void 热路径左移(int rd, int rn, int s);
   void 热路径整参数(int n, 标签 回退);

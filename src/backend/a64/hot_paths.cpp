@@ -1,5 +1,5 @@
 // Hand-coded fast paths in front of the compiled bodies of the runtime's
-// string equality, key hash and slot probe.  Arguments lie at [sp + 16i];
+// string equality, key hash, slot probe and code-point count.  Arguments lie at [sp + 16i];
 // each path settles the common cases as a frameless leaf (RET through x30)
 // and branches to the fallback label before the compiled body for the rest,
 // leaving sp, x29, x30 and the stack untouched.
@@ -202,6 +202,78 @@ void 原生a64后端::热路径字典找位(标签 回退) {
   落标(未命中);
   移64(0, 1);
   移64(1, -1);
+  发32(返回字);
+}
+
+// ---- code points of n bytes at p: n minus the continuation bytes
+// (10xxxxxx), counted a word at a time into byte lanes (at most 255 words
+// per round, so no lane carries), then the bytes that are left one by one.
+// Reads nothing at or beyond p + n; negative n goes to the compiled body.
+
+void 原生a64后端::热路径段码点(标签 回退) {
+  constexpr int 小于 = 0xB, 不高于 = 9;
+  标签 轮 = 新标号("码点轮");
+  标签 字 = 新标号("码点字");
+  标签 满 = 新标号("码点满轮");
+  标签 尾 = 新标号("码点尾");
+  标签 非续 = 新标号("码点非续");
+  标签 完 = 新标号("码点完");
+  热路径整参数(2, 回退);
+  出内存(9, SP, 8);
+  出内存(10, SP, 24);
+  比较立即(10, 0);
+  条件跳(小于, 回退);
+  移64(1, 0);
+  移64(13, static_cast<int64_t>(0x8080808080808080ULL));
+  落标(轮);
+  比较立即(10, 8);
+  条件跳(低于, 尾);
+  热路径右移(11, 10, 3);
+  比较立即(11, 255);
+  条件跳(不高于, 满);
+  移64(11, 255);
+  落标(满);
+  热路径左移(0, 11, 3);
+  减(10, 10, 0);
+  移64(12, 0);
+  落标(字);
+  出内存(0, 9, 0);
+  热路径左移(2, 0, 1);
+  位与反(2, 0, 2);
+  位与(2, 2, 13);
+  热路径右移(2, 2, 7);
+  加(12, 12, 2);
+  加立即(9, 9, 8);
+  减立即(11, 11, 1);
+  比较立即(11, 0);
+  条件跳(不等, 字);
+  热路径右移(0, 12, 8);
+  移64(2, 0x00FF00FF00FF00FFLL);
+  位与(12, 12, 2);
+  位与(0, 0, 2);
+  加(12, 12, 0);
+  移64(2, 0x0001000100010001LL);
+  乘(12, 12, 2);
+  热路径右移(12, 12, 48);
+  加(1, 1, 12);
+  跳(轮);
+  落标(尾);
+  比较立即(10, 0);
+  条件跳(等, 完);
+  出内存8(0, 9, 0);
+  移64(2, 0xC0);
+  位与(0, 0, 2);
+  比较立即(0, 0x80);
+  条件跳(不等, 非续);
+  加立即(1, 1, 1);
+  落标(非续);
+  加立即(9, 9, 1);
+  减立即(10, 10, 1);
+  跳(尾);
+  落标(完);
+  出内存(0, SP, 24);
+  减(1, 0, 1);
+  移64(0, 1);
   发32(返回字);
 }
 

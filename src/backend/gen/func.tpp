@@ -183,7 +183,8 @@ bool 生成器<后端>::生成手写例程(const 函数记录* f) {
 }
 
 // The fast paths placed at the label of the runtime's string equality, key
-// hash and slot probe; the compiled body follows the fallback label.
+// hash, slot probe and code-point count; the compiled body follows the
+// fallback label.
 template <class 后端>
 bool 生成器<后端>::生成运行时热路径(const 函数记录* f) {
   后端& B = 后();
@@ -192,6 +193,7 @@ bool 生成器<后端>::生成运行时热路径(const 函数记录* f) {
   if (f->名 == "原生_串相等") 路 = &后端::热路径串相等;
   else if (f->名 == "原生_字典哈希") 路 = &后端::热路径字典哈希;
   else if (f->名 == "原生_字典找位H") 路 = &后端::热路径字典找位;
+  else if (f->名 == "#运行时静态.原生_段码点") 路 = &后端::热路径段码点;
   else return false;
   标签 回退 = B.新标号("热路径回退");
   B.落标(函数标签(f->模块, f->名));

@@ -480,6 +480,7 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 热路径串相等(标签 回退);
   void 热路径字典哈希(标签 回退);
   void 热路径字典找位(标签 回退);
+  void 热路径段码点(标签 回退);
   void 热路径双寄(int 操作码, int rm, int reg);
   void 热路径比立即(int r, int64_t v);
   void 热路径移位(int r, int 扩展, int 次数);

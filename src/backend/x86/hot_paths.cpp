@@ -1,5 +1,5 @@
 // Hand-coded fast paths in front of the compiled bodies of the runtime's
-// string equality, key hash and slot probe.  Each settles the common cases
+// string equality, key hash, slot probe and code-point count.  Each settles the common cases
 // as a frameless leaf and jumps, with the stack untouched, to the fallback
 // label placed directly before the compiled body for everything else.
 #include "backend/labels.h"
@@ -225,6 +225,81 @@ void 原生x86后端::热路径字典找位(标签 回退) {
   落标(未命中);
   指令_移32(热rax, 1);
   指令_移64(热rdx, -1);
+  发字节(0xC3);
+}
+
+// ---- code points of n bytes at p: n minus the continuation bytes
+// (10xxxxxx), counted a word at a time into byte lanes (at most 255 words
+// per round, so no lane carries), then the bytes that are left one by one.
+// Reads nothing at or beyond p + n; negative n goes to the compiled body.
+
+void 原生x86后端::热路径段码点(标签 回退) {
+  标签 轮 = 新标号("码点轮");
+  标签 字 = 新标号("码点字");
+  标签 满 = 新标号("码点满轮");
+  标签 尾 = 新标号("码点尾");
+  标签 非续 = 新标号("码点非续");
+  标签 完 = 新标号("码点完");
+  热路径整参数(2, 回退);
+  指令_取基偏(热r8, 热rsp, 16);
+  指令_取基偏(热r9, 热rsp, 32);
+  热路径比立即(热r9, 0);
+  指令_条件跳(0xC, 回退);  // jl
+  指令_移32(热rdx, 0);
+  落标(轮);
+  热路径比立即(热r9, 8);
+  指令_条件跳(热低于, 尾);
+  指令_寄存器(热r11, 热r9);
+  热路径移位(热r11, 5, 3);
+  热路径比立即(热r11, 255);
+  指令_条件跳(6, 满);  // jbe
+  指令_移32(热r11, 255);
+  落标(满);
+  指令_寄存器(热rax, 热r11);
+  热路径移位(热rax, 4, 3);
+  热路径双寄(0x29, 热r9, 热rax);
+  指令_移32(热r10, 0);
+  落标(字);
+  指令_取基偏(热rax, 热r8, 0);
+  指令_寄存器(热rcx, 热rax);
+  热路径移位(热rcx, 4, 1);
+  发字节(0x48), 发字节(0xF7), 发字节(0xD1);  // not rcx
+  热路径双寄(0x21, 热rcx, 热rax);
+  指令_移64(热rax, static_cast<int64_t>(0x8080808080808080ULL));
+  热路径双寄(0x21, 热rcx, 热rax);
+  热路径移位(热rcx, 5, 7);
+  热路径双寄(0x01, 热r10, 热rcx);
+  指令_加立即(热r8, 8);
+  指令_加立即(热r11, -1);
+  指令_条件跳(热不等, 字);
+  指令_寄存器(热rax, 热r10);
+  热路径移位(热rax, 5, 8);
+  指令_移64(热rcx, 0x00FF00FF00FF00FFLL);
+  热路径双寄(0x21, 热r10, 热rcx);
+  热路径双寄(0x21, 热rax, 热rcx);
+  热路径双寄(0x01, 热r10, 热rax);
+  指令_移64(热rcx, 0x0001000100010001LL);
+  热路径乘(热r10, 热rcx);
+  热路径移位(热r10, 5, 48);
+  热路径双寄(0x01, 热rdx, 热r10);
+  指令_跳(轮);
+  落标(尾);
+  热路径比立即(热r9, 0);
+  指令_条件跳(热等, 完);
+  for (int b : {0x41, 0x0F, 0xB6, 0x00}) 发字节(b);  // movzx eax, byte [r8]
+  发字节(0x25), 发4(0xC0);                            // and eax, 0xC0
+  热路径比立即(热rax, 0x80);
+  指令_条件跳(热不等, 非续);
+  指令_加立即(热rdx, 1);
+  落标(非续);
+  指令_加立即(热r8, 1);
+  指令_加立即(热r9, -1);
+  指令_跳(尾);
+  落标(完);
+  指令_取基偏(热rax, 热rsp, 32);
+  热路径双寄(0x29, 热rax, 热rdx);
+  指令_寄存器(热rdx, 热rax);
+  指令_移32(热rax, 1);
   发字节(0xC3);
 }
 
