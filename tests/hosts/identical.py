@@ -46,7 +46,8 @@ def env_lines(path, scratch, area):
 def compile_once(cmd, cwd, env, out):
     """Exit code, messages and output bytes; wine's own complaints are dropped
     from the messages, and a compile that wine itself broke (its complaints
-    and a failure) is tried again, up to three times."""
+    and a failure, or a failure with no message at all) is tried again, up
+    to three times."""
     for _ in range(3):
         try:
             p = subprocess.run(cmd, cwd=cwd, env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=600)
@@ -54,7 +55,8 @@ def compile_once(cmd, cwd, env, out):
         except subprocess.TimeoutExpired:
             code, err = "timeout", b""
             break
-        if code == 0 or err == p.stderr:
+        # a failed compile always says why; a silent failure is the emulator's
+        if code == 0 or (err == p.stderr and err.strip()):
             break
     data = None
     if os.path.exists(out):
