@@ -17,6 +17,9 @@ import sys
 import tempfile
 import threading
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from run_corpus import free_port  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 TARGETS = {"x86_64-linux-gnu": [], "aarch64-linux-gnu": ["qemu-aarch64-static"]}
 
@@ -34,13 +37,6 @@ WANT_FORGED = """["10.9.8.7"]
 无法解析主机「silent.test」(DNS 无响应)
 """
 
-
-def free_port(kind):
-    s = socket.socket(socket.AF_INET, kind)
-    s.bind(("127.0.0.1", 0))
-    p = s.getsockname()[1]
-    s.close()
-    return p
 
 
 def question(msg):

@@ -8,27 +8,18 @@ which are turned into SystemExit so that the cleanup code runs.
 """
 import fcntl
 import os
-import re
 import shutil
 import signal
 import socket
 import subprocess
 import sys
-import tempfile
 import time
 
-WINE_PREFIX = os.path.join(tempfile.gettempdir(), "tovik-wineprefix")
-WINE_NOISE = re.compile(
-    rb"(?:wine client error:[0-9a-f]+: )+[^\n]*(?:\n|$)|^sendmsg: Socket operation on non-socket(?:\n|$)", re.M)
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from run_corpus import WINE_PREFIX, drop_wine_noise, free_port  # noqa: E402,F401
+
 TARGETS = ["x86_64-linux-gnu", "x86_64-windows-gnu", "aarch64-linux-gnu"]
 
-
-def free_port():
-    s = socket.socket()
-    s.bind(("127.0.0.1", 0))
-    p = s.getsockname()[1]
-    s.close()
-    return p
 
 
 def wait_port(port, proc, name):
@@ -134,7 +125,7 @@ def run(exe, target, args, timeout=120):
         os.killpg(p.pid, signal.SIGKILL)
         p.wait()
         raise
-    return out.decode(), WINE_NOISE.sub(b"", err).decode(), p.returncode
+    return out.decode(), drop_wine_noise(err).decode(), p.returncode
 
 
 def check(label, got, want):

@@ -26,6 +26,7 @@ from aiosmtpd.smtp import AuthResult
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import ws_test  # noqa: E402  (targets, runners and builds shared with the WebSocket test)
+from run_corpus import free_port  # noqa: E402
 
 CERTS = ws_test.CERTS
 USER, PASSWORD = "用户", "口令秘密"
@@ -41,13 +42,6 @@ SSL SSL 真
 发送 真
 """
 
-
-def free_port():
-    s = socket.socket()
-    s.bind(("127.0.0.1", 0))
-    port = s.getsockname()[1]
-    s.close()
-    return port
 
 
 class Sink:

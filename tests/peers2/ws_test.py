@@ -34,6 +34,7 @@ import websockets
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import run_corpus  # noqa: E402  (the corpus runner's wine set-up)
+from run_corpus import free_port  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CERTS = os.path.join(os.path.dirname(HERE), "tls", "证书")  # test CA and a localhost certificate
@@ -71,13 +72,6 @@ WebSocket:握手被拒绝:HTTP/1.1 403 Forbidden
 SEEN_WANT = [("/echo?q=1", 1001, "走了"), ("/frag", 1000, ""), ("/close", 4000, "再见"),
              ("/drop", None, None), ("/echo", 1006, "")]
 
-
-def free_port():
-    s = socket.socket()
-    s.bind(("127.0.0.1", 0))
-    port = s.getsockname()[1]
-    s.close()
-    return port
 
 
 class Server:

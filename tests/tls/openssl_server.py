@@ -21,6 +21,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import run_corpus  # noqa: E402  (the corpus runner's wine set-up)
+from run_corpus import free_port  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CERTS = os.path.join(HERE, "证书")
@@ -74,13 +75,6 @@ CASES = [
     ("close-after-hello12", "hello12", "localhost", "13", "TLS1.2:期待握手记录(收到记录类型 0)"),
 ]
 
-
-def free_port():
-    s = socket.socket()
-    s.bind(("127.0.0.1", 0))
-    port = s.getsockname()[1]
-    s.close()
-    return port
 
 
 def start_openssl(options, port, www):
