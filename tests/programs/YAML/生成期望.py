@@ -15,6 +15,9 @@ YAML 1.1 constructor on purpose:
 Cases where the module's subset parses differently from YAML altogether, and the
 error texts, are written out by hand below (HAND)."""
 import re, yaml
+import os, sys
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from 期望值文本 import qstr, show  # noqa: E402
 
 DOCS = [
     ("映射", "名: 张三\n年龄: 20\n城市: 北京\n"),
@@ -98,36 +101,6 @@ def build(node, memo):
 def load(text):
     node = yaml.compose(text, Loader=yaml.SafeLoader)
     return False if node is None else build(node, {})
-
-def tkfloat(f):
-    """Float text as the language's 转字符串 writes it."""
-    if f != f: return "nan"
-    if f in (float("inf"), float("-inf")): return "inf" if f > 0 else "-inf"
-    for p in (15, 16, 17):
-        s = "%.*g" % (p, f)
-        if float(s) == f: return s
-
-def qstr(s):
-    o = []
-    for c in s.encode("utf-8"):
-        if c == 0x22: o.append('\\"')
-        elif c == 0x5C: o.append("\\\\")
-        elif c == 0x0A: o.append("\\n")
-        elif c == 0x0D: o.append("\\r")
-        elif c == 0x09: o.append("\\t")
-        elif c < 0x20 or c >= 0x7F: o.append("\\x%02x" % c)
-        else: o.append(chr(c))
-    return '"' + "".join(o) + '"'
-
-def show(v):
-    if v is None: return "null"
-    if v is True: return "true"
-    if v is False: return "false"
-    if isinstance(v, int): return str(v)
-    if isinstance(v, float): return "f" + tkfloat(v)
-    if isinstance(v, str): return qstr(v)
-    if isinstance(v, list): return "[" + ", ".join(show(x) for x in v) + "]"
-    return "{" + ", ".join(qstr(k) + ": " + show(x) for k, x in v.items()) + "}"
 
 # Values written by 生成YAML (as tovik source) with the text the module's writer
 # gives; the expected text is judged by reading it back through PyYAML.

@@ -19,6 +19,9 @@ inside a value, ":" not a delimiter; TOML's "+5", a backslash before a line
 break, tables below arrays of tables), and for the error texts, the expected
 lines are written out by hand below (HAND)."""
 import configparser, datetime, tomllib
+import os, sys
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from 期望值文本 import qstr, show  # noqa: E402
 
 INI = [
     ("简单", "a = 1\nb=2\n[服务]\n主机 = localhost\n端口 = 8080\n"),
@@ -104,32 +107,6 @@ def as_text(v):
 
 def toml_load(text):
     return as_text(tomllib.loads(text, parse_float=lambda s: s if s.lstrip("+-") in ("inf", "nan") else float(s)))
-
-def tkfloat(f):
-    for p in (15, 16, 17):
-        s = "%.*g" % (p, f)
-        if float(s) == f: return s
-
-def qstr(s):
-    o = []
-    for c in s.encode("utf-8"):
-        if c == 0x22: o.append('\\"')
-        elif c == 0x5C: o.append("\\\\")
-        elif c == 0x0A: o.append("\\n")
-        elif c == 0x0D: o.append("\\r")
-        elif c == 0x09: o.append("\\t")
-        elif c < 0x20 or c >= 0x7F: o.append("\\x%02x" % c)
-        else: o.append(chr(c))
-    return '"' + "".join(o) + '"'
-
-def show(v):
-    if v is True: return "true"
-    if v is False: return "false"
-    if isinstance(v, int): return str(v)
-    if isinstance(v, float): return "f" + tkfloat(v)
-    if isinstance(v, str): return qstr(v)
-    if isinstance(v, list): return "[" + ", ".join(show(x) for x in v) + "]"
-    return "{" + ", ".join(qstr(k) + ": " + show(x) for k, x in v.items()) + "}"
 
 # Values given to the writers (as tovik source) with the text the module writes;
 # the expected text is judged by reading it back through configparser / tomllib.
