@@ -1,5 +1,6 @@
 # Shared by the side-by-side benchmark scripts: the options, the choice of
-# names, the scratch directory, table cells and hyperfine medians.  The
+# names, the scratch directory, table cells, hyperfine medians and the
+# local port of a peer.  The
 # script that sources it sets SELF (its file name), NAMES (the names --only
 # accepts), RUNS (the default run count) and USAGE (the sed range of its
 # usage comment), then calls bench_options "$@".
@@ -47,6 +48,15 @@ selected() {
   return 1
 }
 
+# A port on 127.0.0.1 that is free now; waiting until something listens on it.
+free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
+wait_port() {  # port [what]
+  for _ in $(seq 100); do
+    python3 -c "import socket; socket.create_connection(('127.0.0.1',$1),0.2)" 2>/dev/null && return 0
+    sleep 0.05
+  done
+  echo "$(basename "$0"): ${2:-server} on port $1 did not start" >&2; exit 1
+}
 note() { printf '%s\n' "$*" >&2; }
 rpad() { local s=$1; printf '%s%*s' "$s" $(($2 - ${#s})) ''; }
 lpad() { local s=$1; printf '%*s%s' $(($2 - ${#s})) '' "$s"; }

@@ -15,6 +15,7 @@ set -euo pipefail
 export LC_ALL=C.UTF-8
 
 HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/common.sh"  # free_port, wait_port
 SELF=redis_compare.sh
 TOVIK=build/tovik
 RUNS=3
@@ -38,15 +39,12 @@ for c in python3 redis-server redis-benchmark; do
 done
 
 W=$(mktemp -d)
-PORT=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+PORT=$(free_port)
 (cd "$W" && exec redis-server --port "$PORT" --bind 127.0.0.1 --save "" --appendonly no --dir "$W") \
   >"$W/redis.log" 2>&1 &
 SRV=$!
 trap 'kill $SRV 2>/dev/null; wait $SRV 2>/dev/null; rm -rf "$W"' EXIT
-for _ in $(seq 50); do
-  python3 -c "import socket; socket.create_connection(('127.0.0.1',$PORT),0.2)" 2>/dev/null && break
-  sleep 0.1
-done
+wait_port "$PORT" "redis-server"
 "$TOVIK" "$HERE/redis/往返.tk" -o "$W/rt" >/dev/null
 
 for i in $(seq "$RUNS"); do

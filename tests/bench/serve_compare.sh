@@ -15,6 +15,7 @@ set -euo pipefail
 export LC_ALL=C.UTF-8
 
 HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/common.sh"  # free_port, wait_port
 TOVIK=build/tovik
 N=2000
 KA=""
@@ -43,14 +44,6 @@ trap cleanup EXIT INT TERM
 head -c 1048576 /dev/urandom > "$W/big.bin"
 TKC_MINIMAL_HTTP=1 "$TOVIK" "$HERE/../serve/服务器.tk" -o "$W/server"
 
-free_port() { $PY -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
-wait_port() {
-  for _ in $(seq 100); do
-    $PY -c "import socket,sys; socket.create_connection(('127.0.0.1',$1),0.2)" 2>/dev/null && return 0
-    sleep 0.05
-  done
-  echo "serve_compare.sh: server on port $1 did not start" >&2; exit 1
-}
 rps() {  # url concurrency requests; "-" when ab gives up (python3's server and ab -k, for one)
   local r
   r=$( (timeout 120 ab -q $KA -s 10 -n "$3" -c "$2" "$1" 2>/dev/null || true) |

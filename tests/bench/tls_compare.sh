@@ -38,15 +38,12 @@ note "[setup] certificates, the 1 KB and bulk files, s_server"
   head -c 1024 /dev/urandom >1k.bin
   head -c $((${BULK_MB:-100} * 1048576)) /dev/zero >bulk.bin
 )
-PORT=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+PORT=$(free_port)
 (cd "$W" && exec openssl s_server -accept "127.0.0.1:$PORT" -cert srv.pem -key srv.key -WWW -quiet) \
   >/dev/null 2>&1 &
 SRV=$!
 trap 'kill $SRV 2>/dev/null; rm -rf "$W"' EXIT
-for _ in $(seq 50); do
-  python3 -c "import socket; socket.create_connection(('127.0.0.1',$PORT),0.2)" 2>/dev/null && break
-  sleep 0.1
-done
+wait_port "$PORT" "openssl s_server"
 "$TOVIK" "$HERE/tls/get.tk" -o "$W/get" >/dev/null
 export TOVIK_CA_FILE="$W/ca.pem"
 # curl fetching the same URL N times in one process (connection reuse off)
