@@ -22,7 +22,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from run_corpus import free_port  # noqa: E402
+from run_corpus import WINE_PREFIX, free_port  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 WINE = "/usr/lib/wine/wine64"
@@ -89,6 +89,27 @@ def closing_proxy(listener, target_port, stop):
         threading.Thread(target=pipe, args=(u, c), daemon=True).start()
 
 
+def request_case(tovik, d, prefix, target, runner, env, port, want, label, timeout):
+    """Builds 请求.tk for the target once (per prefix), fetches from the port
+    and compares the output; returns 1 for a failure.  curl's own reason text
+    after "网页请求失败:curl: " varies between versions and is dropped."""
+    exe = os.path.join(d, prefix + target + (".exe" if "windows" in target else ""))
+    if not os.path.exists(exe):
+        r = subprocess.run([tovik, "--target", target, os.path.join(HERE, "请求.tk"), "-o", exe],
+                           capture_output=True, env=env)
+        if r.returncode != 0:
+            raise SystemExit(r.stderr.decode())
+    out = subprocess.run(runner + [exe, str(port)], capture_output=True, env=env, timeout=timeout)
+    got = out.stdout.decode()
+    if got.startswith("网页请求失败:curl: "):
+        got = "网页请求失败:curl: \n"
+    if got != want:
+        print(f"FAIL {label}\n--- want\n{want}--- got\n{got}{out.stderr.decode()[-400:]}")
+        return 1
+    print(f"ok   {label}")
+    return 0
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--tovik", required=True)
@@ -124,7 +145,7 @@ def main():
             wine_ca = "Z:" + ca.replace("/", "\\")
             linux = [("x86_64-linux-gnu", []), ("aarch64-linux-gnu", ["qemu-aarch64-static"])]
             wine = ("x86_64-windows-gnu", [WINE])
-            wenv = {"WINEDEBUG": "-all", "WINEPREFIX": os.path.join(tempfile.gettempdir(), "tovik-wineprefix")}
+            wenv = {"WINEDEBUG": "-all", "WINEPREFIX": WINE_PREFIX}
             builtin = []
             for target, runner in linux + [wine]:
                 e = dict(wenv) if runner == [WINE] else {}
@@ -137,47 +158,20 @@ def main():
                     (target, runner, dict(e, TOVIK_CA_FILE=c), port_proxy, "200 真\n"),
                 ]
             for target, runner, extra, p, want in builtin:
-                exe = os.path.join(d, "tls-" + target + (".exe" if "windows" in target else ""))
-                env = dict(base, **extra)
-                if not os.path.exists(exe):
-                    r = subprocess.run([a.tovik, "--target", target, os.path.join(HERE, "请求.tk"), "-o", exe],
-                                       capture_output=True, env=env)
-                    if r.returncode != 0:
-                        raise SystemExit(r.stderr.decode())
-                out = subprocess.run(runner + [exe, str(p)], capture_output=True, env=env, timeout=180)
-                got = out.stdout.decode()
                 what = {port: "TLS 1.3", port12: "TLS 1.2 only", port_proxy: "closes first"}[p]
                 label = f"{target} built-in {what} CA={os.path.basename(extra['TOVIK_CA_FILE'].replace(chr(92), '/'))}"
-                if got != want:
-                    failures += 1
-                    print(f"FAIL {label}\n--- want\n{want}--- got\n{got}{out.stderr.decode()[-400:]}")
-                else:
-                    print(f"ok   {label}")
+                failures += request_case(a.tovik, d, "tls-", target, runner, dict(base, **extra), p, want, label, 180)
             base["TKC_MINIMAL_HTTP"] = "1"  # the transports below need no built-in TLS client
             cases = [
                 ("x86_64-linux-gnu", [], {"TOVIK_HTTPS": "curl", "CURL_CA_BUNDLE": os.path.join(d, "ca.pem")}, "200 真\n"),
                 ("aarch64-linux-gnu", ["qemu-aarch64-static"], {"TOVIK_HTTPS": "curl", "CURL_CA_BUNDLE": os.path.join(d, "ca.pem")}, "200 真\n"),
                 ("x86_64-linux-gnu", [], {"TOVIK_HTTPS": "curl", "CURL_CA_BUNDLE": os.path.join(d, "srv.key")}, "网页请求失败:curl: \n"),
-                ("x86_64-windows-gnu", [WINE], {"WINEDEBUG": "-all", "WINEPREFIX": os.path.join(tempfile.gettempdir(), "tovik-wineprefix")},
+                ("x86_64-windows-gnu", [WINE], {"WINEDEBUG": "-all", "WINEPREFIX": WINE_PREFIX},
                  f"证书验证失败「127.0.0.1:{port}」\n"),
             ]
             for target, runner, extra, want in cases:
-                exe = os.path.join(d, "req-" + target + (".exe" if "windows" in target else ""))
-                env = dict(base, **extra)
-                r = subprocess.run([a.tovik, "--target", target, os.path.join(HERE, "请求.tk"), "-o", exe],
-                                   capture_output=True, env=env)
-                if r.returncode != 0:
-                    raise SystemExit(r.stderr.decode())
-                out = subprocess.run(runner + [exe, str(port)], capture_output=True, env=env, timeout=120)
-                got = out.stdout.decode()
-                if got.startswith("网页请求失败:curl: "):
-                    got = "网页请求失败:curl: \n"
                 label = f"{target} {' '.join(k + '=' + os.path.basename(v) for k, v in extra.items() if k.startswith(('TOVIK', 'CURL')))}"
-                if got != want:
-                    failures += 1
-                    print(f"FAIL {label}\n--- want\n{want}--- got\n{got}{out.stderr.decode()[-400:]}")
-                else:
-                    print(f"ok   {label}")
+                failures += request_case(a.tovik, d, "req-", target, runner, dict(base, **extra), port, want, label, 120)
         finally:
             stop.set()
             lst.close()
