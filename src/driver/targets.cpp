@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "support/host.h"
 #include "support/utf8.h"
 
 namespace 目标表 {
@@ -55,15 +56,7 @@ std::string 环境目标() {
   return "";
 }
 
-std::string 宿主() {
-#if defined(_WIN32)
-  return "x86_64-windows-gnu";
-#elif defined(__aarch64__)
-  return "aarch64-linux-gnu";
-#else
-  return "x86_64-linux-gnu";
-#endif
-}
+std::string 宿主() { return ::宿主::目标名; }
 
 std::string 默认() {
   std::string e = 环境目标();

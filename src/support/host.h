@@ -19,6 +19,14 @@ inline constexpr bool 是Windows = true;
 #else
 inline constexpr bool 是Windows = false;
 #endif
+// Its target name (the default target of a compile).
+#if defined(_WIN32)
+inline constexpr const char* 目标名 = "x86_64-windows-gnu";
+#elif defined(__aarch64__)
+inline constexpr const char* 目标名 = "aarch64-linux-gnu";
+#else
+inline constexpr const char* 目标名 = "x86_64-linux-gnu";
+#endif
 
 // GetFullPathNameW of the path (into 32768 UTF-16 units) in UTF-8: the empty
 // string when it fails or does not fit.  Windows only; "" elsewhere.
