@@ -1,5 +1,8 @@
 #include "backend/labels.h"
 
+#include <charconv>
+#include <cstring>
+
 namespace {
 // "…#" followed by one digit or more: the form of the names that 新 makes.
 bool 带号(std::string_view 名) {
@@ -12,13 +15,51 @@ bool 带号(std::string_view 名) {
 }  // namespace
 
 void 标签表::补索引() const {
-  for (标签 L : 未索引_) 索引_.emplace(std::string_view(名_[static_cast<uint32_t>(L)]), L);
+  for (标签 L : 未索引_) 索引_.emplace(名_[static_cast<uint32_t>(L)], L);
   未索引_.clear();
 }
 
-标签 标签表::新(std::string_view 名) {
+char* 标签表::留字(size_t n) {
+  if (n > 字余_) {
+    const size_t 块长 = n > 65536 ? n : 65536;
+    字区_.push_back(std::make_unique<char[]>(块长));
+    字游标_ = 字区_.back().get();
+    字余_ = 块长;
+  }
+  return 字游标_;
+}
+
+标签 标签表::记名(std::string_view 名) {
+  char* p = 留字(名.size());
+  if (!名.empty()) std::memcpy(p, 名.data(), 名.size());
+  字游标_ += 名.size();
+  字余_ -= 名.size();
   标签 L{static_cast<uint32_t>(位_.size())};
-  名_.emplace_back(名);
+  名_.emplace_back(p, 名.size());
+  位_.push_back(-1);
+  return L;
+}
+
+标签 标签表::新(std::string_view 名) {
+  标签 L = 记名(名);
+  未索引_.push_back(L);
+  return L;
+}
+
+标签 标签表::新(std::string_view 前缀, std::string_view 提示, int64_t 号) {
+  char 数[24];
+  const auto [末, 错] = std::to_chars(数, 数 + sizeof 数, 号);
+  const size_t 数长 = static_cast<size_t>(末 - 数);
+  const size_t n = 前缀.size() + 提示.size() + 1 + 数长;
+  char* p = 留字(n);
+  std::memcpy(p, 前缀.data(), 前缀.size());
+  std::memcpy(p + 前缀.size(), 提示.data(), 提示.size());
+  p[前缀.size() + 提示.size()] = '#';
+  std::memcpy(p + n - 数长, 数, 数长);
+  字游标_ += n;
+  字余_ -= n;
+  标签 L{static_cast<uint32_t>(位_.size())};
+  名_.emplace_back(p, n);
   位_.push_back(-1);
   未索引_.push_back(L);
   return L;
@@ -28,10 +69,8 @@ void 标签表::补索引() const {
   if (!未索引_.empty() && 带号(名)) 补索引();
   auto it = 索引_.find(名);
   if (it != 索引_.end()) return it->second;
-  标签 L{static_cast<uint32_t>(位_.size())};
-  名_.emplace_back(名);
-  位_.push_back(-1);
-  索引_.emplace(std::string_view(名_.back()), L);
+  标签 L = 记名(名);
+  索引_.emplace(名_.back(), L);
   return L;
 }
 
@@ -41,10 +80,9 @@ void 标签表::补索引() const {
   return it == 索引_.end() ? 无标签 : it->second;
 }
 
-const std::string& 标签表::名(标签 L) const {
-  static const std::string 空;
+std::string_view 标签表::名(标签 L) const {
   uint32_t i = static_cast<uint32_t>(L);
-  return i < 名_.size() ? 名_[i] : 空;
+  return i < 名_.size() ? 名_[i] : std::string_view();
 }
 
 void 标签表::落(标签 L, int64_t 位置) {

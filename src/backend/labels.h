@@ -3,7 +3,7 @@
 // Function labels are "fn:" + module + ":" + function on every target.
 #pragma once
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,6 +22,8 @@ class 标签表 {
   // has yet (the encoders' numbered labels).  Such names enter the name map
   // only when a name of that form is looked up, so making one costs no hashing.
   标签 新(std::string_view 名);
+  // The same for the name 前缀 + 提示 + "#" + 号, built in place.
+  标签 新(std::string_view 前缀, std::string_view 提示, int64_t 号);
   // The label of this name if one was made, else 无标签.
   标签 查(std::string_view 名) const;
 
@@ -35,7 +37,7 @@ class 标签表 {
   // The offset of the bound label of this name.
   std::optional<int64_t> 位置(std::string_view 名) const;
   // The label's name; the empty text for 无标签.
-  const std::string& 名(标签 L) const;
+  std::string_view 名(标签 L) const;
 
   // The labels in the order they were first bound.
   std::span<const 标签> 落序() const { return 落序_; }
@@ -47,7 +49,14 @@ class 标签表 {
     size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
   };
   void 补索引() const;
-  std::deque<std::string> 名_;  // stable storage for the map's keys
+  // Room for n more name bytes in the current block of 字区_.
+  char* 留字(size_t n);
+  标签 记名(std::string_view 名);
+  // The names' bytes, in blocks that never move (the map's keys view them).
+  std::vector<std::unique_ptr<char[]>> 字区_;
+  char* 字游标_ = nullptr;
+  size_t 字余_ = 0;
+  std::vector<std::string_view> 名_;
   std::vector<int64_t> 位_;
   std::vector<标签> 落序_;
   mutable std::unordered_map<std::string_view, 标签, 哈希, std::equal_to<>> 索引_;

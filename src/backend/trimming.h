@@ -3,7 +3,7 @@
 // generation queue keyed by function label, the marks made while code is
 // generated, and the initialisers built from the items that were reached.
 //
-// A back end B supplies the fields 任务队列, 已排任务, 挂载索引, 挂载表,
+// A back end B supplies the fields 任务队列, 已排任务, 已记标, 挂载索引, 挂载表,
 // 引用方法, 是过滤模块, 待生成, 模块序, 模块表, 载入器 and 标, and the
 // methods 新函数, 池, 生成函数 and 裁剪排任务.
 #pragma once
@@ -115,30 +115,44 @@ void 记录方法(B& b, std::string_view 名) {
 }
 
 // A call target or code address: a function of a module's table is queued.
+// True once the name needs no more work: not a function label, or queued.
 template <class B>
-void 记引用(B& b, const std::string& 名) {
-  if (!名.starts_with("fn:")) return;
-  if (b.已排任务.count(名)) return;
+bool 记名引用(B& b, std::string_view 名视) {
+  if (!名视.starts_with("fn:")) return true;
+  const std::string 名(名视);
+  if (b.已排任务.count(名)) return true;
   std::string_view 余 = std::string_view(名).substr(3);
   size_t p = 余.find(':');
-  if (p == std::string_view::npos) return;
+  if (p == std::string_view::npos) return false;
   载入模块* const* m = b.模块表.找(余.substr(0, p));
-  if (!m) return;
+  if (!m) return false;
   const bool 运行时 = 余.substr(0, p) == "#原生运行时";
   函数记录* const* f = (*m)->函数表.找(余.substr(p + 1));
   if (!f) {
     if (const 内置来源* o = 运行时 ? 现场来源(b) : nullptr) 报不支持内置(b, *o);
-    return;
+    return false;
   }
   if (运行时)
     if (const 内置来源* o = 现场来源(b)) b.内置来源表.emplace(名, *o);
   b.裁剪排任务(*f);
+  return b.已排任务.count(名) != 0;
+}
+
+// The same for a label; a label once settled is not looked at again.
+template <class B>
+void 记引用(B& b, 标签 L) {
+  const size_t i = static_cast<uint32_t>(L);
+  if (i < b.已记标.size() && b.已记标[i]) return;
+  if (!记名引用(b, b.标.名(L))) return;
+  if (i >= b.已记标.size()) b.已记标.resize(i + 1 + i / 2);
+  b.已记标[i] = true;
 }
 
 template <class B>
 void 准备(B& b) {
   b.任务队列.clear();
   b.已排任务.clear();
+  b.已记标.clear();
   b.挂载索引.clear();
   b.挂载表.clear();
   b.引用方法.clear();

@@ -37,7 +37,7 @@ struct 后端夹具 {
   std::vector<std::string> 分支目标(size_t 起 = 0) const {
     std::vector<std::string> r;
     for (size_t i = 起; i < 后端.待补.size(); ++i)
-      if (后端.待补[i].类 == a64::补类::b26) r.push_back(后端.标.名(后端.待补[i].标));
+      if (后端.待补[i].类 == a64::补类::b26) r.emplace_back(后端.标.名(后端.待补[i].标));
     return r;
   }
 };

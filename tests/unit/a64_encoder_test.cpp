@@ -357,7 +357,7 @@ TEST(A64Encoder, CallsRecordTheirLine) {
 TEST(A64Encoder, TrimmingReferences) {
   struct 记录编码器 : a64编码器 {
     std::vector<std::string> 引用;
-    void 裁剪记引用(标签 L) override { 引用.push_back(标.名(L)); }
+    void 裁剪记引用(标签 L) override { 引用.emplace_back(标.名(L)); }
   } e;
   e.调用("fn:主:甲");
   e.移代码绝对(3, "fn:主:乙");

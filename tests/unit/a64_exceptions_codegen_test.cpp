@@ -72,7 +72,7 @@ TEST(A64ExceptionsCodegen, TryCatchLinksAndUnlinksItsRecord) {
   EXPECT_EQ(标.名(补[1].标), "捕获#1");
   std::vector<std::string> 调;
   for (const auto& p : 补)
-    if (p.类 == a64::补类::b26) 调.push_back(标.名(p.标));
+    if (p.类 == a64::补类::b26) 调.emplace_back(标.名(p.标));
   EXPECT_EQ(调, (std::vector<std::string>{"fn:#原生运行时:原生_异常头取", "fn:#原生运行时:原生_异常头设",
                                           "fn:#原生运行时:原生_异常头设", "尝试结#2", "fn:#原生运行时:原生_异常头设",
                                           "fn:#原生运行时:原生_异常取标", "fn:#原生运行时:原生_异常取载"}));
@@ -92,7 +92,7 @@ TEST(A64ExceptionsCodegen, TryFinallyRethrowsFromItsOwnFrame) {
   EXPECT_EQ(f.后端.槽, 4 + 71);
   std::vector<std::string> 尾;
   for (const auto& p : f.后端.待补)
-    if (p.类 == a64::补类::b26) 尾.push_back(f.后端.标.名(p.标));
+    if (p.类 == a64::补类::b26) 尾.emplace_back(f.后端.标.名(p.标));
   ASSERT_GE(尾.size(), 5u);
   EXPECT_EQ((std::vector<std::string>(尾.end() - 5, 尾.end())),
             (std::vector<std::string>{"fn:#原生运行时:原生_异常取载", "fn:#原生运行时:原生_捕获保存",

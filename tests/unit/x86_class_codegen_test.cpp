@@ -92,7 +92,7 @@ TEST(X86ClassCodegen, LazyDefaultsOfAConstructor) {
   size_t 值数 = 0;
   for (const auto& 补 : b.待补)
     if (补.类 == 补类::codeabs64) {
-      const std::string& 名 = b.标.名(补.标);
+      const std::string_view 名 = b.标.名(补.标);
       EXPECT_TRUE(名 == "fn:t:#字段默认:点:0" || 名 == "fn:t:#字段默认:点:1") << 名;
       ++值数;
     }

@@ -38,7 +38,7 @@ struct 夹具 {
   }
   std::vector<std::string> 相对目标(size_t 从 = 0) const {
     std::vector<std::string> r;
-    for (size_t i = 从; i < e.相对回填.size(); ++i) r.push_back(e.标.名(e.相对回填[i].标));
+    for (size_t i = 从; i < e.相对回填.size(); ++i) r.emplace_back(e.标.名(e.相对回填[i].标));
     return r;
   }
 };

@@ -20,7 +20,7 @@ namespace {
 class 记录编码器 : public x86编码器 {
  public:
   using x86编码器::x86编码器;
-  void 裁剪记引用(标签 L) override { 引用.push_back(标.名(L)); }
+  void 裁剪记引用(标签 L) override { 引用.emplace_back(标.名(L)); }
   std::vector<std::string> 引用;
 };
 
@@ -44,7 +44,7 @@ int64_t 位(const x86编码器& e, std::string_view 名) {
 int64_t 局部位(const x86编码器& e, std::string_view 基名) {
   int64_t 找到 = -1;
   for (标签 L : e.标.落序()) {
-    const std::string& n = e.标.名(L);
+    const std::string_view n = e.标.名(L);
     if (n.size() > 基名.size() && n.compare(0, 基名.size(), 基名) == 0 && n[基名.size()] == '#') {
       EXPECT_EQ(找到, -1) << "several labels " << 基名;
       找到 = e.标.位置(L);
@@ -145,7 +145,7 @@ TEST(X86CoreLayout, ExactBytes) {
   // The rel32 targets of rt抛出, in order.
   std::vector<std::string> 目标;
   for (const 相对项& r : e.相对回填)
-    if (r.位 > 位(e, "rt抛出") && r.位 < 局部位(e, "堆扩")) 目标.push_back(e.标.名(r.标));
+    if (r.位 > 位(e, "rt抛出") && r.位 < 局部位(e, "堆扩")) 目标.emplace_back(e.标.名(r.标));
   ASSERT_EQ(目标.size(), 5u);
   EXPECT_EQ(目标[0], 运行时标("原生_异常值设"));
   EXPECT_EQ(目标[1], 运行时标("原生_异常头取"));
@@ -354,7 +354,7 @@ TEST(X86CoreLayout, ProgramEntry) {
       EXPECT_EQ(e.标.名(e.待补[0].标), 顶);
     }
     std::vector<std::string> 相对;
-    for (const 相对项& x : e.相对回填) 相对.push_back(e.标.名(x.标));
+    for (const 相对项& x : e.相对回填) 相对.emplace_back(e.标.名(x.标));
     EXPECT_EQ(相对, r.相对);
     // Every call and code address reached the trimming hook.
     std::set<std::string> 引用(e.引用.begin(), e.引用.end());

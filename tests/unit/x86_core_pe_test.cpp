@@ -50,7 +50,7 @@ int64_t 位(const x86编码器& e, std::string_view 名) {
 int64_t 局部位(const x86编码器& e, std::string_view 基名) {
   int64_t 找到 = -1;
   for (标签 L : e.标.落序()) {
-    const std::string& n = e.标.名(L);
+    const std::string_view n = e.标.名(L);
     if (n.size() > 基名.size() && n.compare(0, 基名.size(), 基名) == 0 && n[基名.size()] == '#') {
       EXPECT_EQ(找到, -1) << "several labels " << 基名;
       找到 = e.标.位置(L);
@@ -257,7 +257,7 @@ TEST(X86CorePE, SharedLibraryHooks) {
 TEST(X86CorePE, RuntimeFunctionsReachTheTrimmingHook) {
   struct 记录编码器 : x86编码器 {
     using x86编码器::x86编码器;
-    void 裁剪记引用(标签 L) override { 引用.insert(标.名(L)); }
+    void 裁剪记引用(标签 L) override { 引用.emplace(标.名(L)); }
     std::set<std::string> 引用;
   };
   for (bool 共享 : {false, true})
@@ -828,7 +828,7 @@ TEST(X86WinPrimitives, StandardHandleAndWideString) {
     for (const 待补项& f : w.后端.待补) 槽.push_back(f.槽);
     EXPECT_EQ(槽, (std::vector<int64_t>(2, 宽 ? 15 : 16)));
     std::vector<std::string> 目标;
-    for (const 相对项& r : w.后端.相对回填) 目标.push_back(w.后端.标.名(r.标));
+    for (const 相对项& r : w.后端.相对回填) 目标.emplace_back(w.后端.标.名(r.标));
     ASSERT_EQ(目标.size(), 3u);
     EXPECT_EQ(目标[1], "rt分配");
     EXPECT_EQ(码.size() / 3 + 1, 宽 ? 190u : 212u);

@@ -23,7 +23,7 @@ namespace {
 class 记录编码器 : public x86编码器 {
  public:
   using x86编码器::x86编码器;
-  void 裁剪记引用(标签 L) override { 引用.push_back(标.名(L)); }
+  void 裁剪记引用(标签 L) override { 引用.emplace_back(标.名(L)); }
   std::vector<std::string> 引用;
 };
 

@@ -35,7 +35,7 @@ struct 夹具 {
   std::vector<std::string> 目标() const {
     std::vector<std::string> r;
     for (const auto& x : 后端.相对回填)
-      if (x.位 >= static_cast<int64_t>(起)) r.push_back(后端.标.名(x.标));
+      if (x.位 >= static_cast<int64_t>(起)) r.emplace_back(后端.标.名(x.标));
     return r;
   }
   const 节点* 首句() const { return 后端.程序->语句.at(0); }

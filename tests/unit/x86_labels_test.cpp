@@ -13,7 +13,7 @@ namespace {
 struct 记录编码器 : x86编码器 {
   using x86编码器::x86编码器;
   std::vector<std::pair<std::string, int64_t>> 引用;
-  void 裁剪记引用(标签 L) override { 引用.push_back({标.名(L), 码.缓长()}); }
+  void 裁剪记引用(标签 L) override { 引用.emplace_back(std::string(标.名(L)), 码.缓长()); }
 };
 
 std::string 码十六(const x86编码器& e, int64_t 起 = 0) {

@@ -322,7 +322,7 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 报生成细分() {}
 
   // ---- trimming: the encoder's hook for every label the code refers to
-  void 裁剪记引用(标签 L) override { 裁剪::记引用(*this, 标.名(L)); }
+  void 裁剪记引用(标签 L) override { 裁剪::记引用(*this, L); }
   // ---- emitter: the steps after the generation queue (gen/trimming.tpp)
   void 发协程运行时() { 生成协程运行时(); }
   void 生成执行入口标(std::string_view 入口标签) { 生成执行入口(入口标签); }

@@ -27,10 +27,7 @@ void a64编码器::设当前模块(std::string_view 模块名) { 运行时模块
 
 标签 a64编码器::新标号(std::string_view 名) {
   ++标号;
-  std::string s;
-  s.reserve(标前缀.size() + 名.size() + 8);
-  s.append(标前缀).append(名).append("#").append(std::to_string(标号));
-  return 标.新(s);
+  return 标.新(标前缀, 名, 标号);
 }
 
 void a64编码器::落标(标签 L) {

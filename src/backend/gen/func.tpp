@@ -47,6 +47,8 @@ void 生成器<后端>::生成函数(函数记录* f) {
   // module once, before the first body, then each body.
   if (!声明已折叠) {
     声明已折叠 = true;
+    // about one walked node per 40 bytes of the program's node pool
+    折叠已见.已入.reserve(池().已用字节() / 40 + 8192);
     for (载入模块* m : 模块序) 整推::折叠模块声明(*m, 折叠已见, 池());
     if (载入模块** rt = 模块表.找("#原生运行时")) 整推::折叠模块声明(**rt, 折叠已见, 池());
   }

@@ -53,6 +53,8 @@ void 生成器<后端>::生成其余(载入模块* 主, double t) {
   // constant folding of module declarations runs here once it exists
   t = B.阶段记("声明字面量折叠", t);
   B.预分配全局();
+  // the program's code is about twice its node pool: room for it up front
+  B.预留(65536 + 2 * static_cast<int64_t>(池().已用字节()));
   裁剪准备();
   导出表 = 导出::收集导出(模块序, B.共享库);
   t = B.阶段记("全局与裁剪准备", t);

@@ -36,6 +36,7 @@ void 生成状态::报错(int64_t 行, std::string_view 消息) {
 void 生成状态::释放表() {
   任务队列.clear();
   已排任务.clear();
+  已记标.clear();
   挂载索引.clear();
   挂载表.clear();
   引用方法.clear();

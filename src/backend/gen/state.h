@@ -109,6 +109,7 @@ struct 生成状态 {
   int64_t 匿名号 = 0;
   std::vector<函数记录*> 任务队列;
   std::unordered_map<std::string, bool> 已排任务;
+  std::vector<bool> 已记标;  // labels whose reference is settled (裁剪::记引用)
   std::unordered_map<std::string, std::vector<函数记录*>> 挂载索引;
   std::unordered_map<std::string, std::vector<函数记录*>> 挂载表;
   std::unordered_map<std::string, bool> 引用方法;

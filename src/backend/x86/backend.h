@@ -334,7 +334,7 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 发库内置(std::string_view 名);
 
   // ---- trimming: the encoder's hook for every label the code refers to
-  void 裁剪记引用(标签 L) override { 裁剪::记引用(*this, 标.名(L)); }
+  void 裁剪记引用(标签 L) override { 裁剪::记引用(*this, L); }
   // ---- emitter: the steps after the generation queue (gen/trimming.tpp)
   void 发协程运行时();
   void 生成执行入口标(std::string_view 入口标签);

@@ -58,10 +58,7 @@ void x86编码器::设当前模块(std::string_view 模块名) { 运行时模块
 
 标签 x86编码器::新标号(std::string_view 提示) {
   ++标号;
-  std::string 名;
-  名.reserve(标前缀.size() + 提示.size() + 8);
-  名.append(标前缀).append(提示).append("#").append(std::to_string(标号));
-  return 标.新(名);
+  return 标.新(标前缀, 提示, 标号);
 }
 
 void x86编码器::落标(标签 L) {

@@ -104,6 +104,12 @@ class x86编码器 {
   int64_t 缓存数 = 0;
   std::vector<int64_t> PE重定位;  // filled by 回填 for a PE image
 
+  // Room for about 码字节 bytes of code and their jumps.
+  void 预留(int64_t 码字节) {
+    码.保留(码字节);
+    相对回填.reserve(static_cast<size_t>(码字节 / 15));
+  }
+
   // Function generation names the module of the function it generates;
   // functions of the runtime module keep no line trace.
   void 设当前模块(std::string_view 模块名);
