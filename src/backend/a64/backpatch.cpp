@@ -2,6 +2,7 @@
 #include "backend/a64/encoder.h"
 #include "backend/a64/messages.h"
 #include "backend/abi.h"
+#include "backend/chunked.h"
 #include "backend/gen/backpatch.tpp"
 #include "support/compile_error.h"
 
@@ -33,7 +34,9 @@ int64_t a64编码器::解标(标签 L) const { return 生成::解标签(标, L);
 
 void a64编码器::回填(const a64::回填地址& 地址) {
   using a64::补类;
-  for (const a64::待补项& f : 待补) {
+  // Every fixup fills fields of its own, so a long list is filled in pieces at once.
+  分段::逐项(待补.size(), 分段::并行门槛, [&](size_t i) {
+    const a64::待补项& f = 待补[i];
     switch (f.类) {
       case 补类::b26:
       case 补类::b19: {
@@ -78,5 +81,5 @@ void a64编码器::回填(const a64::回填地址& 地址) {
       }
       case 补类::帧64: 填四字(码, f.位, f.值); break;
     }
-  }
+  });
 }

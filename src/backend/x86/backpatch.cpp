@@ -1,5 +1,6 @@
 // Image addresses of the x86-64 outputs and the final back-patching pass.
 #include "backend/abi.h"
+#include "backend/chunked.h"
 #include "backend/gen/backpatch.tpp"
 #include "backend/x86/encoder.h"
 #include "backend/x86/messages.h"
@@ -48,12 +49,14 @@ const std::vector<int64_t>& x86编码器::回填(const 回填地址& 地址) {
   PE重定位.clear();
   const 输出种类 种 = 种类();
 
-  // Jumps and calls: both ends lie in the code, so no base enters.
-  for (const 相对项& r : 相对回填) {
+  // Jumps and calls: both ends lie in the code, so no base enters.  Each
+  // fills a field of its own, so a long list is filled in pieces at once.
+  分段::逐项(相对回填.size(), 分段::并行门槛, [this](size_t i) {
+    const 相对项& r = 相对回填[i];
     int64_t d = 解标(r.标) - (r.位 + 4);
     if (d < INT32_MIN || d > INT32_MAX) throw 编译错误(x86消息::相对距离超范围(标.名(r.标)));
     码.补32(r.位, d);
-  }
+  });
 
   for (const 待补项& f : 待补) {
     const bool 绝对 = f.类 != 补类::datarel32 && f.类 != 补类::globalrel32 && f.类 != 补类::coderel32;
