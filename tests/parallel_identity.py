@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Images do not depend on how the compile is parallelised.
 
-A few corpus programs and a generated program of about 3,000 lines (large
-enough for the runtime record to be made beside the main file's parse) are
-compiled for every target on one job (everything on the compile thread) and
-on eight (the field check beside generation), with the runtime text parsed
-whole and in shards (TKC_PAR_RT=1); every image must equal the first byte
-for byte.  The parse cache is off so that every compile parses.
+A few corpus programs and two generated programs of about 3,000 lines each
+(large enough for the runtime record to be made beside the main file's
+parse, and for back-patching in pieces; the second mixes classes, lambdas
+and closures, string literals, exceptions and coroutines with channels) are
+compiled for every target on one job (everything on the compile thread),
+with TKC_PAR_SERIAL=1, with the default job count and on eight (the field
+check beside generation), with the runtime text parsed whole and in shards
+(TKC_PAR_RT=1); every image must equal the first byte for byte.  The parse
+cache is off so that every compile parses.
 """
 import argparse
 import os
@@ -19,6 +22,8 @@ PROGRAMS = ["打印/各类值.tk", "类/类.tk", "闭包/函数值.tk", "协程/
 MODES = [
     ("whole, 1 job", {"TKC_COMPILE_JOBS": "1"}),
     ("whole, 8 jobs", {"TKC_COMPILE_JOBS": "8"}),
+    ("whole, one thread", {"TKC_PAR_SERIAL": "1"}),
+    ("whole, default jobs", {}),
     ("shards, 1 job", {"TKC_PAR_RT": "1", "TKC_COMPILE_JOBS": "1"}),
     ("shards, 8 jobs", {"TKC_PAR_RT": "1", "TKC_COMPILE_JOBS": "8"}),
 ]
@@ -48,6 +53,45 @@ def generated_program(lines):
     return "\n".join(out) + "\n"
 
 
+def mixed_program(lines):
+    """Classes, lambdas and closures, strings, exceptions and coroutines."""
+    out = []
+    i = 0
+    while len(out) < lines:
+        out += [
+            f"类 形{i}:",
+            f"    属性 名 = \"形{i}\"",
+            f"    属性 值 = {i}",
+            "    函数 描述(x):",
+            "        返回 本.名 + \":\" + 转字符串(本.值 + x)",
+            "",
+            f"函数 送{i}(c, v):",
+            "    发送(c, v * 2)",
+            "",
+            f"函数 算{i}(a):",
+            "    变量 总 = 0",
+            "    变量 g = (x) => x + a",
+            "    变量 h = (y) => g(y) * 2 + 长度(\"闭包\")",
+            "    尝试:",
+            "        如果 a % 2 == 0:",
+            f"            抛出(\"偶{i}\")",
+            "        总 = 总 + h(1)",
+            "    捕捉 e:",
+            "        总 = 总 + 长度(e)",
+            "    变量 c = 通道(1)",
+            f"    启动 送{i}(c, a)",
+            "    总 = 总 + 接收(c)",
+            f"    变量 s = 形{i}()",
+            "    返回 总 + 长度(s.描述(a))",
+            "",
+        ]
+        i += 1
+    out.append("变量 总 = 0")
+    out += [f"总 = 总 + 算{j}({j % 5 + 1})" for j in range(i)]
+    out.append("打印(总)")
+    return "\n".join(out) + "\n"
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--tovik", required=True)
@@ -59,8 +103,11 @@ def main():
         big = os.path.join(work, "大程序.tk")
         with open(big, "w", encoding="utf-8") as f:
             f.write(generated_program(3000))
+        mixed = os.path.join(work, "混合.tk")
+        with open(mixed, "w", encoding="utf-8") as f:
+            f.write(mixed_program(3000))
         sources = [os.path.join(args.programs, p) for p in PROGRAMS]
-        sources.append(big)
+        sources += [big, mixed]
         for src in sources:
             for target in TARGETS:
                 first = None

@@ -168,9 +168,14 @@ fi
 if selected single; then
   note "[single] timing"
   gen_programs 2000 "$W/g20k.tk" "$W/g20k.c"
-  medians 1 "env TKC_PAR_SERIAL=1 $TOVIK $W/g20k.tk -o $W/g20k_1" "$TOVIK $W/g20k.tk -o $W/g20k_n" >"$W/m"; mapfile -t m <"$W/m"
+  cmds=("env TKC_PAR_SERIAL=1 $TOVIK $W/g20k.tk -o $W/g20k_1" "$TOVIK $W/g20k.tk -o $W/g20k_n")
+  has gcc && cmds+=("gcc -O0 $W/g20k.c -o $W/g20k_c")
+  medians 1 "${cmds[@]}" >"$W/m"; mapfile -t m <"$W/m"
+  cmp -s "$W/g20k_1" "$W/g20k_n" || { echo "compare.sh: the one-thread and default compiles differ" >&2; exit 1; }
+  gcc_s="—"
+  has gcc && gcc_s=$(secs "${m[2]}")
   echo "compile time of a generated $(wc -l <"$W/g20k.tk")-line program"
-  row "" "one s" "many s" "one/many"
-  row "20k" "$(secs "${m[0]}")" "$(secs "${m[1]}")" "$(ratio "${m[0]}" "${m[1]}")"
-  echo "(one: TKC_PAR_SERIAL=1, the compiler on one thread; many: unset)"
+  row "" "one s" "many s" "one/many" "gcc -O0 s"
+  row "20k" "$(secs "${m[0]}")" "$(secs "${m[1]}")" "$(ratio "${m[0]}" "${m[1]}")" "$gcc_s"
+  echo "(one: TKC_PAR_SERIAL=1, the compiler on one thread; many: unset, the default job count)"
 fi

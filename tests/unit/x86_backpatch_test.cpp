@@ -2,9 +2,12 @@
 // image layouts, and the references an output cannot carry.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
+#include "backend/chunked.h"
 #include "backend/x86/condition_codes.h"
+#include "backend/x86/messages.h"
 #include "backend/x86/encoder.h"
 #include "support/compile_error.h"
 #include "x86_test_util.h"
@@ -69,6 +72,36 @@ TEST(X86Backpatch, UndefinedLabels) {
   s.e.待补 = {{补类::coderel32, 8, 0, s.e.标.取("rt分配")}};
   EXPECT_EQ(错误文本([&] { s.e.回填(x86编码器::共享库回填地址(0x1000, 0x8000)); }),
             "原生后端:未定义的标签「rt分配」");
+}
+
+// A jump list long enough to be filled in pieces on several threads gives
+// the bytes of the one-thread fill, and of two failing jumps in different
+// pieces the one earlier in the list reports, on any job count.
+TEST(X86Backpatch, LongListsInPieces) {
+  const char* 旧 = std::getenv("TKC_COMPILE_JOBS");
+  const std::string 旧值 = 旧 ? 旧 : "";
+  const int64_t n = 3 * static_cast<int64_t>(分段::并行门槛);
+  auto 填 = [&](const char* 数, bool 坏) {
+    ::setenv("TKC_COMPILE_JOBS", 数, 1);
+    夹具 t(LINUX, 8 * n, 0);
+    std::vector<标签> 标们;
+    for (int64_t k = 0; k < 64; ++k) 标们.push_back(t.落(("目标#" + std::to_string(k + 1)).c_str(), 8 * ((k * 7919) % n)));
+    标签 远1 = t.落("远一", int64_t(1) << 33), 远2 = t.落("远二", int64_t(1) << 34);
+    for (int64_t i = 0; i < n; ++i) t.e.相对回填.push_back({8 * i + 1, 标们[static_cast<size_t>(i % 64)]});
+    if (坏) {
+      t.e.相对回填[static_cast<size_t>(n * 3 / 4)].标 = 远1;
+      t.e.相对回填[static_cast<size_t>(n / 3)].标 = 远2;
+    }
+    std::string 错 = 错误文本([&] { t.e.回填(); });
+    return std::make_pair(错, 坏 ? std::vector<uint8_t>() : t.e.码.字节());
+  };
+  const auto 一 = 填("1", false), 多 = 填("4", false);
+  EXPECT_EQ(一.first, "(no error)");
+  EXPECT_EQ(多.first, "(no error)");
+  EXPECT_TRUE(一.second == 多.second);
+  for (const char* 数 : {"1", "3", "8"}) EXPECT_EQ(填(数, true).first, x86消息::相对距离超范围("远二")) << 数;
+  if (旧) ::setenv("TKC_COMPILE_JOBS", 旧值.c_str(), 1);
+  else ::unsetenv("TKC_COMPILE_JOBS");
 }
 
 TEST(X86Backpatch, PEAddressesAndRelocations) {
