@@ -29,67 +29,63 @@ MODES = [
 ]
 
 
-def generated_program(lines):
+def program(lines, block, call):
+    """Blocks of functions until the text has the lines, then a top level
+    that adds up one call into every block."""
     out = []
     i = 0
     while len(out) < lines:
-        out += [
-            f"函数 f{i}(a, b):",
-            "    变量 s = 0",
-            "    变量 t = \"项\" + 转字符串(a)",
-            "    变量 d = {\"名\": t, \"值\": a}",
-            "    当 s < b:",
-            "        s = s + a",
-            "        如果 s % 3 == 0:",
-            "            d[\"值\"] = d[\"值\"] + 1",
-            "    变量 g = (x) => x + a",
-            "    返回 g(s) + 长度(t) + d[\"值\"]",
-            "",
-        ]
+        out += block(i) + [""]
         i += 1
     out.append("变量 总 = 0")
-    out += [f"总 = 总 + f{j}({j % 7 + 1}, 10)" for j in range(i)]
+    out += [f"总 = 总 + {call(j)}" for j in range(i)]
     out.append("打印(总)")
     return "\n".join(out) + "\n"
+
+
+def generated_program(lines):
+    return program(lines, lambda i: [
+        f"函数 f{i}(a, b):",
+        "    变量 s = 0",
+        "    变量 t = \"项\" + 转字符串(a)",
+        "    变量 d = {\"名\": t, \"值\": a}",
+        "    当 s < b:",
+        "        s = s + a",
+        "        如果 s % 3 == 0:",
+        "            d[\"值\"] = d[\"值\"] + 1",
+        "    变量 g = (x) => x + a",
+        "    返回 g(s) + 长度(t) + d[\"值\"]",
+    ], lambda j: f"f{j}({j % 7 + 1}, 10)")
 
 
 def mixed_program(lines):
     """Classes, lambdas and closures, strings, exceptions and coroutines."""
-    out = []
-    i = 0
-    while len(out) < lines:
-        out += [
-            f"类 形{i}:",
-            f"    属性 名 = \"形{i}\"",
-            f"    属性 值 = {i}",
-            "    函数 描述(x):",
-            "        返回 本.名 + \":\" + 转字符串(本.值 + x)",
-            "",
-            f"函数 送{i}(c, v):",
-            "    发送(c, v * 2)",
-            "",
-            f"函数 算{i}(a):",
-            "    变量 总 = 0",
-            "    变量 g = (x) => x + a",
-            "    变量 h = (y) => g(y) * 2 + 长度(\"闭包\")",
-            "    尝试:",
-            "        如果 a % 2 == 0:",
-            f"            抛出(\"偶{i}\")",
-            "        总 = 总 + h(1)",
-            "    捕捉 e:",
-            "        总 = 总 + 长度(e)",
-            "    变量 c = 通道(1)",
-            f"    启动 送{i}(c, a)",
-            "    总 = 总 + 接收(c)",
-            f"    变量 s = 形{i}()",
-            "    返回 总 + 长度(s.描述(a))",
-            "",
-        ]
-        i += 1
-    out.append("变量 总 = 0")
-    out += [f"总 = 总 + 算{j}({j % 5 + 1})" for j in range(i)]
-    out.append("打印(总)")
-    return "\n".join(out) + "\n"
+    return program(lines, lambda i: [
+        f"类 形{i}:",
+        f"    属性 名 = \"形{i}\"",
+        f"    属性 值 = {i}",
+        "    函数 描述(x):",
+        "        返回 本.名 + \":\" + 转字符串(本.值 + x)",
+        "",
+        f"函数 送{i}(c, v):",
+        "    发送(c, v * 2)",
+        "",
+        f"函数 算{i}(a):",
+        "    变量 总 = 0",
+        "    变量 g = (x) => x + a",
+        "    变量 h = (y) => g(y) * 2 + 长度(\"闭包\")",
+        "    尝试:",
+        "        如果 a % 2 == 0:",
+        f"            抛出(\"偶{i}\")",
+        "        总 = 总 + h(1)",
+        "    捕捉 e:",
+        "        总 = 总 + 长度(e)",
+        "    变量 c = 通道(1)",
+        f"    启动 送{i}(c, a)",
+        "    总 = 总 + 接收(c)",
+        f"    变量 s = 形{i}()",
+        "    返回 总 + 长度(s.描述(a))",
+    ], lambda j: f"算{j}({j % 5 + 1})")
 
 
 def main():
@@ -113,7 +109,7 @@ def main():
                 first = None
                 for name, extra in MODES:
                     env = dict(os.environ, TKC_CACHE_DIR="0", **extra)
-                    for k in ("TKC_PAR_SERIAL", "TKC_PROFILE", "TKC_PAR_RT"):
+                    for k in ("TKC_PAR_SERIAL", "TKC_PROFILE", "TKC_PAR_RT", "TKC_COMPILE_JOBS"):
                         if k not in extra:
                             env.pop(k, None)
                     out = os.path.join(work, "out")

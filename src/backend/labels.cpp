@@ -66,11 +66,18 @@ char* 标签表::留字(size_t n) {
 }
 
 标签 标签表::取(std::string_view 名) {
+  近项& 近 = 近_[(reinterpret_cast<uintptr_t>(名.data()) >> 3 ^ 名.size()) & (近_.size() - 1)];
+  if (近.址 && 近.址 == 名.data() && 名_[static_cast<uint32_t>(近.L)] == 名) return 近.L;
   if (!未索引_.empty() && 带号(名)) 补索引();
   auto it = 索引_.find(名);
-  if (it != 索引_.end()) return it->second;
-  标签 L = 记名(名);
-  索引_.emplace(名_.back(), L);
+  标签 L;
+  if (it != 索引_.end()) {
+    L = it->second;
+  } else {
+    L = 记名(名);
+    索引_.emplace(名_.back(), L);
+  }
+  近 = {名.data(), L};
   return L;
 }
 

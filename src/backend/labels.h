@@ -2,6 +2,7 @@
 // offset once its place is reached; it may be referenced before that.
 // Function labels are "fn:" + module + ":" + function on every target.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -57,6 +58,13 @@ class 标签表 {
   char* 字游标_ = nullptr;
   size_t 字余_ = 0;
   std::vector<std::string_view> 名_;
+  // Recent 取 by where the asked name lies (mostly a literal of the
+  // caller); a hit counts only when the label's name equals the asked one.
+  struct 近项 {
+    const char* 址 = nullptr;
+    标签 L{};
+  };
+  std::array<近项, 64> 近_{};
   std::vector<int64_t> 位_;
   std::vector<标签> 落序_;
   mutable std::unordered_map<std::string_view, 标签, 哈希, std::equal_to<>> 索引_;
