@@ -334,6 +334,7 @@ inline constexpr int64_t 协程_异常标 = 392;
 inline constexpr int64_t 协程_异常载 = 400;
 inline constexpr int64_t 协程_保护线 = 408;
 inline constexpr int64_t 协程_捕获区 = 416;
+inline constexpr int64_t 协程_捕获已用 = 320;  // set once the capture area was used: clean-up zeroes it too
 inline constexpr int64_t 协程_优先级 = 1496;
 inline constexpr int64_t 主栈长 = 268435456;     // the main coroutine's heap stack
 inline constexpr int64_t 栈保护余量 = 262144;    // guard line above the stack base
