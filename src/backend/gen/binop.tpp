@@ -8,16 +8,11 @@
 #include "backend/abi.h"
 #include "backend/gen/generator.h"
 #include "middle/int_infer.h"
+#include "middle/builtin_names.h"
 #include "middle/int_rules.h"
 #include "middle/type_check.h"
 
 namespace 生成 {
-
-// A string that a + yields is a new record nobody else has seen yet, so the
-// next + of the same expression may extend it in place (strings area).
-inline bool 左为新串(const 节点* n) {
-  return n->种 == 节点种::BIN && n->as<二元节点>()->op == 词种::OP_PLUS;
-}
 
 // Constant integer operands fold; statically integer operands take the fast
 // integer form (with an immediate right operand when it is one); anything
@@ -84,13 +79,14 @@ void 生成器<后端>::生成二元(const 二元节点* 根) {
         auto* b = n->template as<二元节点>();
         生成副对(b->init);
         if (E.快) B.发整运算(b->op);
-        else 发二元值试(b->op, b->行, b->init, false, 左为新串(b->cond));
+        else 发二元值试(b->op, b->行, b->init, false, 加法新串(b));
         栈.pop_back();
         break;
       }
       case 1:
         B.压值();
         E.态 = 2;
+        if (加法新串(n->template as<二元节点>()) == 串新::右整文) 新整文调用 = n->template as<二元节点>()->init;
         栈.push_back({n->template as<二元节点>()->init});
         break;
       case 3:
@@ -102,12 +98,28 @@ void 生成器<后端>::生成二元(const 二元节点* 根) {
         B.弹值();
         auto* b = n->template as<二元节点>();
         if (E.快) B.发整运算(b->op);
-        else 发二元值试(b->op, b->行, nullptr, false, 左为新串(b->cond));
+        else 发二元值试(b->op, b->行, nullptr, false, 加法新串(b));
         栈.pop_back();
         break;
       }
     }
   }
+}
+
+// What a + knows of its string operands: the left one a + of its own, or
+// the right one a call of 转字符串, whose integer text 原生_整数转新串 notes
+// for 原生_串连接放右.
+template <class 后端>
+串新 生成器<后端>::加法新串(const 二元节点* b) {
+  if (b->op != 词种::OP_PLUS) return 串新::无;
+  if (左为新串(b->cond)) return 串新::左;
+  const 节点* r = b->init;
+  if (r->种 != 节点种::CALL) return 串新::无;
+  auto* c = r->template as<调用节点>();
+  if (c->原始构造 || c->接收 || c->模块 || c->类 || c->有命名参数 || c->参数.size() != 1) return 串新::无;
+  std::string_view 名 = c->名;
+  if (const std::string_view a = 内置名::调用别名(名); !a.empty()) 名 = a;
+  return 名 == "转字符串" && 后().是本端内置调用(名) ? 串新::右整文 : 串新::无;
 }
 
 // A constant or a variable read from a frame slot, a parameter or a global:
@@ -157,16 +169,16 @@ void 生成器<后端>::生成副对(const 节点* n) {
 // Inside a function body the paths after the first case are emitted after
 // the body (冷块), so the first case falls straight through.
 template <class 后端>
-void 生成器<后端>::发二元值试(词种 op, int64_t 行, const 节点* 右, bool 已试整, bool 左新) {
+void 生成器<后端>::发二元值试(词种 op, int64_t 行, const 节点* 右, bool 已试整, 串新 新) {
   后端& B = 后();
   const bool 右整 = 右 && 右->种 == 节点种::INT, 右浮 = 右 && 右->种 == 节点种::FLT;
   const bool 整形 = !已试整 && !右浮 && (整规则::整快运算(op) || op == 词种::OP_PERCENT || op == 词种::OP_SHL ||
                               op == 词种::OP_SHR);
   const bool 浮形 = !右整 && (op == 词种::OP_PLUS || op == 词种::OP_MINUS || op == 词种::OP_STAR ||
                               op == 词种::OP_SLASH || 整规则::整比较(op));
-  if (!整形 && !浮形) return 发二元值(op, 行, 左新);
+  if (!整形 && !浮形) return 发二元值(op, 行, 新);
   标签 结 = B.新标号("二元快结");
-  auto 浮与全 = [this, op, 行, 右浮, 浮形, 结, 左新] {
+  auto 浮与全 = [this, op, 行, 右浮, 浮形, 结, 新] {
     后端& B = 后();
     if (浮形) {
       标签 慢 = B.新标号("二元慢");
@@ -176,7 +188,7 @@ void 生成器<后端>::发二元值试(词种 op, int64_t 行, const 节点* �
       B.发跳(结);
       B.落标(慢);
     }
-    发二元值(op, 行, 左新);
+    发二元值(op, 行, 新);
   };
   const bool 移位 = op == 词种::OP_SHL || op == 词种::OP_SHR;
   if (整形 && 冷开 && !移位) {
@@ -228,10 +240,10 @@ void 生成器<后端>::延后(std::function<void()> 码) {
 
 // The left operand in the pair, the right one in the second pair.
 template <class 后端>
-void 生成器<后端>::发二元值(词种 op, int64_t 行, bool 左新) {
+void 生成器<后端>::发二元值(词种 op, int64_t 行, 串新 新) {
   后端& B = 后();
   if (op == 词种::OP_EQ || op == 词种::OP_NE) return 生成相等(op);
-  if (op == 词种::OP_PLUS) return 生成加法(左新);
+  if (op == 词种::OP_PLUS) return 生成加法(新);
   if (op == 词种::OP_SLASH) return B.生成浮点二元('/');
   标签 浮 = B.新标号("二元浮");
   标签 结 = B.新标号("二元结");
@@ -289,7 +301,7 @@ void 生成器<后端>::生成逻辑(const 二元节点* n, bool 与) {
 
 // Arrays concatenate, a string on either side concatenates as text, numbers add.
 template <class 后端>
-void 生成器<后端>::生成加法(bool 左新) {
+void 生成器<后端>::生成加法(串新 新) {
   后端& B = 后();
   标签 非数组 = B.新标号("加非数组");
   标签 结 = B.新标号("加结");
@@ -308,7 +320,7 @@ void 生成器<后端>::生成加法(bool 左新) {
   标签 串转 = B.新标号("加串转");
   B.标不等跳(3, 串转);
   B.副标不等跳(3, 串转);
-  B.发串串连接(左新 ? "原生_串续接" : "原生_串连接");
+  B.发串串连接(新 == 串新::左 ? "原生_串续接" : 新 == 串新::右整文 ? "原生_串连接放右" : "原生_串连接");
   B.发跳(结);
   B.落标(串转);
   B.发四字调用("原生_串加");
@@ -371,11 +383,12 @@ void 生成器<后端>::生成相等(词种 op) {
 
 #define TOVIK_GEN_BINOP(B)                                        \
   template void 生成::生成器<B>::生成二元(const 二元节点*);       \
-  template void 生成::生成器<B>::发二元值(词种, int64_t, bool);         \
+  template void 生成::生成器<B>::发二元值(词种, int64_t, 生成::串新);        \
   template void 生成::生成器<B>::生成逻辑(const 二元节点*, bool); \
-  template void 生成::生成器<B>::生成加法(bool);                      \
+  template void 生成::生成器<B>::生成加法(生成::串新);                     \
   template void 生成::生成器<B>::生成相等(词种);                  \
   template bool 生成::生成器<B>::简单操作数(const 节点*);        \
   template void 生成::生成器<B>::生成副对(const 节点*);          \
-  template void 生成::生成器<B>::发二元值试(词种, int64_t, const 节点*, bool, bool); \
+  template void 生成::生成器<B>::发二元值试(词种, int64_t, const 节点*, bool, 生成::串新); \
+  template 生成::串新 生成::生成器<B>::加法新串(const 二元节点*); \
   template void 生成::生成器<B>::延后(std::function<void()>);
