@@ -8,6 +8,8 @@
 #include "backend/abi.h"
 #include "backend/gen/generator.h"
 #include "middle/int_infer.h"
+#include "backend/trimming.h"
+#include "middle/arg_binding.h"
 #include "middle/builtin_names.h"
 #include "middle/int_rules.h"
 #include "middle/type_check.h"
@@ -79,14 +81,18 @@ void 生成器<后端>::生成二元(const 二元节点* 根) {
         auto* b = n->template as<二元节点>();
         生成副对(b->init);
         if (E.快) B.发整运算(b->op);
-        else 发二元值试(b->op, b->行, b->init, false, 加法新串(b));
+        else 发二元值试(b->op, b->行, b->init, false, 左为新串(b->cond));
         栈.pop_back();
         break;
       }
       case 1:
+        if (右为转字符串(n->template as<二元节点>())) {
+          生成加整文(n->template as<二元节点>());
+          栈.pop_back();
+          break;
+        }
         B.压值();
         E.态 = 2;
-        if (加法新串(n->template as<二元节点>()) == 串新::右整文) 新整文调用 = n->template as<二元节点>()->init;
         栈.push_back({n->template as<二元节点>()->init});
         break;
       case 3:
@@ -98,7 +104,7 @@ void 生成器<后端>::生成二元(const 二元节点* 根) {
         B.弹值();
         auto* b = n->template as<二元节点>();
         if (E.快) B.发整运算(b->op);
-        else 发二元值试(b->op, b->行, nullptr, false, 加法新串(b));
+        else 发二元值试(b->op, b->行, nullptr, false, 左为新串(b->cond));
         栈.pop_back();
         break;
       }
@@ -106,20 +112,52 @@ void 生成器<后端>::生成二元(const 二元节点* 根) {
   }
 }
 
-// What a + knows of its string operands: the left one a + of its own, or
-// the right one a call of 转字符串, whose integer text 原生_整数转新串 notes
-// for 原生_串连接放右.
+// s + 转字符串(x), not after another +: the builtin (under an alias too)
+// with one plain argument.
 template <class 后端>
-串新 生成器<后端>::加法新串(const 二元节点* b) {
-  if (b->op != 词种::OP_PLUS) return 串新::无;
-  if (左为新串(b->cond)) return 串新::左;
-  const 节点* r = b->init;
-  if (r->种 != 节点种::CALL) return 串新::无;
-  auto* c = r->template as<调用节点>();
-  if (c->原始构造 || c->接收 || c->模块 || c->类 || c->有命名参数 || c->参数.size() != 1) return 串新::无;
+bool 生成器<后端>::右为转字符串(const 二元节点* b) {
+  if (b->op != 词种::OP_PLUS || 左为新串(b->cond) || b->init->种 != 节点种::CALL) return false;
+  auto* c = b->init->template as<调用节点>();
+  if (c->原始构造 || c->接收 || c->模块 || c->类 || c->有命名参数 || c->参数.size() != 1) return false;
   std::string_view 名 = c->名;
   if (const std::string_view a = 内置名::调用别名(名); !a.empty()) 名 = a;
-  return 名 == "转字符串" && 后().是本端内置调用(名) ? 串新::右整文 : 串新::无;
+  return 名 == "转字符串" && 后().是本端内置调用(名);
+}
+
+// The left operand is in the pair.  x is evaluated once; a string on the
+// left and an integer x make the text in one record (原生_串接整数), with
+// no integer text of its own; any other pair takes 转字符串 and + as usual.
+template <class 后端>
+void 生成器<后端>::生成加整文(const 二元节点* b) {
+  后端& B = 后();
+  auto* c = b->init->template as<调用节点>();
+  const int64_t L = 分配槽(), X = 分配槽();
+  B.槽存值(L);
+  B.静态检查调用(c);
+  参数绑定::检查内置展开("转字符串", 参数绑定::实参自(c->参数), c->行);
+  {
+    裁剪::内置现场守卫<后端> 守卫(B, c->行, "转字符串");
+    B.生成值(c->参数[0]);
+  }
+  B.槽存值(X);
+  标签 通 = B.新标号("加整文通"), 结 = B.新标号("加整文结");
+  B.标不等跳(生成abi::标_整数, 通);
+  B.槽取值(L);
+  B.标不等跳(生成abi::标_串, 通);
+  B.留参区(32);
+  B.入参整数(0, L);
+  B.入参整数(16, X);
+  B.发调用(运行时标("原生_串接整数"));
+  B.还参区(32);
+  B.值置标(生成abi::标_串);
+  B.发跳(结);
+  B.落标(通);
+  B.槽取值(X);
+  转字符串尾(c->参数[0]);
+  B.值入副对();
+  B.槽取值(L);
+  发二元值试(b->op, b->行, nullptr);
+  B.落标(结);
 }
 
 // A constant or a variable read from a frame slot, a parameter or a global:
@@ -169,16 +207,16 @@ void 生成器<后端>::生成副对(const 节点* n) {
 // Inside a function body the paths after the first case are emitted after
 // the body (冷块), so the first case falls straight through.
 template <class 后端>
-void 生成器<后端>::发二元值试(词种 op, int64_t 行, const 节点* 右, bool 已试整, 串新 新) {
+void 生成器<后端>::发二元值试(词种 op, int64_t 行, const 节点* 右, bool 已试整, bool 左新) {
   后端& B = 后();
   const bool 右整 = 右 && 右->种 == 节点种::INT, 右浮 = 右 && 右->种 == 节点种::FLT;
   const bool 整形 = !已试整 && !右浮 && (整规则::整快运算(op) || op == 词种::OP_PERCENT || op == 词种::OP_SHL ||
                               op == 词种::OP_SHR);
   const bool 浮形 = !右整 && (op == 词种::OP_PLUS || op == 词种::OP_MINUS || op == 词种::OP_STAR ||
                               op == 词种::OP_SLASH || 整规则::整比较(op));
-  if (!整形 && !浮形) return 发二元值(op, 行, 新);
+  if (!整形 && !浮形) return 发二元值(op, 行, 左新);
   标签 结 = B.新标号("二元快结");
-  auto 浮与全 = [this, op, 行, 右浮, 浮形, 结, 新] {
+  auto 浮与全 = [this, op, 行, 右浮, 浮形, 结, 左新] {
     后端& B = 后();
     if (浮形) {
       标签 慢 = B.新标号("二元慢");
@@ -188,7 +226,7 @@ void 生成器<后端>::发二元值试(词种 op, int64_t 行, const 节点* �
       B.发跳(结);
       B.落标(慢);
     }
-    发二元值(op, 行, 新);
+    发二元值(op, 行, 左新);
   };
   const bool 移位 = op == 词种::OP_SHL || op == 词种::OP_SHR;
   if (整形 && 冷开 && !移位) {
@@ -240,10 +278,10 @@ void 生成器<后端>::延后(std::function<void()> 码) {
 
 // The left operand in the pair, the right one in the second pair.
 template <class 后端>
-void 生成器<后端>::发二元值(词种 op, int64_t 行, 串新 新) {
+void 生成器<后端>::发二元值(词种 op, int64_t 行, bool 左新) {
   后端& B = 后();
   if (op == 词种::OP_EQ || op == 词种::OP_NE) return 生成相等(op);
-  if (op == 词种::OP_PLUS) return 生成加法(新);
+  if (op == 词种::OP_PLUS) return 生成加法(左新);
   if (op == 词种::OP_SLASH) return B.生成浮点二元('/');
   标签 浮 = B.新标号("二元浮");
   标签 结 = B.新标号("二元结");
@@ -301,7 +339,7 @@ void 生成器<后端>::生成逻辑(const 二元节点* n, bool 与) {
 
 // Arrays concatenate, a string on either side concatenates as text, numbers add.
 template <class 后端>
-void 生成器<后端>::生成加法(串新 新) {
+void 生成器<后端>::生成加法(bool 左新) {
   后端& B = 后();
   标签 非数组 = B.新标号("加非数组");
   标签 结 = B.新标号("加结");
@@ -320,7 +358,7 @@ void 生成器<后端>::生成加法(串新 新) {
   标签 串转 = B.新标号("加串转");
   B.标不等跳(3, 串转);
   B.副标不等跳(3, 串转);
-  B.发串串连接(新 == 串新::左 ? "原生_串续接" : 新 == 串新::右整文 ? "原生_串连接放右" : "原生_串连接");
+  B.发串串连接(左新 ? "原生_串续接" : "原生_串连接");
   B.发跳(结);
   B.落标(串转);
   B.发四字调用("原生_串加");
@@ -383,12 +421,13 @@ void 生成器<后端>::生成相等(词种 op) {
 
 #define TOVIK_GEN_BINOP(B)                                        \
   template void 生成::生成器<B>::生成二元(const 二元节点*);       \
-  template void 生成::生成器<B>::发二元值(词种, int64_t, 生成::串新);        \
+  template void 生成::生成器<B>::发二元值(词种, int64_t, bool);         \
   template void 生成::生成器<B>::生成逻辑(const 二元节点*, bool); \
-  template void 生成::生成器<B>::生成加法(生成::串新);                     \
+  template void 生成::生成器<B>::生成加法(bool);                      \
   template void 生成::生成器<B>::生成相等(词种);                  \
   template bool 生成::生成器<B>::简单操作数(const 节点*);        \
+  template bool 生成::生成器<B>::右为转字符串(const 二元节点*);  \
+  template void 生成::生成器<B>::生成加整文(const 二元节点*);        \
   template void 生成::生成器<B>::生成副对(const 节点*);          \
-  template void 生成::生成器<B>::发二元值试(词种, int64_t, const 节点*, bool, 生成::串新); \
-  template 生成::串新 生成::生成器<B>::加法新串(const 二元节点*); \
+  template void 生成::生成器<B>::发二元值试(词种, int64_t, const 节点*, bool, bool); \
   template void 生成::生成器<B>::延后(std::function<void()>);

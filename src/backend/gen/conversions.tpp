@@ -36,22 +36,24 @@ template <class 后端>
 void 生成器<后端>::生成转字符串(const 调用节点* n) {
   if (n->参数.size() != 1) 报错(n->行, 生成消息::需要个参数("转字符串", 1));
   const 节点* a = n->参数[0];
-  const bool 新 = n == 新整文调用;
-  新整文调用 = nullptr;
   后().生成值(a);
-  if (静整(a)) return 发整数转字符串(新);
-  if (a->种 == 节点种::STR) return;
-  发转字符串(新);
+  转字符串尾(a);
 }
 
-// The integer payload becomes its decimal text; 原生_整数转新串 also notes
-// the new record for the + it is the right operand of.
 template <class 后端>
-void 生成器<后端>::发整数转字符串(bool 新) {
+void 生成器<后端>::转字符串尾(const 节点* a) {
+  if (静整(a)) return 发整数转字符串();
+  if (a->种 == 节点种::STR) return;
+  发转字符串();
+}
+
+// The integer payload becomes its decimal text.
+template <class 后端>
+void 生成器<后端>::发整数转字符串() {
   后端& B = 后();
   B.留参区(16);
   B.入参整载(0);
-  B.发调用(运行时标(新 ? "原生_整数转新串" : "原生_整数转串"));
+  B.发调用(运行时标("原生_整数转串"));
   B.还参区(16);
   B.值置标(生成abi::标_串);
 }
@@ -60,7 +62,7 @@ void 生成器<后端>::发整数转字符串(bool 新) {
 // nil load constant texts, integers take the integer formatter, the other
 // kinds the runtime formatter at depth 0.
 template <class 后端>
-void 生成器<后端>::发转字符串(bool 新) {
+void 生成器<后端>::发转字符串() {
   后端& B = 后();
   标签 整 = B.新标号("转串整"), 假 = B.新标号("转串假"), 空 = B.新标号("转串空");
   标签 通用 = B.新标号("转串通用"), 结 = B.新标号("转串结");
@@ -80,7 +82,7 @@ void 生成器<后端>::发转字符串(bool 新) {
   B.落标(空);
   常文("nil");
   B.落标(整);
-  发整数转字符串(新);
+  发整数转字符串();
   B.发跳(结);
   B.落标(通用);
   B.留参区(32);
@@ -165,8 +167,9 @@ void 生成器<后端>::生成转整数(const 调用节点* n) {
   template void 生成::生成器<B>::生成模板(const 模板节点*);     \
   template void 生成::生成器<B>::生成模板片(const 节点*);       \
   template void 生成::生成器<B>::生成转字符串(const 调用节点*); \
-  template void 生成::生成器<B>::发整数转字符串(bool);          \
-  template void 生成::生成器<B>::发转字符串(bool);              \
+  template void 生成::生成器<B>::发整数转字符串();              \
+  template void 生成::生成器<B>::发转字符串();                  \
+  template void 生成::生成器<B>::转字符串尾(const 节点*);       \
   template void 生成::生成器<B>::生成字节数组(const 调用节点*); \
   template void 生成::生成器<B>::发串解析(std::string_view);    \
   template void 生成::生成器<B>::生成转浮点(const 调用节点*);   \

@@ -77,9 +77,6 @@ inline bool 左为新串(const 节点* n) {
   return n->种 == 节点种::BIN && n->as<二元节点>()->op == 词种::OP_PLUS;
 }
 
-// What a + knows of its string operands (生成器::加法新串).
-enum class 串新 : uint8_t { 无, 左, 右整文 };
-
 // A signed comparison of two words, for the emitter's compare-and-branch
 // operations.
 enum class 比较条件 : uint8_t { 等, 不等, 小于, 不小于, 大于, 不大于 };
@@ -214,11 +211,10 @@ class 生成器 : public 生成状态 {
   void 生成模板(const 模板节点* n);
   void 生成模板片(const 节点* 片);
   void 生成转字符串(const 调用节点* n);
-  // 新: the text is the right operand of a + that may hand its block back.
-  void 发整数转字符串(bool 新 = false);
-  void 发转字符串(bool 新 = false);
-  // The 转字符串 call that is the right operand of the + being generated.
-  const 节点* 新整文调用 = nullptr;
+  void 发整数转字符串();
+  void 发转字符串();
+  // The text of the value in the pair as 转字符串(a) gives it, a evaluated.
+  void 转字符串尾(const 节点* a);
   void 生成字节数组(const 调用节点* n);
   void 发串解析(std::string_view 例程);
   void 生成转浮点(const 调用节点* n);
@@ -282,18 +278,20 @@ class 生成器 : public 生成状态 {
   // 发串比() 发四字调用(名) 发串相等(等) 发深等(等) 生成浮点二元(运算)
   // 生成浮点比较(op) 不支持运算符文本(运算) and the trait 快运算左立即换.
   void 生成二元(const 二元节点* n);
-  void 发二元值(词种 op, int64_t 行, 串新 新 = 串新::无);
+  void 发二元值(词种 op, int64_t 行, bool 左新 = false);
   void 生成逻辑(const 二元节点* n, bool 与);
-  // strings area: 新 says the left operand is itself a +, so a string result is a
-  // fresh record, or the right one a new integer text; emitter 发串串连接(名)
-  void 生成加法(串新 新 = 串新::无);
-  串新 加法新串(const 二元节点* b);
+  // strings area: 左新 says the left operand is itself a +, so a string result is a
+  // fresh record; emitter 发串串连接(名)
+  void 生成加法(bool 左新 = false);
+  // strings area: s + 转字符串(x) with the left operand in the pair
+  bool 右为转字符串(const 二元节点* b);
+  void 生成加整文(const 二元节点* b);
   void 生成相等(词种 op);
   // ---- fast operand and integer paths (binop.tpp; integer inference and
   // folding area)
   bool 简单操作数(const 节点* n);
   void 生成副对(const 节点* n);
-  void 发二元值试(词种 op, int64_t 行, const 节点* 右, bool 已试整 = false, 串新 新 = 串新::无);
+  void 发二元值试(词种 op, int64_t 行, const 节点* 右, bool 已试整 = false, bool 左新 = false);
   void 延后(std::function<void()> 码);
 
   // ---- the expression dispatcher (expr.tpp)
