@@ -7,10 +7,10 @@
 
 #include "backend/abi.h"
 #include "backend/gen/generator.h"
-#include "middle/int_infer.h"
 #include "backend/trimming.h"
 #include "middle/arg_binding.h"
 #include "middle/builtin_names.h"
+#include "middle/int_infer.h"
 #include "middle/int_rules.h"
 #include "middle/type_check.h"
 
