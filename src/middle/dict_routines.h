@@ -11,6 +11,7 @@ inline constexpr std::string_view 设 = "原生_字典设";                // (d
 inline constexpr std::string_view 设H = "原生_字典设H";              // ... and the key's hash
 inline constexpr std::string_view 取值 = "原生_字典取值";            // (d, ktag, kpay) -> value-pair address or 0
 inline constexpr std::string_view 取值H = "原生_字典取值H";          // ... and the key's hash
+inline constexpr std::string_view 取值放键 = "原生_字典取值放键";    // as 取值, the key a new string of a +
 inline constexpr std::string_view 取常量缓存 = "原生_字典取常量缓存"; // (d, key record, hash, cache offset)
 inline constexpr std::string_view 缺键错 = "原生_字典缺键错";        // (key value), does not return
 inline constexpr std::string_view 键 = "原生_字典键";                // (d) -> array address

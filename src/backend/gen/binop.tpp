@@ -7,17 +7,14 @@
 
 #include "backend/abi.h"
 #include "backend/gen/generator.h"
+#include "backend/trimming.h"
+#include "middle/arg_binding.h"
+#include "middle/builtin_names.h"
 #include "middle/int_infer.h"
 #include "middle/int_rules.h"
 #include "middle/type_check.h"
 
 namespace 生成 {
-
-// A string that a + yields is a new record nobody else has seen yet, so the
-// next + of the same expression may extend it in place (strings area).
-inline bool 左为新串(const 节点* n) {
-  return n->种 == 节点种::BIN && n->as<二元节点>()->op == 词种::OP_PLUS;
-}
 
 // Constant integer operands fold; statically integer operands take the fast
 // integer form (with an immediate right operand when it is one); anything
@@ -89,6 +86,11 @@ void 生成器<后端>::生成二元(const 二元节点* 根) {
         break;
       }
       case 1:
+        if (右为转字符串(n->template as<二元节点>())) {
+          生成加整文(n->template as<二元节点>());
+          栈.pop_back();
+          break;
+        }
         B.压值();
         E.态 = 2;
         栈.push_back({n->template as<二元节点>()->init});
@@ -108,6 +110,54 @@ void 生成器<后端>::生成二元(const 二元节点* 根) {
       }
     }
   }
+}
+
+// s + 转字符串(x), not after another +: the builtin (under an alias too)
+// with one plain argument.
+template <class 后端>
+bool 生成器<后端>::右为转字符串(const 二元节点* b) {
+  if (b->op != 词种::OP_PLUS || 左为新串(b->cond) || b->init->种 != 节点种::CALL) return false;
+  auto* c = b->init->template as<调用节点>();
+  if (c->原始构造 || c->接收 || c->模块 || c->类 || c->有命名参数 || c->参数.size() != 1) return false;
+  std::string_view 名 = c->名;
+  if (const std::string_view a = 内置名::调用别名(名); !a.empty()) 名 = a;
+  return 名 == "转字符串" && 后().是本端内置调用(名);
+}
+
+// The left operand is in the pair.  x is evaluated once; a string on the
+// left and an integer x make the text in one record (原生_串接整数), with
+// no integer text of its own; any other pair takes 转字符串 and + as usual.
+template <class 后端>
+void 生成器<后端>::生成加整文(const 二元节点* b) {
+  后端& B = 后();
+  auto* c = b->init->template as<调用节点>();
+  const int64_t L = 分配槽(), X = 分配槽();
+  B.槽存值(L);
+  B.静态检查调用(c);
+  参数绑定::检查内置展开("转字符串", 参数绑定::实参自(c->参数), c->行);
+  {
+    裁剪::内置现场守卫<后端> 守卫(B, c->行, "转字符串");
+    B.生成值(c->参数[0]);
+  }
+  B.槽存值(X);
+  标签 通 = B.新标号("加整文通"), 结 = B.新标号("加整文结");
+  B.标不等跳(生成abi::标_整数, 通);
+  B.槽取值(L);
+  B.标不等跳(生成abi::标_串, 通);
+  B.留参区(32);
+  B.入参整数(0, L);
+  B.入参整数(16, X);
+  B.发调用(运行时标("原生_串接整数"));
+  B.还参区(32);
+  B.值置标(生成abi::标_串);
+  B.发跳(结);
+  B.落标(通);
+  B.槽取值(X);
+  转字符串尾(c->参数[0]);
+  B.值入副对();
+  B.槽取值(L);
+  发二元值试(b->op, b->行, nullptr);
+  B.落标(结);
 }
 
 // A constant or a variable read from a frame slot, a parameter or a global:
@@ -376,6 +426,8 @@ void 生成器<后端>::生成相等(词种 op) {
   template void 生成::生成器<B>::生成加法(bool);                      \
   template void 生成::生成器<B>::生成相等(词种);                  \
   template bool 生成::生成器<B>::简单操作数(const 节点*);        \
+  template bool 生成::生成器<B>::右为转字符串(const 二元节点*);  \
+  template void 生成::生成器<B>::生成加整文(const 二元节点*);        \
   template void 生成::生成器<B>::生成副对(const 节点*);          \
   template void 生成::生成器<B>::发二元值试(词种, int64_t, const 节点*, bool, bool); \
   template void 生成::生成器<B>::延后(std::function<void()>);

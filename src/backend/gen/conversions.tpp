@@ -37,6 +37,11 @@ void 生成器<后端>::生成转字符串(const 调用节点* n) {
   if (n->参数.size() != 1) 报错(n->行, 生成消息::需要个参数("转字符串", 1));
   const 节点* a = n->参数[0];
   后().生成值(a);
+  转字符串尾(a);
+}
+
+template <class 后端>
+void 生成器<后端>::转字符串尾(const 节点* a) {
   if (静整(a)) return 发整数转字符串();
   if (a->种 == 节点种::STR) return;
   发转字符串();
@@ -164,6 +169,7 @@ void 生成器<后端>::生成转整数(const 调用节点* n) {
   template void 生成::生成器<B>::生成转字符串(const 调用节点*); \
   template void 生成::生成器<B>::发整数转字符串();              \
   template void 生成::生成器<B>::发转字符串();                  \
+  template void 生成::生成器<B>::转字符串尾(const 节点*);       \
   template void 生成::生成器<B>::生成字节数组(const 调用节点*); \
   template void 生成::生成器<B>::发串解析(std::string_view);    \
   template void 生成::生成器<B>::生成转浮点(const 调用节点*);   \

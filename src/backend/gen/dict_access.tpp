@@ -12,14 +12,14 @@
 namespace 生成 {
 
 template <class 后端>
-void 生成器<后端>::调字典取值(int64_t 对象槽, int64_t 键槽, 常量键值 常量键) {
+void 生成器<后端>::调字典取值(int64_t 对象槽, int64_t 键槽, 常量键值 常量键, bool 新键) {
   后端& B = 后();
   if (!常量键) {
     B.留参区(48);
     B.入参整数(0, 对象槽);
     B.入参字(16, 键槽);
     B.入参字(32, 键槽 + 8);
-    B.发调用(运行时标(字典例程::取值));
+    B.发调用(运行时标(新键 ? 字典例程::取值放键 : 字典例程::取值));
     B.还参区(48);
     return;
   }
@@ -82,6 +82,6 @@ void 生成器<后端>::发缺键错(int64_t 键槽) {
 
 // The dictionary access family's members, instantiated once per target.
 #define TOVIK_GEN_DICT_ACCESS(B)                                                \
-  template void 生成::生成器<B>::调字典取值(int64_t, int64_t, 常量键值);        \
+  template void 生成::生成器<B>::调字典取值(int64_t, int64_t, 常量键值, bool);  \
   template void 生成::生成器<B>::调字典设(int64_t, int64_t, int64_t, 常量键值); \
   template void 生成::生成器<B>::发缺键错(int64_t);

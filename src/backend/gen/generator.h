@@ -70,6 +70,13 @@
 
 namespace 生成 {
 
+// A string that a + yields is a new record nobody else has seen yet: the
+// next + of the same expression may extend it in place (strings area), and
+// a dictionary read with it as key may hand its block back afterwards.
+inline bool 左为新串(const 节点* n) {
+  return n->种 == 节点种::BIN && n->as<二元节点>()->op == 词种::OP_PLUS;
+}
+
 // A signed comparison of two words, for the emitter's compare-and-branch
 // operations.
 enum class 比较条件 : uint8_t { 等, 不等, 小于, 不小于, 大于, 不大于 };
@@ -206,6 +213,8 @@ class 生成器 : public 生成状态 {
   void 生成转字符串(const 调用节点* n);
   void 发整数转字符串();
   void 发转字符串();
+  // The text of the value in the pair as 转字符串(a) gives it, a evaluated.
+  void 转字符串尾(const 节点* a);
   void 生成字节数组(const 调用节点* n);
   void 发串解析(std::string_view 例程);
   void 生成转浮点(const 调用节点* n);
@@ -229,7 +238,8 @@ class 生成器 : public 生成状态 {
   // Leaves in the payload register the address of the value pair held for
   // the key in slot 键槽 by the dictionary in slot 对象槽 or its prototype
   // chain, else 0.
-  void 调字典取值(int64_t 对象槽, int64_t 键槽, 常量键值 常量键);
+  // 新键: the key is a new string of a + that nothing else holds.
+  void 调字典取值(int64_t 对象槽, int64_t 键槽, 常量键值 常量键, bool 新键 = false);
   void 调字典设(int64_t 字典槽, int64_t 键槽, int64_t 值槽, 常量键值 常量键);
   // Raises "字典键不存在:" with the key held in the slot.
   void 发缺键错(int64_t 键槽);
@@ -273,6 +283,9 @@ class 生成器 : public 生成状态 {
   // strings area: 左新 says the left operand is itself a +, so a string result is a
   // fresh record; emitter 发串串连接(名)
   void 生成加法(bool 左新 = false);
+  // strings area: s + 转字符串(x) with the left operand in the pair
+  bool 右为转字符串(const 二元节点* b);
+  void 生成加整文(const 二元节点* b);
   void 生成相等(词种 op);
   // ---- fast operand and integer paths (binop.tpp; integer inference and
   // folding area)

@@ -468,6 +468,9 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 生成GC建索引(const 函数记录* f);
   void 生成登记快路(const 函数记录* f);
   void 生成取空闲快路(const 函数记录* f);
+  void 生成放回新块(const 函数记录* f);
+  void GC载表基(标签 无表);
+  void GC链入空闲(int 块, int 长, int 头, int 表, int 临时);
   void 生成GC清扫(const 函数记录* f);
   void GC扫描发片(std::initializer_list<int64_t> 字节组);
   void GC扫描寄存器(int 操作码, int 目的, int 源);

@@ -25,6 +25,7 @@ constexpr int 存[] = {rbx, rsi, rdi, r12, r13, r14, r15};
 bool 原生x86后端::生成手写快路(const 函数记录* f) {
   if (f->名 == "原生_登记") 生成登记快路(f);
   else if (f->名 == "原生_取空闲") 生成取空闲快路(f);
+  else if (f->名 == "原生_放回新块") 生成放回新块(f);
   else if (f->名 == "原生_GC清扫") 生成GC清扫(f);
   else return false;
   return true;
@@ -65,6 +66,26 @@ void 原生x86后端::GC扫描发片(std::initializer_list<int64_t> 字节组) {
 }
 
 // op r/m64, r64 in its register-direct form.
+// r8 the global area, r9 the collector's table; to 无表 when there is none.
+void 原生x86后端::GC载表基(标签 无表) {
+  指令_移全局基(r8, 0);
+  指令_取基偏(r9, r8, 生成abi::全局_表基);
+  GC扫描寄存器(0x85, r9, r9);
+  指令_条件跳(条件_等, 无表);
+}
+
+// Block 块 of 长 bytes becomes the first of the free list whose head word
+// is at 头; 表 is the table, 临时 a scratch register.
+void 原生x86后端::GC链入空闲(int 块, int 长, int 头, int 表, int 临时) {
+  指令_取基偏(临时, 头, 0);
+  指令_存基偏(块, 0, 临时);
+  指令_存基偏(块, 8, 长);
+  指令_存基偏(头, 0, 块);
+  指令_取基偏(临时, 表, 生成abi::表_空闲块数);
+  指令_加立即(临时, 1);
+  指令_存基偏(表, 生成abi::表_空闲块数, 临时);
+}
+
 void 原生x86后端::GC扫描寄存器(int 操作码, int 目的, int 源) {
   发字节(0x48 | (目的 >= 8 ? 0x01 : 0) | (源 >= 8 ? 0x04 : 0));
   发字节(操作码);
@@ -386,10 +407,7 @@ void 原生x86后端::生成登记快路(const 函数记录* f) {
   指令_取基偏(rax, rsp, 24);
   指令_比32(rax, 标_整数);
   指令_条件跳(条件_不等, 慢);
-  指令_移全局基(r8, 0);
-  指令_取基偏(r9, r8, 全局_表基);
-  GC扫描寄存器(0x85, r9, r9);
-  指令_条件跳(条件_等, 慢);
+  GC载表基(慢);
   指令_取基偏(rax, r9, 表_已满);
   GC扫描寄存器(0x85, rax, rax);
   指令_条件跳(条件_不等, 假);
@@ -468,10 +486,7 @@ void 原生x86后端::生成取空闲快路(const 函数记录* f) {
   指令_取基偏(rax, rsp, 8);
   指令_比32(rax, 标_整数);
   指令_条件跳(条件_不等, 慢);
-  指令_移全局基(r8, 0);
-  指令_取基偏(r9, r8, 全局_表基);
-  GC扫描寄存器(0x85, r9, r9);
-  指令_条件跳(条件_等, 零);
+  GC载表基(零);
   指令_取基偏(rcx, rsp, 16);
   GC扫描发片({0x48, 0x83, 0xF9, 0x10});  // cmp rcx, 16
   指令_条件跳(条件_小于, 零);
@@ -507,6 +522,90 @@ void 原生x86后端::生成取空闲快路(const 函数记录* f) {
   标签 慢体 = 标.取(函数标签(f->模块, "原生_取空闲慢"));
   裁剪记引用(慢体);
   指令_跳(慢体);
+}
+
+// 原生_放回新块(p): the runtime text's routine as one leaf.  With one worker,
+// outside a shared library and with the table in use, a block of at most
+// 4096 bytes at p that is the last or second-to-last entry loses its entry
+// (the last one moves into its place), its bytes leave the registered count
+// and it goes to the head of its size class; the result says whether it did.
+// Changes rax, rcx, rdx, rsi, rdi and r8 to r11 only.
+void 原生x86后端::生成放回新块(const 函数记录* f) {
+  using namespace 生成abi;
+  标签 否 = 新标号("放回否");
+  标签 找到 = 新标号("放回找到");
+  落标(函数标签(f->模块, f->名));
+  if (!共享库) {
+    指令_取基偏(rax, rsp, 8);
+    指令_比32(rax, 标_整数);
+    指令_条件跳(条件_不等, 否);
+    GC载表基(否);
+    指令_取基偏(rax, r8, 全局_工作者数);
+    指令_移(r10, 1);
+    GC扫描寄存器(0x39, rax, r10);  // cmp rax, r10
+    指令_条件跳(条件_大于, 否);
+    指令_取基偏(rcx, r8, 全局_表项数);
+    GC扫描寄存器(0x85, rcx, rcx);
+    指令_条件跳(条件_不大于, 否);
+    指令_移(r10, 条目上限);
+    GC扫描寄存器(0x39, rcx, r10);
+    指令_条件跳(条件_大于, 否);
+    指令_取基偏(rax, r9, 表_回收中);
+    指令_取基偏(rdx, r9, 表_已满);
+    GC扫描寄存器(0x09, rax, rdx);  // or rax, rdx
+    指令_条件跳(条件_不等, 否);
+    指令_取基偏(rdx, rsp, 16);  // p
+    // r10 the last entry, r11 the one that holds p
+    指令_寄存器(r10, rcx);
+    GC扫描发片({0x49, 0xC1, 0xE2, 0x04});  // shl r10, 4
+    GC扫描寄存器(0x01, r10, r9);
+    指令_加立即(r10, 表_条目 - 16);
+    指令_寄存器(r11, r10);
+    指令_取基偏(rax, r11, 0);
+    GC扫描寄存器(0x39, rax, rdx);
+    指令_条件跳(条件_等, 找到);
+    指令_移(rax, 2);
+    GC扫描寄存器(0x39, rcx, rax);
+    指令_条件跳(条件_小于, 否);
+    指令_加立即(r11, -16);
+    指令_取基偏(rax, r11, 0);
+    GC扫描寄存器(0x39, rax, rdx);
+    指令_条件跳(条件_不等, 否);
+    落标(找到);
+    指令_取基偏(rax, r11, 8);
+    GC扫描发片({0x48, 0x83, 0xE0, 0xF0});  // and rax, -16
+    指令_移(rsi, 16);
+    GC扫描寄存器(0x39, rax, rsi);
+    指令_条件跳(条件_小于, 否);
+    指令_移(rsi, 小块上限);
+    GC扫描寄存器(0x39, rax, rsi);
+    指令_条件跳(条件_大于, 否);
+    指令_取基偏(rdi, r10, 0);
+    指令_存基偏(r11, 0, rdi);
+    指令_取基偏(rdi, r10, 8);
+    指令_存基偏(r11, 8, rdi);
+    指令_移32(rdi, 0);
+    指令_存基偏(r10, 0, rdi);
+    指令_存基偏(r10, 8, rdi);
+    指令_加立即(rcx, -1);
+    指令_存基偏(r8, 全局_表项数, rcx);
+    指令_取基偏(rdi, r8, 全局_登记字节);
+    GC扫描寄存器(0x29, rdi, rax);  // sub rdi, rax
+    指令_存基偏(r8, 全局_登记字节, rdi);
+    指令_寄存器(rsi, rax);
+    GC扫描发片({0x48, 0xC1, 0xEE, 0x04});  // shr rsi, 4: the class plus one
+    GC扫描发片({0x48, 0xC1, 0xE6, 0x03});  // shl rsi, 3
+    GC扫描寄存器(0x01, rsi, r9);
+    指令_加立即(rsi, 表_空闲链 - 8);  // the head
+    GC链入空闲(rdx, rax, rsi, r9, rdi);
+    指令_移32(rax, 标_布尔);
+    指令_移32(rdx, 1);
+    发字节(0xC3);  // ret
+  }
+  落标(否);
+  指令_移32(rax, 标_布尔);
+  指令_移32(rdx, 0);
+  发字节(0xC3);
 }
 
 // 原生_GC清扫(项数): every unmarked block goes on its free list, every
@@ -563,13 +662,7 @@ void 原生x86后端::生成GC清扫(const 函数记录* f) {
   指令_寄存器(rax, rbx);
   指令_加立即(rax, 表_大块链);
   落标(链入);
-  指令_取基偏(rcx, rax, 0);
-  指令_存基偏(rsi, 0, rcx);
-  指令_存基偏(rsi, 8, rdi);
-  指令_存基偏(rax, 0, rsi);
-  指令_取基偏(rcx, rbx, 表_空闲块数);
-  指令_加立即(rcx, 1);
-  指令_存基偏(rbx, 表_空闲块数, rcx);
+  GC链入空闲(rsi, rdi, rax, rbx, rcx);
   指令_跳(下一);
 
   落标(留);
