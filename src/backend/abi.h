@@ -396,6 +396,7 @@ inline constexpr int64_t 工作者_不停 = 64;     // waiting for a lock or cre
 inline constexpr int64_t 工作者_持锁 = 72;
 inline constexpr int64_t 工作者_在hub = 80;
 inline constexpr int64_t 工作者_已计代 = 88;   // stop generation this worker was counted for
+inline constexpr int64_t 工作者_栈限 = 96;     // guard line the prologue compares; 0: no check
 inline constexpr int64_t 工作者_比较字 = 120;  // Windows WaitOnAddress compare value
 inline constexpr int64_t 工作者态_停 = 3;
 inline constexpr int64_t 工作者态_建协程 = 5;

@@ -19,8 +19,9 @@ namespace a64 {
   return 补;
 }
 
-// sp against the current coroutine's guard line; the overflow report itself
-// and the entries of fresh threads run where the check cannot.
+// sp against the worker's stack-limit word (the current coroutine's guard
+// line); the overflow report itself and the entries of fresh threads run
+// where the check cannot.
 void 原生a64后端::发栈检查(const 函数记录* f) {
   const std::string_view 名 = f->名;
   if (名 == "原生_栈溢出" || 名 == "原生_栈增长" || 名 == "原生_工作线程入口" || 名 == "原生_工作线程入口Win") return;
@@ -39,15 +40,9 @@ void 原生a64后端::发栈检查(const 函数记录* f) {
   }
   比较立即(9, 0);
   条件跳(EQ, 好);
-  出内存(10, 9, 80);
-  比较立即(10, 0);
-  条件跳(NE, 好);
-  出内存(9, 9, 8);
-  比较立即(9, 0);
-  条件跳(EQ, 好);
-  出内存(9, 9, 生成abi::协程_保护线);
-  比较立即(9, 0);
-  条件跳(EQ, 好);
+  // The worker's stack-limit word is 0 where nothing is checked (on the hub,
+  // no current coroutine), so one unsigned compare covers every case.
+  出内存(9, 9, 生成abi::工作者_栈限);
   比较栈(9);
   条件跳(HS, 好);
   调用(运行时标("原生_栈增长"));

@@ -33,8 +33,9 @@ void 原生x86后端::开函数记录(const 函数记录* f) {
   return 补;
 }
 
-// The coroutine's guard line against rsp, once worker threads run; the
-// runtime's stack and thread entries run without it.
+// rsp against the worker's stack-limit word (the current coroutine's guard
+// line), once the thread word is set; the runtime's stack and thread
+// entries run without it.
 void 原生x86后端::发栈检查(const 函数记录* f) {
   const std::string_view n = f->名;
   if (n == "原生_栈溢出" || n == "原生_栈增长" || n == "原生_线程取PE" || n == "原生_工作线程入口" ||
@@ -62,16 +63,11 @@ void 原生x86后端::发栈检查(const 函数记录* f) {
   }
   发3(0xD2854D);
   指令_条件跳(条件_等, 好);
-  指令_取基偏(r9, r10, 0x50);
-  发3(0xC9854D);  // test r9, r9
-  指令_条件跳(条件_不等, 好);
-  指令_取基偏(r10, r10, 8);
-  发3(0xD2854D);
-  指令_条件跳(条件_等, 好);
-  指令_取基偏(r10, r10, 生成abi::协程_保护线);
-  发3(0xD2854D);
-  指令_条件跳(条件_等, 好);
-  发3(0xD4394C);  // cmp rsp, r10
+  // The worker's stack-limit word is 0 where nothing is checked (on the hub,
+  // no current coroutine), so one unsigned compare covers every case.
+  static_assert(生成abi::工作者_栈限 < 0x80);
+  发3(0x623B49);  // cmp rsp, [r10 + disp8]
+  发字节(static_cast<uint8_t>(生成abi::工作者_栈限));
   指令_条件跳(条件_不低于, 好);
   守调用("原生_栈增长");
   落标(好);
