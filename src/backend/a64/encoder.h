@@ -159,6 +159,9 @@ class a64编码器 {
   void 跳(std::string_view 名) { 跳(标.取(名)); }
   // B.cond on the opposite condition over a B to L.
   void 条件跳(int 条件码, 标签 L);
+  // One word each, for a label known to lie within 1 MiB: B.cond, CBZ.
+  void 条件近跳(int 条件码, 标签 L);
+  void 零近跳(int r, 标签 L);
   void 条件跳(int 条件码, std::string_view 名) { 条件跳(条件码, 标.取(名)); }
   void 调用(标签 L);
   void 调用(std::string_view 名) { 调用(标.取(名)); }

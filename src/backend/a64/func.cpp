@@ -26,25 +26,29 @@ void 原生a64后端::发栈检查(const 函数记录* f) {
   const std::string_view 名 = f->名;
   if (名 == "原生_栈溢出" || 名 == "原生_栈增长" || 名 == "原生_工作线程入口" || 名 == "原生_工作线程入口Win") return;
   标签 好 = 新标号("栈好");
-  取全局(9, 生成abi::全局_线程字就绪);
-  比较立即(9, 0);
-  条件跳(EQ, 好);
+  // The global's whole address in x10, so no offset register is needed;
+  // every branch lands a few words on.
+  auto 读全局 = [&](int64_t 偏) {
+    移全局基(10, 偏);
+    出内存(9, 10, 0);
+  };
+  读全局(生成abi::全局_线程字就绪);
+  零近跳(9, 好);
   if (共享库) {
-    取全局(9, 生成abi::全局_主工作者);
+    读全局(生成abi::全局_主工作者);
   } else if (动态链接) {
-    取全局(9, 生成abi::全局_动态线程基);
+    读全局(生成abi::全局_动态线程基);
     出内存(9, 9, 0);
   } else {
     发32(0xd53bd049);  // MRS x9, TPIDR_EL0
     出内存(9, 9, 0);
   }
-  比较立即(9, 0);
-  条件跳(EQ, 好);
+  零近跳(9, 好);
   // The worker's stack-limit word is 0 where nothing is checked (on the hub,
   // no current coroutine), so one unsigned compare covers every case.
   出内存(9, 9, 生成abi::工作者_栈限);
   比较栈(9);
-  条件跳(HS, 好);
+  条件近跳(HS, 好);
   调用(运行时标("原生_栈增长"));
   落标(好);
 }
