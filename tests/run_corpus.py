@@ -110,6 +110,11 @@ def free_port(kind=socket.SOCK_STREAM):
     return port
 
 
+# The host's loader failing inside wine as the process ends (exit 127 before
+# the program's own exit code reaches wine): a fault of the host, run again once.
+WINE_LOADER_FAULT = b"Inconsistency detected by ld.so"
+
+
 def drop_wine_noise(err):
     return WINE_NOISE.sub(b"", err)
 
@@ -234,6 +239,9 @@ class Runner:
             runner = TARGETS[target]["runner"]
             got = self.run(runner + [exe] + args, area, env, read(base + ".stdin"),
                            TIMEOUT * TARGETS[target].get("slower", 1))
+            if target == "x86_64-windows-gnu" and got[2] == 127 and WINE_LOADER_FAULT in got[1]:
+                got = self.run(runner + [exe] + args, area, env, read(base + ".stdin"),
+                               TIMEOUT * TARGETS[target].get("slower", 1))
             if target == "x86_64-windows-gnu":
                 got = (got[0], drop_wine_noise(got[1]), got[2])
             self.record(label, self.problems(got, self.expect(base, "code", target),
