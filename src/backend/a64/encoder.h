@@ -154,6 +154,10 @@ class a64编码器 {
   void 无符号扩展8(int d, int n);
   void 有符号扩展8(int d, int n);
 
+  // Copies X数 value pairs from X源 to X目 (all three are used up; X临 is
+  // scratch).
+  void 值对拷贝(int 数, int 源, int 目, int 临);
+
   // ---- branches, calls, trace lines and system calls ----
   void 跳(标签 L);
   void 跳(std::string_view 名) { 跳(标.取(名)); }
