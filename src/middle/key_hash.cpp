@@ -1,5 +1,8 @@
 #include "middle/key_hash.h"
 
+#include <bit>
+#include <cstring>
+
 #include "backend/abi.h"
 
 namespace 常量键 {
@@ -9,8 +12,9 @@ int64_t 键哈希(const uint8_t* 字节, size_t 长) {
   uint64_t h = 键哈希_起始;
   size_t i = 0;
   for (; i + 8 <= 长; i += 8) {
-    uint64_t w = 0;
-    for (int k = 7; k >= 0; --k) w = (w << 8) | 字节[i + k];  // little-endian word
+    uint64_t w;
+    std::memcpy(&w, 字节 + i, 8);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);  // little-endian word
     h = (h ^ w) * 键哈希_乘数;
     h ^= h >> 32;
   }

@@ -56,9 +56,14 @@ int 序号(std::string_view 名) {
 const std::string& 原生运行时文本() {
   static const std::string 文本 = [] {
     std::string 全;
+    auto 是运行时 = [](const 嵌入文本& t) { return t.路径.starts_with("runtime/") && t.路径.ends_with(".tk"); };
+    size_t 总 = 0;
+    for (const 嵌入文本& t : 嵌入文本列表())
+      if (是运行时(t)) 总 += t.内容.size() + 运行时分片标记.size() + 1;
+    全.reserve(总);
     // The embedded list is sorted by path, so runtime/ files come in name order.
     for (const 嵌入文本& t : 嵌入文本列表()) {
-      if (!t.路径.starts_with("runtime/") || !t.路径.ends_with(".tk")) continue;
+      if (!是运行时(t)) continue;
       if (!全.empty()) {
         全 += 运行时分片标记;
         全 += '\n';
