@@ -577,6 +577,13 @@ enum class 函数种 : uint8_t {
            // parameter types, return type, defaults or variadic parameter
 };
 
+// A function body still in its encoded form (a parse-cache image); 解 reads
+// it out.
+struct 延迟体 {
+  virtual ~延迟体() = default;
+  virtual 列<节点*> 解() = 0;
+};
+
 // One entry of the module's 函数.  参数, 参数类型 and 参数默认 have one entry per
 // parameter (a null 参数默认 entry is a parameter without default).
 struct 函数记录 {
@@ -589,7 +596,14 @@ struct 函数记录 {
   列<节点*> 参数默认;
   bool 变参 = false;
   文本 变参元素类型;
-  列<节点*> 体;  // the body's statements
+  // The body's statements; one left encoded is read out at the first call
+  // (on the compile thread).
+  列<节点*>& 体() const {
+    if (延迟_) [[unlikely]] 解延迟();
+    return 体_;
+  }
+  mutable 列<节点*> 体_;
+  mutable std::shared_ptr<延迟体> 延迟_;
   bool 私有 = false;
   bool 公共 = false;
   文本 可见性;           // "公共", "私有" or empty
@@ -622,6 +636,12 @@ struct 函数记录 {
   bool 隐式本 = false;
   bool 延迟默认 = false;
   const 结构体记录* 类sd = nullptr;
+
+ private:
+  void 解延迟() const {
+    std::shared_ptr<延迟体> d = std::move(延迟_);
+    体_ = d->解();
+  }
 };
 
 // The own field declarations of a class body (inherited fields declared again

@@ -399,7 +399,7 @@ std::string 语法器::转储(const 模块记录& m) {
   std::string 出;
   for (const 函数记录& f : m.函数) {
     加(出, {"函数 ", f.名, "(", 数(static_cast<long>(f.参数.size())), " 参数,第", 数(f.行), "行)\n"});
-    for (const 节点* s : f.体) 转储语句(s, 1, 出);
+    for (const 节点* s : f.体()) 转储语句(s, 1, 出);
   }
   出 += "main\n";
   for (const 节点* s : m.语句) 转储语句(s, 1, 出);

@@ -38,7 +38,7 @@ const 节点* 链根(const 节点* t) {
 // Names taken by address in the module's statements and functions.
 void 算取址名(const 载入模块& 源, 有序表<bool>& 表) {
   std::vector<const 节点*> 根(源.语句.begin(), 源.语句.end());
-  for (const 函数记录* f : 源.函数) 根.insert(根.end(), f->体.begin(), f->体.end());
+  for (const 函数记录* f : 源.函数) 根.insert(根.end(), f->体().begin(), f->体().end());
   走节点(std::move(根), [&](const 节点* n) {
     if (n->种 != 节点种::ADDR) return;
     const 节点* x = n->as<一元节点>()->init;
@@ -173,7 +173,7 @@ void 字段分析器::全局写入(模块项& m) {
     if (g->常量) 有常量 = true;
   if (!有常量) return;
   std::vector<const 节点*> 根(m.源->语句.begin(), m.源->语句.end());
-  for (const 函数记录* f : m.源->函数) 根.insert(根.end(), f->体.begin(), f->体.end());
+  for (const 函数记录* f : m.源->函数) 根.insert(根.end(), f->体().begin(), f->体().end());
   走节点(std::move(根), [&](const 节点* n) {
     const 节点* t = nullptr;
     if (n->种 == 节点种::IDXASSIGN)

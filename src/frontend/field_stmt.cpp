@@ -252,7 +252,7 @@ bool 字段分析器::内置效果(std::string_view 名, const std::vector<形�
       ~降() { --深; }
     } 降层{调用深_};
     if (f) {
-      语句列(模, 被调域, {f->体.begin(), f->体.end()}, 返回, 报告, 0);
+      语句列(模, 被调域, {f->体().begin(), f->体().end()}, 返回, 报告, 0);
     } else if (l->init && l->init->种 != 节点种::BLOCK) {
       返回.push_back(表达式(模, 被调域, l->init, 式预算, 报告));
     } else {
@@ -519,7 +519,7 @@ void 字段分析器::检查() {
       for (文本 p : f->参数) d.置(p, nullptr);
       for (const 节点* 默认 : 参数默认(*f, 工厂类(*e, *f))) 表达式(*e, d, 默认, 式预算, true);
       std::vector<形状*> 返回;
-      语句列(*e, d, {f->体.begin(), f->体.end()}, 返回, true, 0);
+      语句列(*e, d, {f->体().begin(), f->体().end()}, 返回, true, 0);
     }
   }
 }

@@ -96,7 +96,7 @@ void 收集(std::span<节点* const> 体, std::vector<const 节点*>& 变量表,
 
 推断记录 准备(const 函数记录& f, std::span<const std::string_view> 捕获, const 全局判定& 是全局) {
   推断记录 r;
-  收集(std::span<节点* const>(f.体.begin(), f.体.size()), r.变量表, r.赋值表, r.排除, 是全局);
+  收集(std::span<节点* const>(f.体().begin(), f.体().size()), r.变量表, r.赋值表, r.排除, 是全局);
   std::vector<std::string_view> 整参;
   for (size_t i = 0; i < f.参数.size(); ++i) {
     if (i < f.参数类型.size() && f.参数类型[i] == "整数") 整参.push_back(f.参数[i]);

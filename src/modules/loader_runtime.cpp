@@ -56,7 +56,7 @@ void _登记运行时静态函数(载入模块& 模块) {
     f.返回类型 = 函->返回类型.value_or(文本{});
     f.变参 = 函->变参;
     f.变参元素类型 = 函->变参元素类型;
-    if (函->init && 函->init->种 == 节点种::BLOCK) f.体 = 函->init->as<块节点>()->body;
+    if (函->init && 函->init->种 == 节点种::BLOCK) f.体() = 函->init->as<块节点>()->body;
     f.私有 = true;
     模块.合成函数.push_back(std::move(f));
     模块.函数表.置(模块.合成函数.back().名, &模块.合成函数.back());
@@ -84,7 +84,7 @@ void _登记运行时静态函数(载入模块& 模块) {
     记录 = 预->取(来自缓存);
     if (!来自缓存) 解析缓存_存(源码, *记录);
   } else {
-    记录 = 解析缓存_取(源码);
+    记录 = 解析缓存_取(源码, true);
   }
   if (!记录) {
     // One whole-text parse, or the segments on threads when sharding is

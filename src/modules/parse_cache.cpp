@@ -264,17 +264,26 @@ std::optional<std::string> 解析缓存_编码值(std::string_view 键, const �
   return 编码(键, [&](字节缓冲& 缓) { 解析缓存_写值(缓, 值, 0); });
 }
 
-std::unique_ptr<模块记录> 解析缓存_解码(std::string_view 图像, std::string_view 键) {
+namespace {
+
+// 留, when given, holds 图像 and is kept by the record for its bodies.
+std::unique_ptr<模块记录> 解码于(std::string_view 图像, std::string_view 键, std::shared_ptr<const std::string> 留) {
   std::optional<读游标> 游 = 核对(图像, 键);
   if (!游) return nullptr;
   try {
     const int64_t 止 = 游->止;
-    auto m = 载荷_读模块(reinterpret_cast<const uint8_t*>(图像.data()), *游);
+    auto m = 载荷_读模块(reinterpret_cast<const uint8_t*>(图像.data()), *游, std::move(留));
     if (游->位 != 止) return nullptr;
     return m;
   } catch (...) {
     return nullptr;
   }
+}
+
+}  // namespace
+
+std::unique_ptr<模块记录> 解析缓存_解码(std::string_view 图像, std::string_view 键) {
+  return 解码于(图像, 键, nullptr);
 }
 
 std::unique_ptr<缓存值> 解析缓存_解码值(std::string_view 图像, std::string_view 键) {
@@ -294,7 +303,7 @@ std::unique_ptr<缓存值> 解析缓存_解码值(std::string_view 图像, std::
   }
 }
 
-std::unique_ptr<模块记录> 解析缓存_取(std::string_view 键) {
+std::unique_ptr<模块记录> 解析缓存_取(std::string_view 键, bool 延迟体) {
   const std::string 目录 = 解析缓存_目录();
   if (目录.empty()) return nullptr;
   const std::string 路径 = 解析缓存_路径(键, 目录);
@@ -304,7 +313,13 @@ std::unique_ptr<模块记录> 解析缓存_取(std::string_view 键) {
   }
   std::optional<std::string> 图像 = 宿主::读可信文件(路径, 文件上限);
   if (!图像) return nullptr;
-  std::unique_ptr<模块记录> r = 解析缓存_解码(*图像, 键);
+  std::unique_ptr<模块记录> r;
+  if (延迟体) {
+    auto 留 = std::make_shared<const std::string>(std::move(*图像));
+    r = 解码于(*留, 键, 留);
+  } else {
+    r = 解析缓存_解码(*图像, 键);
+  }
   if (!r) 删除文件(路径);
   return r;
 }

@@ -100,8 +100,9 @@ bool 解析缓存_是魔数(const uint8_t* 基, int64_t 位);
 bool 解析缓存_字节相同(const uint8_t* 甲, const uint8_t* 乙, int64_t 数);
 
 // The cached record of exactly this text, or null.  An unsafe or damaged
-// entry file is deleted.
-std::unique_ptr<模块记录> 解析缓存_取(std::string_view 键);
+// entry file is deleted.  With 延迟体 the function bodies stay encoded in the
+// kept image until each is first asked for (the runtime's: most are never).
+std::unique_ptr<模块记录> 解析缓存_取(std::string_view 键, bool 延迟体 = false);
 // Stores the record under the text (written to a temporary file, then
 // renamed into place).  True when the entry is in place.
 bool 解析缓存_存(std::string_view 键, const 模块记录& 值);

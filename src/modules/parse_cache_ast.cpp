@@ -13,6 +13,7 @@
 #include "modules/messages.h"
 #include "modules/parse_cache.h"
 #include "modules/parse_cache_payload.h"
+#include "support/compile_error.h"
 
 namespace 消息 = 载入消息;
 
@@ -58,7 +59,7 @@ void 字段(F& f, 函数记录& x) {
   f("参数默认", x.参数默认);
   f("变参", x.变参);
   f("变参元素类型", x.变参元素类型);
-  f("体", x.体);
+  f("体", x.体_);  // the stored list itself: reading a record must not read a body out
   f("私有", x.私有);
   f("公共", x.公共);
   f("可见性", x.可见性);
@@ -557,9 +558,80 @@ class 写器 {
 
 // ------------------------------------------------------------ the reader
 
+// Moves past one tagged value without building it, in one loop over the
+// bytes; false when they end inside it, a length runs past them, a tag is
+// unknown or the nesting reaches the reader's limit.
+bool 跳过值(const uint8_t* 基, 读游标& 游, int 深) {
+  // per open array or dictionary: values still to pass, and for a
+  // dictionary whether its next item is a key (keys carry no tag)
+  struct 层 {
+    uint64_t 余;
+    bool 字典;
+    bool 下是键;
+  };
+  if (深 >= 深度上限) return false;
+  层 栈[深度上限];
+  int 顶 = 0;
+  栈[0] = {1, false, false};
+  const uint8_t* p = 基 + 游.位;
+  const uint8_t* const e = 基 + 游.止;
+  auto 变 = [&](uint64_t& v) {
+    v = 0;
+    for (int 移 = 0; 移 < 64; 移 += 7) {
+      if (p >= e) return false;
+      const uint8_t b = *p++;
+      v |= static_cast<uint64_t>(b & 0x7F) << 移;
+      if (b < 0x80) return true;
+    }
+    return false;
+  };
+  while (顶 >= 0) {
+    层& L = 栈[顶];
+    uint64_t n = 0;
+    if (L.余 == 0) {
+      --顶;
+      continue;
+    }
+    if (L.下是键) {
+      if (!变(n) || n > static_cast<uint64_t>(e - p)) return false;
+      p += n;
+      L.下是键 = false;
+      continue;
+    }
+    --L.余;
+    L.下是键 = L.字典;
+    if (p >= e) return false;
+    const uint8_t t = *p++;
+    switch (t) {
+      case 0:
+      case 1: break;
+      case 2:
+        if (!变(n)) return false;
+        break;
+      case 3:
+      case 6:
+        if (!变(n) || n > static_cast<uint64_t>(e - p)) return false;
+        p += n;
+        break;
+      case 4:
+      case 5:
+        if (!变(n) || n > static_cast<uint64_t>(e - p) || 深 + 顶 + 1 >= 深度上限) return false;
+        栈[++顶] = {n, t == 5, t == 5};
+        break;
+      default: return false;
+    }
+  }
+  游.位 = p - 基;
+  return true;
+}
+
 class 读器 {
  public:
   读器(const uint8_t* 基, 读游标 游, 节点池& 池) : 基_(基), 游_(游), 池_(池) {}
+  // Function bodies are left in the image, to be read when first asked for.
+  读器(std::shared_ptr<const std::string> 图像, 读游标 游, std::shared_ptr<节点池> 池)
+      : 基_(reinterpret_cast<const uint8_t*>(图像->data())), 游_(游), 池_(*池), 图像_(std::move(图像)),
+        池主_(std::move(池)) {}
 
   const 读游标& 游标() const { return 游_; }
 
@@ -683,6 +755,10 @@ class 读器 {
       t.置(k, std::move(x));
     }
   }
+  // A function record; its body stays encoded when the reader keeps the
+  // image (a body that is not well formed is refused here all the same).
+  void 值(函数记录& r, int 深);
+
   template <class R>
     requires 是记录<R>
   void 值(R& r, int 深) {
@@ -713,12 +789,54 @@ class 读器 {
   const uint8_t* 基_;
   读游标 游_;
   节点池& 池_;
+  std::shared_ptr<const std::string> 图像_;
+  std::shared_ptr<节点池> 池主_;
 };
+
+// A body left in the image: read with the module's node pool when asked for.
+class 缓存体 final : public 延迟体 {
+ public:
+  缓存体(std::shared_ptr<const std::string> 图像, std::shared_ptr<节点池> 池, 读游标 游, int 深)
+      : 图像_(std::move(图像)), 池_(std::move(池)), 游_(游), 深_(深) {}
+  列<节点*> 解() override {
+    读器 r(reinterpret_cast<const uint8_t*>(图像_->data()), 游_, *池_);
+    列<节点*> 体;
+    try {
+      r.值(体, 深_);
+    } catch (const 解析缓存错误& e) {
+      throw 编译错误(e.what());
+    }
+    if (r.游标().位 != 游_.止) throw 编译错误("解析缓存:载荷形状不符");
+    return 体;
+  }
+
+ private:
+  std::shared_ptr<const std::string> 图像_;
+  std::shared_ptr<节点池> 池_;
+  读游标 游_;
+  int 深_;
+};
+
+void 读器::值(函数记录& r, int 深) {
+  size_t n = 计数(5, 深);
+  for (size_t i = 0; i < n; ++i) {
+    const sv 键 = 串体();
+    if (图像_ && 键 == "体") {
+      读游标 起 = 游_;
+      if (!跳过值(基_, 游_, 深 + 1)) 失败(消息::载荷截断);
+      r.延迟_ = std::make_shared<缓存体>(图像_, 池主_, 读游标{起.位, 游_.位}, 深 + 1);
+      continue;
+    }
+    项读 f{*this, 键, 深 + 1};
+    字段(f, r);
+    if (!f.中) 形状不符();
+  }
+}
 
 // Records and nodes that gain a field must gain a line in the field lists
 // above (the fields that later stages set, 模块, 严格, 模板偏, 父结构, 显示名,
 // 重载 and what overload grouping and class lowering add, are not cached).
-static_assert(sizeof(函数记录) == 448, "update the parse-cache field list of 函数记录");
+static_assert(sizeof(函数记录) == 464, "update the parse-cache field list of 函数记录");
 static_assert(sizeof(结构体记录) == 664, "update the parse-cache field list of 结构体记录");
 static_assert(sizeof(接口记录) == 104, "update the parse-cache field list of 接口记录");
 static_assert(sizeof(接口方法记录) == 80, "update the parse-cache field list of 接口方法记录");
@@ -765,6 +883,7 @@ static_assert(sizeof(模块记录) == 232, "update the parse-cache field list of
 
 void 载荷_写模块(字节缓冲& 缓, const 模块记录& m) {
   if (!m.资源.empty()) 失败(消息::无法序列化("资源"));
+  for (const 函数记录& f : m.函数) f.体();  // bodies still encoded are written whole
   写器 w(缓);
   // 函数, 结构体 and 语句 are always present: the reader's shape test needs them.
   size_t 数 = 3 + (m.接口.empty() ? 0 : 1) + (m.引入.empty() ? 0 : 1) + (m.C块.empty() ? 0 : 1) +
@@ -798,10 +917,10 @@ void 载荷_写模块(字节缓冲& 缓, const 模块记录& m) {
   }
 }
 
-std::unique_ptr<模块记录> 载荷_读模块(const uint8_t* 基, 读游标& 游标) {
+std::unique_ptr<模块记录> 载荷_读模块(const uint8_t* 基, 读游标& 游标, std::shared_ptr<const std::string> 图像) {
   auto m = std::make_unique<模块记录>();
   m->池 = std::make_shared<节点池>();
-  读器 r(基, 游标, *m->池);
+  读器 r = 图像 ? 读器(std::move(图像), 游标, m->池) : 读器(基, 游标, *m->池);
   size_t 数 = r.计数(5, 0);
   bool 有函数 = false, 有结构体 = false, 有语句 = false;
   for (size_t i = 0; i < 数; ++i) {

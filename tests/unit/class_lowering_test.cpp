@@ -96,8 +96,8 @@ TEST_F(ClassLowering, ClassesGetMergedFieldsDefaultsAndFunctions) {
   EXPECT_TRUE(构.延迟默认);
   EXPECT_FALSE(构.变参);
   EXPECT_EQ(构.类sd, &子);
-  EXPECT_EQ(构.体.size(), 1u);
-  auto* 原 = 构.体[0]->as<返回节点>()->value->as<调用节点>();
+  EXPECT_EQ(构.体().size(), 1u);
+  auto* 原 = 构.体()[0]->as<返回节点>()->value->as<调用节点>();
   EXPECT_TRUE(原->原始构造);
   EXPECT_EQ(述列(原->参数), (V{"x", "y", "z"}));
 
@@ -121,11 +121,11 @@ TEST_F(ClassLowering, InitialisersCallTheParentsByParameterName) {
   const 函数记录& 初甲 = 函(主, "#初始化:甲");
   EXPECT_EQ(名列(初甲.参数), (V{"本", "a", "b"}));
   EXPECT_TRUE(初甲.隐式本);
-  EXPECT_EQ(初甲.体.size(), 1u);  // no parent call
+  EXPECT_EQ(初甲.体().size(), 1u);  // no parent call
 
   // 乙 passes 本, a, b in the parent's order; c is not passed.
   const 函数记录& 初乙 = 函(主, "#初始化:乙");
-  auto* 父调 = 初乙.体[0]->as<表达式语句节点>()->init->as<内部调用节点>();
+  auto* 父调 = 初乙.体()[0]->as<表达式语句节点>()->init->as<内部调用节点>();
   EXPECT_EQ(述(父调), "主:#初始化:甲");
   EXPECT_EQ(述列(父调->参数), (V{"本", "a", "b"}));
 
@@ -138,9 +138,9 @@ TEST_F(ClassLowering, InitialisersCallTheParentsByParameterName) {
   EXPECT_FALSE(主.函数表.含("#初始化:丙"));
   const 函数记录& 构丙 = 函(主, "#构造:丙");
   EXPECT_EQ(名列(构丙.参数), (V{"b", "c", "a"}));
-  EXPECT_EQ(述(构丙.体[1]->as<表达式语句节点>()->init), "主:#初始化:乙");
-  EXPECT_EQ(述列(构丙.体[1]->as<表达式语句节点>()->init->as<内部调用节点>()->参数), (V{"__o", "b", "c", "a"}));
-  auto* 原 = 构丙.体[0]->as<变量节点>()->init->as<调用节点>();
+  EXPECT_EQ(述(构丙.体()[1]->as<表达式语句节点>()->init), "主:#初始化:乙");
+  EXPECT_EQ(述列(构丙.体()[1]->as<表达式语句节点>()->init->as<内部调用节点>()->参数), (V{"__o", "b", "c", "a"}));
+  auto* 原 = 构丙.体()[0]->as<变量节点>()->init->as<调用节点>();
   EXPECT_TRUE(原->原始构造);
   EXPECT_EQ(原->参数.size(), 2u);  // v and w at their defaults
 
@@ -148,7 +148,7 @@ TEST_F(ClassLowering, InitialisersCallTheParentsByParameterName) {
   EXPECT_TRUE(类(主, "丁").变参);
   EXPECT_EQ(类(主, "丁").变参元素类型, "整数");
   auto 父参 = [&](const char* f) {
-    return 述列(函(主, f).体[0]->as<表达式语句节点>()->init->as<内部调用节点>()->参数);
+    return 述列(函(主, f).体()[0]->as<表达式语句节点>()->init->as<内部调用节点>()->参数);
   };
   EXPECT_EQ(父参("#初始化:戊"), (V{"本", "主:#初始化默认:丁:0", "rest+[0]"}));
   EXPECT_EQ(父参("#初始化:己"), (V{"本", "a", "[0]"}));
@@ -184,7 +184,7 @@ TEST_F(ClassLowering, ConstructionArguments) {
       "    线(9)\n    线(9, ...s)\n    线(1, 2, 3, 4)\n    点{}\n");
   节点池& 池 = *主.源->池;
   const 函数记录& 用 = 函(主, "用");
-  auto 调 = [&](size_t i) -> const 调用节点& { return *用.体[i]->as<表达式语句节点>()->init->as<调用节点>(); };
+  auto 调 = [&](size_t i) -> const 调用节点& { return *用.体()[i]->as<表达式语句节点>()->init->as<调用节点>(); };
   auto 映 = [&](const char* c, size_t i, bool 初) {
     return 述列(类绑定::构造参数(池, 类(主, c), 调(i), 初));
   };
@@ -249,7 +249,7 @@ TEST_F(ClassLowering, CompileTimeBinding) {
       "函数 用():\n    f(1, 2)\n    f(1, 2, 3, 4)\n    g()\n    g(1, 2, 3)\n    h()\n    h(1, 2, 3, 4)\n");
   节点池& 池 = *主.源->池;
   const 函数记录& 用 = 函(主, "用");
-  auto 参 = [&](size_t i) { return 参数绑定::实参自(用.体[i]->as<表达式语句节点>()->init->as<调用节点>()->参数); };
+  auto 参 = [&](size_t i) { return 参数绑定::实参自(用.体()[i]->as<表达式语句节点>()->init->as<调用节点>()->参数); };
   auto 绑 = [&](const char* f, size_t i) { return 述列(参数绑定::实参(池, 函(主, f), 参(i), 99, f)); };
   auto 错 = [&](const char* f, size_t i) {
     return 错误文本([&] { 参数绑定::实参(池, 函(主, f), 参(i), 99, f); });
@@ -284,9 +284,9 @@ TEST_F(ClassLowering, OverloadGroups) {
             "第 7 行:函数「f」没有匹配的参数数量(给了 0；支持 1、2..3、4..任意)");
   EXPECT_EQ(参数绑定::按实参数量(函(主, "g"), 5, 7, "g"), &函(主, "g"));
   // The dispatcher: the count, one test per member, the throw.
-  EXPECT_EQ(d.体.size(), 5u);
-  EXPECT_EQ(d.体[0]->种, 节点种::VAR);
-  EXPECT_EQ(d.体[4]->种, 节点种::EXPRSTMT);
+  EXPECT_EQ(d.体().size(), 5u);
+  EXPECT_EQ(d.体()[0]->种, 节点种::VAR);
+  EXPECT_EQ(d.体()[4]->种, 节点种::EXPRSTMT);
 
   const std::string 前 = "模块「" + 树.路("主.tk") + "」第 ";
   EXPECT_EQ(错("函数 f(a, b = 1):\n    返回 1\n函数 f(a):\n    返回 2\n"),

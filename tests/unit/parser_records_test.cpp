@@ -42,8 +42,8 @@ TEST(ParserRecords, FunctionRecords) {
   EXPECT_EQ(f.sym.名, "加");
   EXPECT_EQ(f.sym.参数数, 3);
   EXPECT_FALSE(f.装饰器);
-  ASSERT_EQ(f.体.size(), 1u);
-  EXPECT_EQ(f.体[0]->种, 节点种::RETURN);
+  ASSERT_EQ(f.体().size(), 1u);
+  EXPECT_EQ(f.体()[0]->种, 节点种::RETURN);
 
   const 函数记录& 空 = m.函数[1];
   EXPECT_TRUE(空.参数.empty() && 空.参数类型.empty() && 空.参数默认.empty());
@@ -58,7 +58,7 @@ TEST(ParserRecords, FunctionRecords) {
   EXPECT_EQ(写.sym.C名, "写");
   EXPECT_EQ(名单(写.参数), (串表{"s", "t"}));
   EXPECT_EQ(写.sym.参数数, 2);
-  EXPECT_TRUE(写.体.empty());
+  EXPECT_TRUE(写.体().empty());
   const 函数记录& 读 = m.函数[3];
   EXPECT_EQ(读.C名, "c_读");
   EXPECT_TRUE(读.公共);
@@ -80,8 +80,8 @@ TEST(ParserRecords, DecoratedFunctionSplitsInThree) {
   EXPECT_EQ(内.可见性, "私有");
   EXPECT_EQ(内.返回类型, "整数");
   EXPECT_EQ(名单(内.参数), (串表{"a", "r"}));
-  ASSERT_EQ(内.体.size(), 1u);
-  EXPECT_EQ(字面(内.体[0]->as<返回节点>()->value)->值, "a");
+  ASSERT_EQ(内.体().size(), 1u);
+  EXPECT_EQ(字面(内.体()[0]->as<返回节点>()->value)->值, "a");
 
   EXPECT_EQ(外.种, 函数种::装饰);
   EXPECT_EQ(外.名, "f");
@@ -93,8 +93,8 @@ TEST(ParserRecords, DecoratedFunctionSplitsInThree) {
   ASSERT_EQ(外.装饰器->size(), 2u);
   EXPECT_EQ((*外.装饰器)[0]->种, 节点种::IDENT);
   EXPECT_EQ((*外.装饰器)[1]->种, 节点种::CALL);
-  ASSERT_EQ(外.体.size(), 1u);
-  auto* 回 = 外.体[0]->as<返回节点>();
+  ASSERT_EQ(外.体().size(), 1u);
+  auto* 回 = 外.体()[0]->as<返回节点>();
   ASSERT_EQ(回->value->种, 节点种::DCALL);
   auto* 调 = 回->value->as<间接调用节点>();
   ASSERT_EQ(调->cond->种, 节点种::装饰槽);
@@ -253,12 +253,12 @@ TEST(ParserRecords, ClassInheritanceAndEffectiveInitialisers) {
   EXPECT_EQ(乙工厂.类工厂, "乙");
   EXPECT_EQ(名单(乙工厂.参数), (串表{"x", "y"}));
   EXPECT_EQ(乙工厂.行, 6);
-  ASSERT_EQ(乙工厂.体.size(), 3u);
-  auto* 原始 = 乙工厂.体[0]->as<变量节点>()->init->as<调用节点>();
+  ASSERT_EQ(乙工厂.体().size(), 3u);
+  auto* 原始 = 乙工厂.体()[0]->as<变量节点>()->init->as<调用节点>();
   EXPECT_TRUE(原始->原始构造);
   EXPECT_EQ(原始->名, "乙");
   EXPECT_EQ(原始->参数.size(), 3u);
-  auto* 初调 = 乙工厂.体[1]->as<表达式语句节点>()->init->as<调用节点>();
+  auto* 初调 = 乙工厂.体()[1]->as<表达式语句节点>()->init->as<调用节点>();
   EXPECT_EQ(文(初调->模块), "__o");
   EXPECT_EQ(初调->名, "__初始化_甲");
   EXPECT_EQ(初调->参数.size(), 2u);

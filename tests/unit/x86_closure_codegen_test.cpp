@@ -127,7 +127,7 @@ TEST(X86ClosureCodegen, ClosureRecordCaptures) {
   EXPECT_EQ(体->名, "#lambda1");
   EXPECT_EQ(体->显示名.value_or(""), "匿名");
   EXPECT_EQ(体->模块, "m");
-  EXPECT_EQ(体->体.size(), 4u);
+  EXPECT_EQ(体->体().size(), 4u);
   const auto& 捕 = f.后端.闭包表.at(体)->捕获;
   std::vector<std::pair<std::string, bool>> 名址;
   for (const auto& c : 捕) 名址.emplace_back(std::string(c.名), c.址);
@@ -385,7 +385,7 @@ TEST(CaptureScans, VariablesSharedByAddress) {
       "            b = 3\n"
       "        返回 b\n";
   模块记录 m = 语法器::解析(词法器::词法(源), 源);
-  EXPECT_EQ(捕获分析::按址捕获名(m.函数[0].体), (捕获分析::名单{"p", "b"}));
+  EXPECT_EQ(捕获分析::按址捕获名(m.函数[0].体()), (捕获分析::名单{"p", "b"}));
 }
 
 }  // namespace

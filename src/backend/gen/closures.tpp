@@ -58,11 +58,11 @@ void 生成器<后端>::生成lambda(const 箭头节点* n) {
   f.变参元素类型 = n->变参元素类型;
   f.返回类型 = n->返回类型.value_or(文本{});
   if (n->init->种 == 节点种::BLOCK) {
-    f.体 = n->init->as<块节点>()->body;
+    f.体() = n->init->as<块节点>()->body;
   } else {
     auto* r = 池().新<返回节点>(节点种::RETURN, n->行);
     r->value = n->init;
-    f.体 = 池().列自({static_cast<节点*>(r)});
+    f.体() = 池().列自({static_cast<节点*>(r)});
   }
   f.模块 = 当前模块->名;
   c.隐式本 = n->隐式本.value_or(false);

@@ -52,7 +52,7 @@ void 生成器<后端>::生成函数(函数记录* f) {
     for (载入模块* m : 模块序) 整推::折叠模块声明(*m, 折叠已见, 池());
     if (载入模块** rt = 模块表.找("#原生运行时")) 整推::折叠模块声明(**rt, 折叠已见, 池());
   }
-  整推::折叠列(std::span<节点*>(f->体.begin(), f->体.size()), 折叠已见, 池());
+  整推::折叠列(std::span<节点*>(f->体().begin(), f->体().size()), 折叠已见, 池());
   B.开函数记录(f);
   // collector: a hand-coded routine takes the whole function (its label,
   // body and debug record)
@@ -69,7 +69,7 @@ void 生成器<后端>::生成函数(函数记录* f) {
   // ---- end of the runtime hot paths
   const 结构体记录* 旧类 = 当前类;
   当前类 = f->类sd;
-  装箱名 = 捕获分析::按址捕获名(f->体);
+  装箱名 = 捕获分析::按址捕获名(f->体());
   槽 = 4;
   作用域.clear();
   auto g = 模块全局.find(std::string(f->模块));
@@ -140,7 +140,7 @@ void 生成器<后端>::生成函数(函数记录* f) {
   }
 
   // ---- body, the result false of a body that runs off its end
-  生成语句们(f->体);
+  生成语句们(f->体());
   if (剖开) {
     const double t = 剖时钟();
     剖体 += t - 段起;

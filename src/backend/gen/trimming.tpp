@@ -75,7 +75,7 @@ void 生成器<后端>::裁剪生成队列(std::string_view 入口标签) {
     bool 挂载用 = !m->接口.empty();
     if (auto it = B.挂载表.find(m->名); it != B.挂载表.end())
       for (函数记录* 项 : it->second)
-        if (!项->体.empty() && 项->体[0]->种 == 节点种::IDXASSIGN && 项->体[0]->as<索引赋值节点>()->类方法赋值 &&
+        if (!项->体().empty() && 项->体()[0]->种 == 节点种::IDXASSIGN && 项->体()[0]->as<索引赋值节点>()->类方法赋值 &&
             B.已排任务.count(函数标签(m->名, 项->名)))
           挂载用 = true;
     std::string 源;
