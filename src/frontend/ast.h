@@ -795,7 +795,22 @@ struct 模块记录 {
   有序表<bool> 取址名;    // names whose address is taken with "&"
   std::vector<嵌入目录记录> 资源;
   std::shared_ptr<节点池> 池;  // owns the tree, the texts and the lists
+  // Read from a parse-cache image that was kept: the blocks of functions
+  // installed by top-level statements whose statements are still encoded
+  // there (the block's own list is empty until 解 fills it).
+  std::unordered_map<const 节点*, std::shared_ptr<延迟体>> 延迟块;
 };
+
+// Reads the statements of a block that 记录 left encoded into the block; any
+// other block is left as it is.
+inline void 解延迟块(模块记录* 记录, 节点* 块) {
+  if (!记录 || 记录->延迟块.empty() || !块 || 块->种 != 节点种::BLOCK) return;
+  auto it = 记录->延迟块.find(块);
+  if (it == 记录->延迟块.end()) return;
+  std::shared_ptr<延迟体> d = std::move(it->second);
+  记录->延迟块.erase(it);
+  static_cast<块节点*>(块)->body = d->解();
+}
 
 // ------------------------------------------------------------- child visitor
 

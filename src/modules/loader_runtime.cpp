@@ -56,7 +56,12 @@ void _登记运行时静态函数(载入模块& 模块) {
     f.返回类型 = 函->返回类型.value_or(文本{});
     f.变参 = 函->变参;
     f.变参元素类型 = 函->变参元素类型;
-    if (函->init && 函->init->种 == 节点种::BLOCK) f.体() = 函->init->as<块节点>()->body;
+    if (函->init && 函->init->种 == 节点种::BLOCK) {
+      // a block still encoded is read when the function is generated
+      auto 留 = 模块.源->延迟块.find(函->init);
+      if (留 != 模块.源->延迟块.end()) f.延迟_ = 留->second;
+      else f.体() = 函->init->as<块节点>()->body;
+    }
     f.私有 = true;
     模块.合成函数.push_back(std::move(f));
     模块.函数表.置(模块.合成函数.back().名, &模块.合成函数.back());

@@ -625,6 +625,9 @@ bool 跳过值(const uint8_t* 基, 读游标& 游, int 深) {
   return true;
 }
 
+// A body left in a kept image (defined after the reader).
+std::shared_ptr<延迟体> 新缓存体(std::shared_ptr<const std::string> 图像, std::shared_ptr<节点池> 池, 读游标 游, int 深);
+
 class 读器 {
  public:
   读器(const uint8_t* 基, 读游标 游, 节点池& 池) : 基_(基), 游_(游), 池_(池) {}
@@ -718,11 +721,32 @@ class 读器 {
     int 行 = 0;
     值(行, 深 + 1);
     n = 新节点(池_, *种, 行);
+    // the block of a function that a top-level statement installs
+    // (statement, function literal, block) keeps its statements encoded
+    const int 层 = 层_;
+    if (块表_ && 层 < 2) 层种_[层] = *种;
+    const bool 留 = 块表_ && 层 == 2 && *种 == 节点种::BLOCK && 层种_[0] == 节点种::IDXASSIGN &&
+                    层种_[1] == 节点种::LAMBDA;
+    ++层_;
     for (size_t i = 2; i < 数; ++i) {
-      项读 f{*this, 串体(), 深 + 1};
+      const sv 键 = 串体();
+      if (留 && 键 == "body") {
+        读游标 起 = 游_;
+        if (!跳过值(基_, 游_, 深 + 1)) 失败(消息::载荷截断);
+        (*块表_)[n] = 新缓存体(图像_, 池主_, 读游标{起.位, 游_.位}, 深 + 1);
+        continue;
+      }
+      项读 f{*this, 键, 深 + 1};
       节点字段(f, n);
       if (!f.中) 形状不符();
     }
+    --层_;
+  }
+  // The module's top-level statements, with 表 taking the blocks left encoded.
+  void 语句列(std::vector<节点*>& v, std::unordered_map<const 节点*, std::shared_ptr<延迟体>>& 表) {
+    块表_ = 图像_ ? &表 : nullptr;
+    值(v, 1);
+    块表_ = nullptr;
   }
   template <class T>
   void 值(std::optional<T>& o, int 深) {
@@ -791,6 +815,11 @@ class 读器 {
   节点池& 池_;
   std::shared_ptr<const std::string> 图像_;
   std::shared_ptr<节点池> 池主_;
+  // while top-level statements are read: where encoded blocks are recorded,
+  // the node depth below the statement and the kinds on the way down
+  std::unordered_map<const 节点*, std::shared_ptr<延迟体>>* 块表_ = nullptr;
+  int 层_ = 0;
+  节点种 层种_[2] = {};
 };
 
 // A body left in the image: read with the module's node pool when asked for.
@@ -816,6 +845,10 @@ class 缓存体 final : public 延迟体 {
   读游标 游_;
   int 深_;
 };
+
+std::shared_ptr<延迟体> 新缓存体(std::shared_ptr<const std::string> 图像, std::shared_ptr<节点池> 池, 读游标 游, int 深) {
+  return std::make_shared<缓存体>(std::move(图像), std::move(池), 游, 深);
+}
 
 void 读器::值(函数记录& r, int 深) {
   size_t n = 计数(5, 深);
@@ -877,7 +910,7 @@ static_assert(sizeof(启动节点) == 64, "update the parse-cache field list of 
 static_assert(sizeof(选择节点) == 32, "update the parse-cache field list of 选择节点");
 static_assert(sizeof(臂节点) == 56, "update the parse-cache field list of 臂节点");
 static_assert(sizeof(装饰节点) == 56, "update the parse-cache field list of 装饰节点");
-static_assert(sizeof(模块记录) == 232, "update the parse-cache field list of 模块记录");
+static_assert(sizeof(模块记录) == 288, "update the parse-cache field list of 模块记录");
 
 }  // namespace
 
@@ -932,7 +965,7 @@ std::unique_ptr<模块记录> 载荷_读模块(const uint8_t* 基, 读游标& �
       r.值(m->结构体, 1);
       有结构体 = true;
     } else if (k == "语句") {
-      r.值(m->语句, 1);
+      r.语句列(m->语句, m->延迟块);
       有语句 = true;
     } else if (k == "接口") {
       r.值(m->接口, 1);
