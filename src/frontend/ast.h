@@ -798,12 +798,12 @@ struct 模块记录 {
   // Read from a parse-cache image that was kept: the blocks of functions
   // installed by top-level statements whose statements are still encoded
   // there (the block's own list is empty until 解 fills it).
-  std::unordered_map<const 节点*, std::shared_ptr<延迟体>> 延迟块;
+  mutable std::unordered_map<const 节点*, std::shared_ptr<延迟体>> 延迟块;
 };
 
 // Reads the statements of a block that 记录 left encoded into the block; any
 // other block is left as it is.
-inline void 解延迟块(模块记录* 记录, 节点* 块) {
+inline void 解延迟块(const 模块记录* 记录, 节点* 块) {
   if (!记录 || 记录->延迟块.empty() || !块 || 块->种 != 节点种::BLOCK) return;
   auto it = 记录->延迟块.find(块);
   if (it == 记录->延迟块.end()) return;

@@ -217,6 +217,40 @@ TEST(ParseCacheEntries, LayoutValidation) {
   EXPECT_TRUE(解析缓存_编码值(std::string(16777184 - 64, 'k'), 根));
 }
 
+// Taken for the runtime, an entry keeps the function bodies and the blocks of
+// the class functions encoded until they are asked for; read out, they are
+// those of the parsed text, and the record encodes to the same bytes.
+TEST(ParseCacheStore, RuntimeBodiesStayEncodedUntilAsked) {
+  临时树 树;
+  环境设定 e("TKC_CACHE_DIR", 树.路("缓存"));
+  const std::string& 源 = 原生运行时文本();
+  std::shared_ptr<模块记录> m = 解析(源);
+  ASSERT_TRUE(解析缓存_存(源, *m));
+  std::unique_ptr<模块记录> 回 = 解析缓存_取(源, true);
+  ASSERT_NE(回, nullptr);
+  ASSERT_EQ(回->函数.size(), m->函数.size());
+  size_t 留 = 0, 有体 = 0;
+  for (size_t i = 0; i < m->函数.size(); ++i) {
+    留 += 回->函数[i].延迟_ != nullptr;
+    有体 += !m->函数[i].体().empty();
+  }
+  EXPECT_EQ(留, 有体);
+  EXPECT_GT(回->延迟块.size(), 100u);
+  // one function and one block asked for alone
+  ASSERT_FALSE(m->函数[7].体().empty());
+  ASSERT_EQ(回->函数[7].体().size(), m->函数[7].体().size());
+  EXPECT_EQ(回->函数[7].体()[0]->种, m->函数[7].体()[0]->种);
+  EXPECT_EQ(回->函数[7].体()[0]->行, m->函数[7].体()[0]->行);
+  EXPECT_EQ(回->函数[7].延迟_, nullptr);
+  节点* 块 = const_cast<节点*>(回->延迟块.begin()->first);
+  解延迟块(回.get(), 块);
+  EXPECT_FALSE(static_cast<块节点*>(块)->body.empty());
+  EXPECT_EQ(回->延迟块.count(块), 0u);
+  EXPECT_EQ(解析缓存_编码(源, *回), 解析缓存_编码(源, *m));
+  EXPECT_TRUE(回->延迟块.empty());
+  EXPECT_EQ(语法器::转储(*回), 语法器::转储(*m));
+}
+
 TEST(ParseCacheEntries, ModuleRecordsRoundTrip) {
   for (std::string 源 : {读源("tests/unit/modules_sample.tk"), 原生运行时文本()}) {
     std::shared_ptr<模块记录> m = 解析(源);
