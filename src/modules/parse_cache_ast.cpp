@@ -561,62 +561,74 @@ class 写器 {
 // Moves past one tagged value without building it, in one loop over the
 // bytes; false when they end inside it, a length runs past them, a tag is
 // unknown or the nesting reaches the reader's limit.
+// A varint at p, p moved past it: one byte in line, longer ones out of it.
+[[gnu::noinline]] bool 取长变(const uint8_t*& p, const uint8_t* e, uint64_t& v) {
+  v = 0;
+  for (int 移 = 0; 移 < 64; 移 += 7) {
+    if (p >= e) return false;
+    const uint8_t b = *p++;
+    v |= static_cast<uint64_t>(b & 0x7F) << 移;
+    if (b < 0x80) return true;
+  }
+  return false;
+}
+inline bool 取变(const uint8_t*& p, const uint8_t* e, uint64_t& v) {
+  if (p < e && *p < 0x80) {
+    v = *p++;
+    return true;
+  }
+  return 取长变(p, e, v);
+}
+
 bool 跳过值(const uint8_t* 基, 读游标& 游, int 深) {
-  // per open array or dictionary: values still to pass, and for a
-  // dictionary whether its next item is a key (keys carry no tag)
+  if (深 >= 深度上限) return false;
+  // the levels above the current one: values (entries of a dictionary,
+  // whose keys carry no tag) still to pass, and the kind
   struct 层 {
     uint64_t 余;
     bool 字典;
-    bool 下是键;
   };
-  if (深 >= 深度上限) return false;
   层 栈[深度上限];
-  int 顶 = 0;
-  栈[0] = {1, false, false};
+  int 顶 = -1;
+  uint64_t 余 = 1;
+  bool 字典 = false;
   const uint8_t* p = 基 + 游.位;
   const uint8_t* const e = 基 + 游.止;
-  auto 变 = [&](uint64_t& v) {
-    v = 0;
-    for (int 移 = 0; 移 < 64; 移 += 7) {
-      if (p >= e) return false;
-      const uint8_t b = *p++;
-      v |= static_cast<uint64_t>(b & 0x7F) << 移;
-      if (b < 0x80) return true;
-    }
-    return false;
-  };
-  while (顶 >= 0) {
-    层& L = 栈[顶];
+  for (;;) {
     uint64_t n = 0;
-    if (L.余 == 0) {
+    if (余 == 0) {
+      if (顶 < 0) break;
+      余 = 栈[顶].余;
+      字典 = 栈[顶].字典;
       --顶;
       continue;
     }
-    if (L.下是键) {
-      if (!变(n) || n > static_cast<uint64_t>(e - p)) return false;
+    --余;
+    if (字典) {
+      if (!取变(p, e, n) || n > static_cast<uint64_t>(e - p)) return false;
       p += n;
-      L.下是键 = false;
-      continue;
     }
-    --L.余;
-    L.下是键 = L.字典;
     if (p >= e) return false;
     const uint8_t t = *p++;
     switch (t) {
       case 0:
       case 1: break;
       case 2:
-        if (!变(n)) return false;
+        if (!取变(p, e, n)) return false;
         break;
       case 3:
       case 6:
-        if (!变(n) || n > static_cast<uint64_t>(e - p)) return false;
+        if (!取变(p, e, n) || n > static_cast<uint64_t>(e - p)) return false;
         p += n;
         break;
       case 4:
       case 5:
-        if (!变(n) || n > static_cast<uint64_t>(e - p) || 深 + 顶 + 1 >= 深度上限) return false;
-        栈[++顶] = {n, t == 5, t == 5};
+        if (!取变(p, e, n) || n > static_cast<uint64_t>(e - p)) return false;
+        if (n == 0) break;
+        if (深 + 顶 + 2 >= 深度上限) return false;
+        栈[++顶] = {余, 字典};
+        余 = n;
+        字典 = t == 5;
         break;
       default: return false;
     }
