@@ -237,11 +237,11 @@ class Runner:
                 return
             args = subst(lines(base + ".args") or [], scratch, area)
             runner = TARGETS[target]["runner"]
-            got = self.run(runner + [exe] + args, area, env, read(base + ".stdin"),
-                           TIMEOUT * TARGETS[target].get("slower", 1))
+            call = (runner + [exe] + args, area, env, read(base + ".stdin"),
+                    TIMEOUT * TARGETS[target].get("slower", 1))
+            got = self.run(*call)
             if target == "x86_64-windows-gnu" and got[2] == 127 and WINE_LOADER_FAULT in got[1]:
-                got = self.run(runner + [exe] + args, area, env, read(base + ".stdin"),
-                               TIMEOUT * TARGETS[target].get("slower", 1))
+                got = self.run(*call)
             if target == "x86_64-windows-gnu":
                 got = (got[0], drop_wine_noise(got[1]), got[2])
             self.record(label, self.problems(got, self.expect(base, "code", target),

@@ -29,15 +29,19 @@ char* 标签表::留字(size_t n) {
   return 字游标_;
 }
 
+标签 标签表::收名(char* p, size_t n) {
+  字游标_ += n;
+  字余_ -= n;
+  标签 L{static_cast<uint32_t>(位_.size())};
+  名_.emplace_back(p, n);
+  位_.push_back(-1);
+  return L;
+}
+
 标签 标签表::记名(std::string_view 名) {
   char* p = 留字(名.size());
   if (!名.empty()) std::memcpy(p, 名.data(), 名.size());
-  字游标_ += 名.size();
-  字余_ -= 名.size();
-  标签 L{static_cast<uint32_t>(位_.size())};
-  名_.emplace_back(p, 名.size());
-  位_.push_back(-1);
-  return L;
+  return 收名(p, 名.size());
 }
 
 标签 标签表::新(std::string_view 名) {
@@ -56,11 +60,7 @@ char* 标签表::留字(size_t n) {
   std::memcpy(p + 前缀.size(), 提示.data(), 提示.size());
   p[前缀.size() + 提示.size()] = '#';
   std::memcpy(p + n - 数长, 数, 数长);
-  字游标_ += n;
-  字余_ -= n;
-  标签 L{static_cast<uint32_t>(位_.size())};
-  名_.emplace_back(p, n);
-  位_.push_back(-1);
+  标签 L = 收名(p, n);
   未索引_.push_back(L);
   return L;
 }

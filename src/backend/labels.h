@@ -52,6 +52,8 @@ class 标签表 {
   void 补索引() const;
   // Room for n more name bytes in the current block of 字区_.
   char* 留字(size_t n);
+  // A new label for the n bytes just written at p (from 留字).
+  标签 收名(char* p, size_t n);
   标签 记名(std::string_view 名);
   // The names' bytes, in blocks that never move (the map's keys view them).
   std::vector<std::unique_ptr<char[]>> 字区_;

@@ -804,7 +804,7 @@ struct 模块记录 {
 // Reads the statements of a block that 记录 left encoded into the block; any
 // other block is left as it is.
 inline void 解延迟块(const 模块记录* 记录, 节点* 块) {
-  if (!记录 || 记录->延迟块.empty() || !块 || 块->种 != 节点种::BLOCK) return;
+  if (!记录 || 记录->延迟块.empty()) return;
   auto it = 记录->延迟块.find(块);
   if (it == 记录->延迟块.end()) return;
   std::shared_ptr<延迟体> d = std::move(it->second);

@@ -558,9 +558,6 @@ class 写器 {
 
 // ------------------------------------------------------------ the reader
 
-// Moves past one tagged value without building it, in one loop over the
-// bytes; false when they end inside it, a length runs past them, a tag is
-// unknown or the nesting reaches the reader's limit.
 // A varint at p, p moved past it: one byte in line, longer ones out of it.
 [[gnu::noinline]] bool 取长变(const uint8_t*& p, const uint8_t* e, uint64_t& v) {
   v = 0;
@@ -580,6 +577,9 @@ inline bool 取变(const uint8_t*& p, const uint8_t* e, uint64_t& v) {
   return 取长变(p, e, v);
 }
 
+// Moves past one tagged value without building it, in one loop over the
+// bytes; false when they end inside it, a length runs past them, a tag is
+// unknown or the nesting reaches the reader's limit.
 bool 跳过值(const uint8_t* 基, 读游标& 游, int 深) {
   if (深 >= 深度上限) return false;
   // the levels above the current one: values (entries of a dictionary,
@@ -636,9 +636,6 @@ bool 跳过值(const uint8_t* 基, 读游标& 游, int 深) {
   游.位 = p - 基;
   return true;
 }
-
-// A body left in a kept image (defined after the reader).
-std::shared_ptr<延迟体> 新缓存体(std::shared_ptr<const std::string> 图像, std::shared_ptr<节点池> 池, 读游标 游, int 深);
 
 class 读器 {
  public:
@@ -743,9 +740,7 @@ class 读器 {
     for (size_t i = 2; i < 数; ++i) {
       const sv 键 = 串体();
       if (留 && 键 == "body") {
-        读游标 起 = 游_;
-        if (!跳过值(基_, 游_, 深 + 1)) 失败(消息::载荷截断);
-        (*块表_)[n] = 新缓存体(图像_, 池主_, 读游标{起.位, 游_.位}, 深 + 1);
+        (*块表_)[n] = 留下(深 + 1);
         continue;
       }
       项读 f{*this, 键, 深 + 1};
@@ -792,8 +787,10 @@ class 读器 {
     }
   }
   // A function record; its body stays encoded when the reader keeps the
-  // image (a body that is not well formed is refused here all the same).
+  // image (a body whose tags do not hold together is refused here all the same).
   void 值(函数记录& r, int 深);
+  // Passes over the value that comes next and answers it, still encoded.
+  std::shared_ptr<延迟体> 留下(int 深);
 
   template <class R>
     requires 是记录<R>
@@ -844,10 +841,10 @@ class 缓存体 final : public 延迟体 {
     列<节点*> 体;
     try {
       r.值(体, 深_);
+      if (r.游标().位 != 游_.止) 形状不符();
     } catch (const 解析缓存错误& e) {
       throw 编译错误(e.what());
     }
-    if (r.游标().位 != 游_.止) throw 编译错误("解析缓存:载荷形状不符");
     return 体;
   }
 
@@ -858,8 +855,10 @@ class 缓存体 final : public 延迟体 {
   int 深_;
 };
 
-std::shared_ptr<延迟体> 新缓存体(std::shared_ptr<const std::string> 图像, std::shared_ptr<节点池> 池, 读游标 游, int 深) {
-  return std::make_shared<缓存体>(std::move(图像), std::move(池), 游, 深);
+std::shared_ptr<延迟体> 读器::留下(int 深) {
+  const int64_t 起 = 游_.位;
+  if (!跳过值(基_, 游_, 深)) 失败(消息::载荷截断);
+  return std::make_shared<缓存体>(图像_, 池主_, 读游标{起, 游_.位}, 深);
 }
 
 void 读器::值(函数记录& r, int 深) {
@@ -867,9 +866,7 @@ void 读器::值(函数记录& r, int 深) {
   for (size_t i = 0; i < n; ++i) {
     const sv 键 = 串体();
     if (图像_ && 键 == "体") {
-      读游标 起 = 游_;
-      if (!跳过值(基_, 游_, 深 + 1)) 失败(消息::载荷截断);
-      r.延迟_ = std::make_shared<缓存体>(图像_, 池主_, 读游标{起.位, 游_.位}, 深 + 1);
+      r.延迟_ = 留下(深 + 1);
       continue;
     }
     项读 f{*this, 键, 深 + 1};

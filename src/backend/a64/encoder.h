@@ -83,13 +83,13 @@ class a64编码器 {
   int64_t 已写跟踪行 = 0;
   int64_t 调用跟踪行 = 0;
 
-  // Function generation names the module of the code it generates; code of
-  // the runtime module keeps no line trace.
   // Room for about 码字节 bytes of code and their fixups.
   void 预留(int64_t 码字节) {
     码.保留(码字节);
     待补.reserve(static_cast<size_t>(码字节 / 16));
   }
+  // Function generation names the module of the code it generates; code of
+  // the runtime module keeps no line trace.
   void 设当前模块(std::string_view 模块名);
 
   // Trimming hook: every call target and every code address taken.

@@ -65,7 +65,6 @@ void 原生x86后端::GC扫描发片(std::initializer_list<int64_t> 字节组) {
   for (int64_t b : 字节组) 发字节(b & 0xFF);
 }
 
-// op r/m64, r64 in its register-direct form.
 // r8 the global area, r9 the collector's table; to 无表 when there is none.
 void 原生x86后端::GC载表基(标签 无表) {
   指令_移全局基(r8, 0);
@@ -86,6 +85,7 @@ void 原生x86后端::GC链入空闲(int 块, int 长, int 头, int 表, int 临
   指令_存基偏(表, 生成abi::表_空闲块数, 临时);
 }
 
+// op r/m64, r64 in its register-direct form.
 void 原生x86后端::GC扫描寄存器(int 操作码, int 目的, int 源) {
   发字节(0x48 | (目的 >= 8 ? 0x01 : 0) | (源 >= 8 ? 0x04 : 0));
   发字节(操作码);
