@@ -36,6 +36,7 @@ import socket
 import subprocess
 import sys
 import tempfile
+import time
 
 TARGETS = {
     "x86_64-linux-gnu": {"suffix": "", "runner": []},
@@ -44,7 +45,9 @@ TARGETS = {
 }
 TIMEOUT = 120  # seconds a compile or a native run may take; emulated runs get "slower" times as long
 GAPS = {"aarch64-linux-gnu": os.path.join(os.path.dirname(os.path.abspath(__file__)), "programs", "aarch64-gaps.txt")}
-WINE_PREFIX = os.path.join(tempfile.gettempdir(), "tovik-wineprefix")
+# Every Windows case runs in one prefix: the test command's (under the build
+# tree, named by WINEPREFIX), else one of our own, never the user's ~/.wine.
+WINE_PREFIX = os.environ.get("WINEPREFIX") or os.path.join(tempfile.gettempdir(), "tovik-wineprefix")
 
 
 def read(path, default=None, mode="rb"):
@@ -141,8 +144,7 @@ class Runner:
         env.pop("TKC_GOARCH", None)
         env["TKC_CACHE_DIR"] = os.path.join(scratch, ".cache")
         if target == "x86_64-windows-gnu":
-            env["WINEDEBUG"] = "-all"
-            env.setdefault("WINEPREFIX", WINE_PREFIX)
+            env = wine_env(env)
         for kv in lines(base + ".env") or []:
             k, _, v = kv.partition("=")
             env[k] = subst([v], scratch, area)[0]
@@ -262,21 +264,51 @@ class Runner:
 def prepare_wine(wine):
     """Creates the wine prefix once, before any case runs: wine reports the
     creation on standard error, which would spoil the first case."""
-    prefix = os.environ.get("WINEPREFIX", WINE_PREFIX)
-    env = dict(os.environ, WINEDEBUG="-all", WINEPREFIX=prefix)
+    env = wine_env()
+    prefix = env["WINEPREFIX"]
+    os.makedirs(os.path.dirname(prefix.rstrip("/")) or ".", exist_ok=True)
     with open(prefix.rstrip("/") + ".lock", "w") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)  # parallel runners share the prefix
         if not os.path.exists(os.path.join(prefix, "system.reg")):
             subprocess.run([wine, "wineboot", "--init"], env=env, stdin=subprocess.DEVNULL,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=600)
+            # the registry files appear when the wine server writes them out, shortly after
+            for _ in range(60):
+                if os.path.exists(os.path.join(prefix, "system.reg")):
+                    break
+                time.sleep(0.5)
+
+
+def wine_env(base=None):
+    """The environment of a program run under wine: the shared prefix, no debug channels."""
+    env = dict(os.environ if base is None else base)
+    env["WINEDEBUG"] = "-all"
+    env["WINEPREFIX"] = env.get("WINEPREFIX") or WINE_PREFIX
+    return env
 
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--tovik", required=True)
+    ap.add_argument("--tovik", required="--prepare-wine" not in sys.argv and "--stop-wine" not in sys.argv)
     ap.add_argument("--targets", default=os.environ.get("TOVIK_TEST_TARGETS", "x86_64-linux-gnu"))
-    ap.add_argument("areas", nargs="+")
+    ap.add_argument("--prepare-wine", action="store_true", help="only make the wine prefix ready and start its server")
+    ap.add_argument("--stop-wine", action="store_true", help="only stop the wine prefix's server")
+    ap.add_argument("areas", nargs="*")
     a = ap.parse_args()
+    if a.prepare_wine or a.stop_wine:
+        server = shutil.which("wineserver") or "/usr/lib/wine/wineserver64"
+        if a.stop_wine:
+            subprocess.run([server, "-k"], env=wine_env(), stdin=subprocess.DEVNULL, timeout=120)
+            return
+        wine = find_runner("wine64", "x86_64-windows-gnu")
+        # One server for the whole run, so that no program starts while the previous server is
+        # exiting; wineboot starts the prefix's own processes now, with no pipe of a test to hold.
+        quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+        subprocess.run([server, "-p"], env=wine_env(), **quiet)
+        subprocess.run([wine, "wineboot"], env=wine_env(), **quiet)
+        return
+    if not a.areas:
+        ap.error("name at least one area")
     targets = [t for t in a.targets.split(",") if t]
     for t in targets:
         if t not in TARGETS:

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "frontend/ast.h"
 #include "middle/messages.h"
 #include "modules/loader.h"

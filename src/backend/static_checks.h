@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "frontend/ast.h"
-#include "middle/builtin_names.h"
+#include "frontend/builtin_names.h"
 #include "middle/int_rules.h"
 #include "middle/type_check.h"
 #include "modules/loader.h"

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "backend/labels.h"
+#include "image/labels.h"
 #include "frontend/ast.h"
-#include "middle/builtin_names.h"
+#include "frontend/builtin_names.h"
 #include "middle/messages.h"
 #include "modules/loader.h"
 #include "support/compile_error.h"

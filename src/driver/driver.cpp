@@ -4,7 +4,7 @@
 
 #include "driver/messages.h"
 #include "driver/neighbours.h"
-#include "frontend/lint.h"
+#include "middle/lint.h"
 #include "support/compile_error.h"
 #include "support/console.h"
 #include "support/terminal.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/backend.h"
+#include "backend/request.h"
 #include "driver/targets.h"
 #include "support/system.h"
 

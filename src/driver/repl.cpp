@@ -67,6 +67,23 @@ class 进程会话工具 : public 会话工具 {
   环境& 环境_;
 };
 
+// Writes the part of a run's output that the last successful run had not
+// shown (lengths in characters), or all of it after the notice when that
+// run's output is no longer its prefix; returns what was written.
+std::string_view 新输出(const 会话状态& 态, std::string_view 出, 控制台& 端) {
+  const std::size_t n = 码点数(出), m = 码点数(态.上轮输出);
+  const std::size_t 前长 = 码点偏移(出, m);
+  if (态.已运行过 && n >= m && 出.substr(0, 前长) == 态.上轮输出) {
+    出.remove_prefix(前长);
+    if (!出.empty()) 端.写出(出);
+    return 出;
+  }
+  if (n == 0) return {};
+  if (态.已运行过) 端.打印(话::重跑全部);
+  端.写出(出);
+  return 出;
+}
+
 }  // namespace
 
 std::string 编译会话(const std::string& /*目录*/, const std::string& 源路径,
@@ -114,9 +131,11 @@ void 会话求值(会话状态& 态, const std::string& 输入行, std::string �
 
   const 执行结果 果 = 工具.运行();
   if (果.退出码 != 0) {
-    if (!果.输出.empty()) {
-      端.写出(果.输出);
-      if (果.输出.back() != '\n') 端.写出("\n");
+    // A failed run shows only its new output too (earlier inputs printed
+    // theirs again), ending in a line feed; none at all gives the exit code.
+    const std::string_view 新 = 新输出(态, 果.输出, 端);
+    if (!新.empty()) {
+      if (新.back() != '\n') 端.写出("\n");
     } else {
       端.打印错误(话::退出码结束(果.退出码));
     }
@@ -124,17 +143,8 @@ void 会话求值(会话状态& 态, const std::string& 输入行, std::string �
     return;
   }
 
-  // Only what the previous run had not shown; lengths in characters.
-  const std::string& 出 = 果.输出;
-  const std::size_t n = 码点数(出), m = 码点数(态.上轮输出);
-  const std::size_t 前长 = 码点偏移(出, m);
-  if (态.已运行过 && n >= m && std::string_view(出).substr(0, 前长) == 态.上轮输出) {
-    if (n > m) 端.写出(std::string_view(出).substr(前长));
-  } else if (n > 0) {
-    if (态.已运行过) 端.打印(话::重跑全部);
-    端.写出(出);
-  }
-  态.上轮输出 = 出;
+  新输出(态, 果.输出, 端);
+  态.上轮输出 = 果.输出;
   态.已运行过 = true;
   态.待续文本.clear();
   态.会话文本 = std::move(候选文本);

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "backend/labels.h"
+#include "image/labels.h"
 #include "image/debug_encode.h"
 #include "image/debug_record.h"
 #include "support/bytebuf.h"

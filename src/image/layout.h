@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "image/bytes.h"
 
 namespace 映像 {

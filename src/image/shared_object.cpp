@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "backend/exports.h"
+#include "middle/exports.h"
 #include "support/compile_error.h"
 
 namespace 映像 {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "backend/exports.h"
-#include "backend/labels.h"
+#include "middle/exports.h"
+#include "image/labels.h"
 #include "image/bytes.h"
 
 namespace 映像 {

@@ -215,6 +215,112 @@ void 记整依赖(const 节点* 式, std::string_view 定义名, 依赖表& 表)
   return 结果;
 }
 
+// ---------------------------------------------------------------- floats
+
+bool 静浮(const 节点* n, const 整规则::整名表& 浮名, const 整规则::整名表& 整名) {
+  int 预算 = 64;
+  // a float at every leaf the walk reaches, integers allowed beside a float
+  auto 浮 = [&](auto& 自, const 节点* x) -> bool {
+    if (预算-- <= 0 || !x) return false;
+    switch (x->种) {
+      case 节点种::FLT: {
+        auto* f = x->as<字面节点>();
+        return 浮点字面值(f->原文 ? *f->原文 : f->值).has_value();
+      }
+      case 节点种::IDENT: return 浮名.count(std::string(x->as<字面节点>()->值)) != 0;
+      case 节点种::NEG: return 自(自, x->as<一元节点>()->init);
+      case 节点种::BIN: {
+        auto* b = x->as<二元节点>();
+        if (b->op == 词种::OP_SLASH) return true;
+        if (!整规则::同整运算(b->op)) return false;
+        if (整规则::静整(b->cond, 整名)) return 自(自, b->init);
+        if (整规则::静整(b->init, 整名)) return 自(自, b->cond);
+        return 自(自, b->cond) && 自(自, b->init);
+      }
+      default: return false;
+    }
+  };
+  return 浮(浮, n);
+}
+
+整规则::整名表 求浮(const 推断记录& 记, const 整规则::整名表& 整名) {
+  整规则::整名表 浮名;
+  名集 不计;
+  for (const 节点* v : 记.变量表)
+    if (v->种 == 节点种::FOR) 不计.emplace(v->as<循环节点>()->名);
+  for (const 节点* v : 记.变量表) {
+    if (v->种 != 节点种::VAR) continue;
+    std::string n(v->as<变量节点>()->名);
+    if (!记.排除.count(n) && !整名.count(n) && !不计.count(n)) 浮名.insert(std::move(n));
+  }
+  // each name's declarations and assignments, and the names whose defining
+  // expressions read it through + - * and negation
+  std::unordered_map<std::string, std::vector<const 节点*>> 定义;
+  依赖表 表;
+  auto 记依赖 = [&](const 节点* 式, const std::string& 名) {
+    std::vector<const 节点*> 栈{式};
+    while (!栈.empty()) {
+      const 节点* x = 栈.back();
+      栈.pop_back();
+      if (!x) continue;
+      if (x->种 == 节点种::IDENT) 表[std::string(x->as<字面节点>()->值)].push_back(名);
+      else if (x->种 == 节点种::NEG) 栈.push_back(x->as<一元节点>()->init);
+      else if (x->种 == 节点种::BIN && 整规则::同整运算(x->as<二元节点>()->op)) {
+        栈.push_back(x->as<二元节点>()->cond);
+        栈.push_back(x->as<二元节点>()->init);
+      }
+    }
+  };
+  for (const 节点* v : 记.变量表) {
+    if (v->种 != 节点种::VAR) continue;
+    std::string n(v->as<变量节点>()->名);
+    if (!浮名.count(n)) continue;
+    记依赖(v->as<变量节点>()->init, n);
+    定义[std::move(n)].push_back(v);
+  }
+  for (const 节点* x : 记.赋值表) {
+    std::string n(x->as<赋值节点>()->名);
+    if (!浮名.count(n)) continue;
+    记依赖(x->as<赋值节点>()->init, n);
+    定义[std::move(n)].push_back(x);
+  }
+  // whether a declaration or assignment gives a float, given 浮名
+  auto 保浮 = [&](const 节点* x) {
+    if (x->种 == 节点种::VAR) {
+      auto* d = x->as<变量节点>();
+      return !d->类型 && 静浮(d->init, 浮名, 整名);
+    }
+    auto* a = x->as<赋值节点>();
+    if (!a->op) return 静浮(a->init, 浮名, 整名);
+    const 词种 b = 整规则::复合运算(*a->op);
+    if (b == 词种::OP_SLASH) return true;
+    return 整规则::同整运算(b) && (静浮(a->init, 浮名, 整名) || 整规则::静整(a->init, 整名));
+  };
+  auto 皆浮 = [&](const std::string& n) {
+    for (const 节点* x : 定义[n])
+      if (!保浮(x)) return false;
+    return true;
+  };
+  // drop the names with a definition that may give another value, then the
+  // names that relied on them, until none is left to drop
+  std::vector<std::string> 工作;
+  for (auto& [n, 列] : 定义)
+    if (!皆浮(n)) 工作.push_back(n);
+  for (const std::string& n : 工作) 浮名.erase(n);
+  while (!工作.empty()) {
+    std::string n = std::move(工作.back());
+    工作.pop_back();
+    auto d = 表.find(n);
+    if (d == 表.end()) continue;
+    for (const std::string& m : d->second) {
+      if (!浮名.count(m) || 皆浮(m)) continue;
+      浮名.erase(m);
+      工作.push_back(m);
+    }
+  }
+  return 浮名;
+}
+
 // ---------------------------------------------------------------- folding
 
 bool 折叠节点(节点*& 槽, 节点池& 池) {

@@ -47,6 +47,14 @@ void 记整依赖(const 节点* 式, std::string_view 定义名, 依赖表& 表)
 // The candidates consistent with all their declarations and assignments.
 整规则::整名表 求解(const 推断记录& 记);
 
+// Whether n's value is always a float (or its evaluation raises): a float
+// literal, a name of 浮名, a negated float, a quotient, or + - * over a
+// float and a float or an integer (整名 the integer names).
+bool 静浮(const 节点* n, const 整规则::整名表& 浮名, const 整规则::整名表& 整名);
+// The declared local names (not in 整名) that only ever hold floats: every
+// declaration and assignment gives a float, given the others.
+整规则::整名表 求浮(const 推断记录& 记, const 整规则::整名表& 整名);
+
 // ---- folding
 
 // Rewrites the node held in *槽 into an INT literal when it is a BIN, NEG or

@@ -50,6 +50,8 @@ bool 恒整运算(词种 op) {
 
 bool 同整运算(词种 op) { return op == 词种::OP_PLUS || op == 词种::OP_MINUS || op == 词种::OP_STAR; }
 
+bool 浮快运算(词种 op) { return 同整运算(op) || op == 词种::OP_SLASH || 整比较(op); }
+
 词种 交换运算(词种 op) {
   switch (op) {
     case 词种::OP_PLUS: case 词种::OP_STAR: case 词种::OP_AMP: case 词种::OP_PIPE: case 词种::OP_CARET:

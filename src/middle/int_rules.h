@@ -24,6 +24,7 @@ bool 整比较(词种 op);     // < <= > >= == !=
 bool 整快运算(词种 op);   // + - * & | ^ and the comparisons
 bool 恒整运算(词种 op);   // & | ^ << >> %: always an integer
 bool 同整运算(词种 op);   // + - *: an integer when both operands are
+bool 浮快运算(词种 op);   // + - * / and the comparisons: one float operation on two floats
 // The operator for exchanged operands, or EOF_ when they may not be exchanged.
 词种 交换运算(词种 op);
 // The binary operator of a compound assignment, or EOF_.

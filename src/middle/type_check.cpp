@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "middle/arg_binding.h"
-#include "middle/builtin_names.h"
+#include "frontend/builtin_names.h"
 #include "support/compile_error.h"
 
 namespace 类型检查 {

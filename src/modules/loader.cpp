@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "middle/builtin_names.h"
+#include "frontend/builtin_names.h"
 #include "modules/messages.h"
 #include "support/compile_error.h"
 #include "support/console.h"

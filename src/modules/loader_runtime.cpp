@@ -1,5 +1,5 @@
 // The runtime module "#原生运行时" and the TLS module "#TLS运行时" (the
-// standard library's TLS or a stub of the same four functions).
+// standard library's TLS or a stub of the same five functions).
 #include "frontend/lexer.h"
 #include "frontend/parser.h"
 #include "modules/loader.h"
@@ -28,11 +28,13 @@ namespace 骨架 {
 const std::string_view TLS桩文本 =
     "函数 客户端握手(fd, 主机, 信任库)\n"
     "    原错误(\"运行时错误:HTTPS 未启用\")\n"
-    "函数 客户端握手12(fd, 主机, 信任库)\n"
+    "函数 客户端握手12(fd, 主机, 信任库, 回退 = 假)\n"
     "    原错误(\"运行时错误:HTTPS 未启用\")\n"
     "函数 发送应用数据(会话, 数据)\n"
     "    原错误(\"运行时错误:HTTPS 未启用\")\n"
     "函数 接收全部(会话)\n"
+    "    原错误(\"运行时错误:HTTPS 未启用\")\n"
+    "函数 接收一段(会话)\n"
     "    原错误(\"运行时错误:HTTPS 未启用\")\n";
 
 void _登记运行时静态函数(载入模块& 模块) {
@@ -82,6 +84,9 @@ void _登记运行时静态函数(载入模块& 模块) {
 
 载入模块& 模块载入器::载入运行时文本(std::string_view 源码, const std::string& 路径,
                                        const std::string& 调试路径) {
+  // The job count is read whether or not the parse cache holds the record,
+  // so a TKC_COMPILE_JOBS that is not an integer fails every compile alike.
+  运行时分片::并行数();
   std::shared_ptr<模块记录> 记录;
   if (运行时预备 && 运行时预备->文本().data() == 源码.data() && 运行时预备->文本().size() == 源码.size()) {
     bool 来自缓存 = false;

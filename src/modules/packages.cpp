@@ -1,4 +1,4 @@
-#include "driver/install_layout.h"
+#include "modules/install_layout.h"
 #include "modules/paths.h"
 #include "modules/resolve.h"
 

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <random>
 
-#include "middle/key_hash.h"
+#include "support/key_hash.h"
 #include "modules/messages.h"
 #include "modules/parse_cache_payload.h"
 #include "support/compile_error.h"

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "driver/driver.h"
-#include "driver/install_layout.h"
+#include "modules/install_layout.h"
 #include "modules/parse_cache.h"
 #include "pkg/helper.h"
 #include "support/compile_error.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/backend.h"
+#include "backend/request.h"
 
 namespace 包程序 {
 

@@ -29,7 +29,7 @@ namespace {
 constexpr size_t 保护长 = size_t{1} << 20;  // inaccessible below the stack
 uintptr_t 栈底 = 0;                        // lowest usable address of the big stack
 std::string_view 耗尽文本;
-char 备用栈[64 * 1024];
+constexpr size_t 备用栈长 = 64 * 1024;
 
 struct 任务 {
   int (*主)(void*);
@@ -39,12 +39,26 @@ struct 任务 {
 
 void* 跑(void* p) {
   auto* t = static_cast<任务*>(p);
-  // The fault handler needs a stack of its own on the thread that faults.
-  stack_t 备{};
-  备.ss_sp = 备用栈;
-  备.ss_size = sizeof 备用栈;
-  ::sigaltstack(&备, nullptr);
+  // The fault handler needs a stack of its own on the thread that faults:
+  // mapped for this thread and, before it ends, switched off and unmapped
+  // here (a sanitizer runtime unmaps whatever alternate stack a thread
+  // still has when it exits).
+  void* 备栈 = ::mmap(nullptr, 备用栈长, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  bool 装上 = false;
+  if (备栈 != MAP_FAILED) {
+    stack_t 备{};
+    备.ss_sp = 备栈;
+    备.ss_size = 备用栈长;
+    装上 = ::sigaltstack(&备, nullptr) == 0;
+    if (!装上) ::munmap(备栈, 备用栈长);
+  }
   t->码 = t->主(t->参);
+  if (装上) {
+    stack_t 关{};
+    关.ss_flags = SS_DISABLE;
+    ::sigaltstack(&关, nullptr);
+    ::munmap(备栈, 备用栈长);
+  }
   return nullptr;
 }
 

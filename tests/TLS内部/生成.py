@@ -1,6 +1,6 @@
 """Writes 签名, ECDSA and 交换 (.tk and .out): RSA PKCS#1 v1.5 and PSS signatures and
 ECDSA signatures made by python3-cryptography (RSA 2048, P-256, P-384, P-521),
-and P-256 ECDH shared secrets of fixed private keys.  Run with /usr/bin/python3
+and P-256/P-384/P-521 ECDH shared secrets of fixed private keys.  Run with /usr/bin/python3
 in this directory; keys are drawn afresh, so the output changes on every run."""
 import hashlib
 from cryptography.hazmat.primitives import hashes
@@ -282,7 +282,36 @@ case("X等于p", '计算ECDH共享(23, %s, %s)' % (hexs(one), hexs("04%064x%064x
 case("不在曲线上", '计算ECDH共享(23, %s, %s)' % (hexs(one), hexs("04%064x%064x" % (gx, gy + 1))), "错误 TLS1.2:P-256 公钥不在曲线上")
 case("私钥为q", '计算ECDH共享(23, %s, %s)' % (hexs("%064x" % Q256), hexs(g)), "错误 TLS:ECDH 得到无穷远点")
 case("私钥为1", '摘要转十六进制(计算ECDH共享(23, %s, %s))' % (hexs(one), hexs(g)), "%064x" % gx)
-for grp in (24, 25, "23"):
+NIST_P = {"P-384": int("fffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffeffffffff0000000000000000ffffffff", 16),
+          "P-521": (1 << 521) - 1}
+for grp, cn in ((24, "P-384"), (25, "P-521")):
+    curve, _, L = CURVES[cn]
+    q = ORDER[cn]
+    for i, (da, db) in enumerate([(1, 2), (q - 1, 3), (0x1234, q - 0x99), (q >> 1, int("13" * L, 16) % q)]):
+        ka, kb = ec.derive_private_key(da, curve), ec.derive_private_key(db, curve)
+        pb = kb.public_key().public_numbers()
+        pubb = "04" + pb.x.to_bytes(L, "big").hex() + pb.y.to_bytes(L, "big").hex()
+        shared = ka.exchange(ec.ECDH(), kb.public_key()).hex()
+        case("%s 共享%d" % (cn, i), '摘要转十六进制(计算ECDH共享(%d, %s, %s))' % (grp, hexs(da.to_bytes(L, "big").hex()), hexs(pubb)), shared)
+    g1 = ec.derive_private_key(1, curve).public_key().public_numbers()
+    gx_, gy_ = g1.x.to_bytes(L, "big").hex(), g1.y.to_bytes(L, "big").hex()
+    g_ = "04" + gx_ + gy_
+    one_ = "00" * (L - 1) + "01"
+    for nm, key in (("短一字节", g_[:-2]), ("长一字节", g_ + "00"), ("空", ""), ("首字节2", "02" + gx_), ("无穷远", "00")):
+        case("%s 格式 %s" % (cn, nm), '计算ECDH共享(%d, %s, %s)' % (grp, hexs(one_), hexs(key)), "错误 TLS1.2:%s 公钥格式错误" % cn)
+    case("%s X等于p" % cn, '计算ECDH共享(%d, %s, %s)' % (grp, hexs(one_), hexs("04" + NIST_P[cn].to_bytes(L, "big").hex() + gy_)),
+         "错误 TLS1.2:%s 公钥不在曲线上" % cn)
+    case("%s 不在曲线上" % cn, '计算ECDH共享(%d, %s, %s)' % (grp, hexs(one_), hexs("04" + gx_ + (g1.y + 1).to_bytes(L, "big").hex())),
+         "错误 TLS1.2:%s 公钥不在曲线上" % cn)
+    case("%s 私钥为q" % cn, '计算ECDH共享(%d, %s, %s)' % (grp, hexs(q.to_bytes(L, "big").hex()), hexs(g_)), "错误 TLS:ECDH 得到无穷远点")
+    lines_tk.append('变量 甲%d = 生成ECDH密钥(%d, 假)' % (grp, grp))
+    lines_tk.append('变量 乙%d = 生成ECDH密钥(%d, 假)' % (grp, grp))
+    case("%s 密钥对形状" % cn, '[键(甲%d), 甲%d["组"], 长度(字节数组(甲%d["私"])), 长度(字节数组(甲%d["公"])), 字节数组(甲%d["公"])[0]]' % ((grp,) * 5),
+         '[["组", "私", "公"], %d, %d, %d, 4]' % (grp, L, 2 * L + 1))
+    case("%s 私钥范围" % cn, '!大_零判(大_从字节(甲%d["私"], %d)) 与 大_比(大_从字节(甲%d["私"], %d), 取曲线("%s")["序肢"]) < 0'
+         % (grp, (L + 7) // 8, grp, (L + 7) // 8, CURVES[cn][1]), "真")
+    case("%s 双方一致" % cn, '计算ECDH共享(%d, 甲%d["私"], 乙%d["公"]) == 计算ECDH共享(%d, 乙%d["私"], 甲%d["公"])' % ((grp,) * 6), "真")
+for grp in (30, "23"):
     lit = grp if isinstance(grp, int) else '"%s"' % grp
     case("不支持 %s 生成" % grp, '生成ECDH密钥(%s, 假)' % lit, "错误 TLS:不支持的 ECDH 曲线 %s" % grp)
     case("不支持 %s 共享" % grp, '计算ECDH共享(%s, "", "")' % lit, "错误 TLS:不支持的 ECDH 曲线 %s" % grp)
@@ -307,7 +336,7 @@ case("公钥在曲线上", '点合法(取曲线("2a8648ce3d030107"), 大_从字�
 case("双方一致", '计算ECDH共享(23, 甲["私"], 乙["公"], 缓存) == 计算ECDH共享(23, 乙["私"], 甲["公"], 缓存)', "真")
 case("缓存里的曲线", '键(缓存["曲线"])', '["2a8648ce3d030107"]')
 case("缓存无基点表", '长度(缓存["G表"])', "0")
-write("交换", "P-256 ECDH 的共享密钥对照 python3-cryptography(固定私钥),以及各错误文本。")
+write("交换", "P-256、P-384、P-521 ECDH 的共享密钥对照 python3-cryptography(固定私钥),以及各错误文本。")
 
 # ---- curve records, field and scalar arithmetic, points and windows, against Python integers
 PARAMS = {}
@@ -383,8 +412,10 @@ for cn, (curve, oid, L) in CURVES.items():
     lines_tk.append('变量 c%s = 取曲线("%s")' % (v, oid))
     c = "c" + v
     case(cn + " 记录", '[%s["名"], %s["字节"], %s["位"], %s["n"], %s["模n0"], 长度(键(%s))]' % ((c,) * 6),
-         '["%s", %d, %d, %d, %d, 21]' % (cn, L, 8 * L, n, ((-pow(p, -1, 2**64)) % 2**64) - (2**64 if (-pow(p, -1, 2**64)) % 2**64 >= 2**63 else 0)))
+         '["%s", %d, %d, %d, %d, 23]' % (cn, L, 8 * L, n, ((-pow(p, -1, 2**64)) % 2**64) - (2**64 if (-pow(p, -1, 2**64)) % 2**64 >= 2**63 else 0)))
     case(cn + " 一域蒙", '十六(%s["一域蒙"])' % c, "%0*x" % (16 * n, R % p))
+    case(cn + " R方", '[十六(%s["模R方"]), 十六(%s["序R方"])]' % (c, c),
+         '["%0*x", "%0*x"]' % (16 * n, R * R % p, 16 * n, R * R % q))
     case(cn + " 序n0", '原乘低64(%s["序肢"][0], %s["序n0"])' % (c, c), "-1")
     case(cn + " 基点合法", '[点合法(%s, %s["Gx肢"], %s["Gy肢"]), 点合法(%s, %s["模肢"], %s["Gy肢"]), 点合法(%s, %s["Gx肢"], 椭加(%s, %s["Gy肢"], %s["一肢"])), 点合法(%s, 大_零(%s["n"]), 大_零(%s["n"]))]' % ((c,) * 14),
          "[真, 假, 假, 假]")

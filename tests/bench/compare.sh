@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Side-by-side benchmark: tovik against python3, Lua 5.4, LuaJIT and C (gcc -O2)
+# Side-by-side benchmark: tovik against python3, Lua 5.4, LuaJIT, Go and C (gcc -O2)
 # on the eight workloads in workloads/, plus compile time, executable size,
 # peak memory and the compile on one thread against many.  A developer's tool, not a test.
 #
@@ -11,7 +11,8 @@
 # have, shows "—".
 #
 # Needs: hyperfine, python3 (also reads hyperfine's JSON).  Peers when present:
-# lua5.4, luajit, gcc.  Peak memory needs GNU time (Debian package `time`).
+# lua5.4, luajit, go (Debian golang-go), gcc.  Peak memory needs GNU time
+# (Debian package `time`).
 set -euo pipefail
 export LC_ALL=C.UTF-8
 
@@ -49,17 +50,21 @@ v=()
 has python3 && v+=("$(python3 --version 2>&1)")
 has lua5.4 && v+=("$(lua5.4 -v 2>&1 | cut -d' ' -f1-2)")
 has luajit && v+=("$(luajit -v 2>&1 | cut -d' ' -f1-2)")
+has go && v+=("$(go version | cut -d' ' -f3)")
 has gcc && v+=("gcc $(gcc -dumpfullversion)")
 if [ ${#v[@]} -gt 0 ]; then printf 'peers: %s' "${v[0]}"; printf ', %s' "${v[@]:1}"; echo; fi
 echo
 
 # ---- workloads: tovik time / peer time
-PEERS=(python3 lua5.4 luajit C)
+PEERS=(python3 lua5.4 luajit go C)
+# Go builds offline, its caches in the scratch directory
+export GOCACHE=$W/gocache GOPATH=$W/gopath GOPROXY=off GOFLAGS= GO111MODULE=off
 peer_cmd() {  # peer workload -> command line, empty when the peer has none
   case $1 in
     python3) has python3 && [ -f "$D/$2.py" ] && echo "python3 -I $D/$2.py" ;;
     lua5.4) has lua5.4 && [ -f "$D/$2.lua" ] && echo "lua5.4 $D/$2.lua" ;;
     luajit) has luajit && [ -f "$D/$2.lua" ] && echo "luajit $D/$2.lua" ;;
+    go) [ -x "$W/go_$2" ] && echo "$W/go_$2" ;;
     C) [ -x "$W/c_$2" ] && echo "$W/c_$2" ;;
   esac
   return 0
@@ -73,6 +78,9 @@ if [ $ran_workload = 1 ]; then
     "$TOVIK" "$D/$w.tk" -o "$W/tk_$w" || { echo "compare.sh: tovik failed to compile $w.tk" >&2; exit 1; }
     if has gcc && [ -f "$D/$w.c" ]; then
       gcc -O2 -o "$W/c_$w" "$D/$w.c" || { echo "compare.sh: gcc failed on $w.c" >&2; exit 1; }
+    fi
+    if has go && [ -f "$D/$w.go" ]; then
+      go build -o "$W/go_$w" "$D/$w.go" || { echo "compare.sh: go failed on $w.go" >&2; exit 1; }
     fi
     cmds=("$W/tk_$w")
     for p in "${PEERS[@]}"; do

@@ -52,7 +52,8 @@ def main():
     a = ap.parse_args()
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(2))
     names = a.cases or sorted(f[:-3] for f in os.listdir(HERE) if f.endswith(".tk"))
-    env = dict(os.environ, WINEDEBUG="-all", WINEPREFIX=os.path.join(tempfile.gettempdir(), "tovik-wineprefix"))
+    env = dict(os.environ, WINEDEBUG="-all",
+               WINEPREFIX=os.environ.get("WINEPREFIX") or os.path.join(tempfile.gettempdir(), "tovik-wineprefix"))
     failures = 0
     with tempfile.TemporaryDirectory() as d:
         for name in names:

@@ -6,6 +6,8 @@ TKC_DNS on the two Linux targets (Windows asks its system resolver, not
 TKC_DNS).  A small forging server checks that datagrams that do not answer
 the query (wrong id, wrong question, truncated message) are dropped and the
 real answer is used, and that a silent server ends in the no-answer error.
+A name with 40 A records gets a truncated UDP answer and is asked again over
+TCP; the forging server's TCP answer with another id is refused.
 """
 import argparse
 import os
@@ -32,9 +34,11 @@ WANT_RESOLVE = """单 ["10.1.2.3"]
 坏名 错误:DNS:主机名不合法(标签 1..63 字节、总长 ≤253) 错误:DNS:主机名不合法(标签 1..63 字节、总长 ≤253)
 连接 经名字连上
 UDP绑定 127.0.0.1
+四十 真
 """
 WANT_FORGED = """["10.9.8.7"]
 无法解析主机「silent.test」(DNS 无响应)
+无法解析主机「tc.test」(DNS 响应格式错误)
 """
 
 
@@ -56,10 +60,13 @@ def forger(sock, stop):
         except socket.timeout:
             continue
         name, qsec = question(q)
-        if name != "real.test":
-            continue
         qid = q[:2]
         hdr = lambda i, fl, an: i + struct.pack(">HHHHH", fl, 1, an, 0, 0)
+        if name == "tc.test":  # truncated: the client asks again over TCP
+            sock.sendto(hdr(qid, 0x8380, 0) + qsec, addr)
+            continue
+        if name != "real.test":
+            continue
         ans = b"\xc0\x0c" + struct.pack(">HHIH", 1, 1, 60, 4) + bytes([10, 9, 8, 7])
         wrong_id = bytes([q[0] ^ 0xFF, q[1]])
         other = b"\x05other\x04test\x00\x00\x01\x00\x01"
@@ -68,6 +75,32 @@ def forger(sock, stop):
         sock.sendto(hdr(qid, 0x8180, 1) + other + bad, addr)           # another question
         sock.sendto(b"\x00", addr)                                      # not a message
         sock.sendto(hdr(qid, 0x8180, 1) + qsec + ans, addr)            # the answer
+
+
+def tcp_forger(lst, stop):
+    # answers every TCP query with another id
+    lst.settimeout(0.2)
+    while not stop.is_set():
+        try:
+            c, _ = lst.accept()
+        except socket.timeout:
+            continue
+        except OSError:
+            return
+        with c:
+            c.settimeout(10)
+            try:
+                n = struct.unpack(">H", c.recv(2))[0]
+                q = b""
+                while len(q) < n:
+                    q += c.recv(n - len(q))
+                _, qsec = question(q)
+                ans = bytes([q[0] ^ 0xFF, q[1]]) + struct.pack(">HHHHH", 0x8180, 1, 1, 0, 0) + qsec + \
+                    b"\xc0\x0c" + struct.pack(">HHIH", 1, 1, 60, 4) + bytes([6, 6, 6, 6])
+                c.sendall(struct.pack(">H", len(ans)) + ans)
+                c.recv(1)
+            except OSError:
+                pass
 
 
 def compile_for(tovik, src, target, out):
@@ -96,7 +129,9 @@ def main():
                               "--conf-file=/dev/null", f"--pid-file={tmp}/pid", "--user=root", "--local=/test/",
                               "--host-record=one.test,10.1.2.3", "--address=/local.test/127.0.0.1",
                               "--host-record=multi.test,10.0.0.1", "--host-record=multi.test,10.0.0.2",
-                              "--cname=alias.test,one.test", "--host-record=six.test,::1"],
+                              "--cname=alias.test,one.test", "--host-record=six.test,::1",
+                              # too many for a 512-byte datagram: dnsmasq sets TC and answers over TCP
+                              *[f"--host-record=many.test,10.2.0.{i}" for i in range(1, 41)]],
                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         fsock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
         fsock.bind(("127.0.0.1", 0))
@@ -104,6 +139,10 @@ def main():
         stop = threading.Event()
         t = threading.Thread(target=forger, args=(fsock, stop), daemon=True)
         t.start()
+        tlst = socket.socket()
+        tlst.bind(("127.0.0.1", fsock.getsockname()[1]))
+        tlst.listen(4)
+        threading.Thread(target=tcp_forger, args=(tlst, stop), daemon=True).start()
         try:
             for target, runner in TARGETS.items():
                 for name, server, want in (("解析", f"127.0.0.1:{port}", WANT_RESOLVE),
@@ -125,6 +164,7 @@ def main():
             except subprocess.TimeoutExpired:
                 d.kill()
             fsock.close()
+            tlst.close()
     sys.exit(1 if failures else 0)
 
 

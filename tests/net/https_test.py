@@ -5,7 +5,8 @@ A throw-away CA signs a certificate for 127.0.0.1; s_server answers with its
 -www status page.  Checked here: the built-in TLS client on every target
 (trusting the test CA through TOVIK_CA_FILE, refusing a chain to another
 root, against a TLS 1.2-only server, and its one TLS 1.2 retry on a new
-connection after a server that closes on the first ClientHello);
+connection after a server that closes on the first ClientHello, which a TLS
+1.3 server behind it refuses for its TLS_FALLBACK_SCSV);
 TOVIK_HTTPS=curl on the Linux targets (the curl process trusts the test CA,
 then a store without it); and on Windows under wine the WinHTTP transport,
 which trusts only the system store and so refuses the test certificate.
@@ -55,8 +56,9 @@ def wait_port(port):
 
 
 def closing_proxy(listener, target_port, stop):
-    """Closes the first connection as soon as its ClientHello arrives; every
-    later one is relayed to the real server."""
+    """Closes the first connection of every run as soon as its ClientHello
+    arrives and relays the retry that follows to the real server: every
+    other connection, as each run makes two."""
     first = True
     listener.settimeout(0.2)
     while not stop.is_set():
@@ -69,6 +71,7 @@ def closing_proxy(listener, target_port, stop):
             c.recv(4096)
             c.close()
             continue
+        first = True
         u = socket.create_connection(("127.0.0.1", target_port))
 
         def pipe(a, b):
@@ -132,7 +135,13 @@ def main():
         lst.listen(8)
         port_proxy = lst.getsockname()[1]
         stop = threading.Event()
-        threading.Thread(target=closing_proxy, args=(lst, port, stop), daemon=True).start()
+        threading.Thread(target=closing_proxy, args=(lst, port12, stop), daemon=True).start()
+        # the same in front of the TLS 1.3 server: the retry carries TLS_FALLBACK_SCSV, which it refuses
+        lst13 = socket.socket()
+        lst13.bind(("127.0.0.1", 0))
+        lst13.listen(8)
+        port_proxy13 = lst13.getsockname()[1]
+        threading.Thread(target=closing_proxy, args=(lst13, port, stop), daemon=True).start()
         openssl("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "other.key", "-out", "other.pem",
                 "-days", "2", "-subj", "/CN=another CA", cwd=d)
         try:
@@ -156,9 +165,11 @@ def main():
                     (target, runner, dict(e, TOVIK_CA_FILE=other), port, "TLS:证书链无法验证到受信根\n"),
                     (target, runner, dict(e, TOVIK_CA_FILE=c), port12, "200 真\n"),
                     (target, runner, dict(e, TOVIK_CA_FILE=c), port_proxy, "200 真\n"),
+                    (target, runner, dict(e, TOVIK_CA_FILE=c), port_proxy13, "TLS:服务器告警 inappropriate_fallback\n"),
                 ]
             for target, runner, extra, p, want in builtin:
-                what = {port: "TLS 1.3", port12: "TLS 1.2 only", port_proxy: "closes first"}[p]
+                what = {port: "TLS 1.3", port12: "TLS 1.2 only", port_proxy: "closes first, then TLS 1.2 only",
+                        port_proxy13: "closes first, then TLS 1.3"}[p]
                 label = f"{target} built-in {what} CA={os.path.basename(extra['TOVIK_CA_FILE'].replace(chr(92), '/'))}"
                 failures += request_case(a.tovik, d, "tls-", target, runner, dict(base, **extra), p, want, label, 180)
             base["TKC_MINIMAL_HTTP"] = "1"  # the transports below need no built-in TLS client
@@ -175,6 +186,7 @@ def main():
         finally:
             stop.set()
             lst.close()
+            lst13.close()
             for p in (srv, srv12):
                 p.terminate()
                 try:

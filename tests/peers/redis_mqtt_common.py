@@ -6,7 +6,6 @@ qemu-aarch64-static) against that server.  The server is stopped on every way
 out: normal end, an exception, and SIGTERM/SIGINT/SIGHUP (ctest's timeout),
 which are turned into SystemExit so that the cleanup code runs.
 """
-import fcntl
 import os
 import shutil
 import signal
@@ -16,7 +15,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from run_corpus import WINE_PREFIX, drop_wine_noise, free_port  # noqa: E402,F401
+from run_corpus import WINE_PREFIX, drop_wine_noise, free_port, prepare_wine, wine_env  # noqa: E402,F401
 
 TARGETS = ["x86_64-linux-gnu", "x86_64-windows-gnu", "aarch64-linux-gnu"]
 
@@ -86,15 +85,6 @@ def runner_for(target):
     return []
 
 
-def prepare_wine(wine):
-    env = dict(os.environ, WINEDEBUG="-all", WINEPREFIX=os.environ.get("WINEPREFIX", WINE_PREFIX))
-    with open(env["WINEPREFIX"].rstrip("/") + ".lock", "w") as lock:
-        fcntl.flock(lock, fcntl.LOCK_EX)
-        if not os.path.exists(os.path.join(env["WINEPREFIX"], "system.reg")):
-            subprocess.run([wine, "wineboot", "--init"], env=env, stdin=subprocess.DEVNULL,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=600)
-
-
 def build(tovik, source, target, outdir):
     exe = os.path.join(outdir, os.path.splitext(os.path.basename(source))[0] + "-" + target +
                        (".exe" if "windows" in target else ""))
@@ -106,11 +96,7 @@ def build(tovik, source, target, outdir):
 
 
 def env_for(target):
-    env = dict(os.environ)
-    if target == "x86_64-windows-gnu":
-        env["WINEDEBUG"] = "-all"
-        env.setdefault("WINEPREFIX", WINE_PREFIX)
-    return env
+    return wine_env() if target == "x86_64-windows-gnu" else dict(os.environ)
 
 
 def run(exe, target, args, timeout=120):

@@ -387,7 +387,7 @@ def test_refusals(env, root, base, port, other_ca):
          "%E7%B4%A2%E5%BC%95.json)\n", True),
         ("redirect loop", "好", f"https://127.0.0.1:{port}/loop/bad", {}, None,
          "get:读取索引失败:重定向次数过多(超过 5 次)\n", True),
-        ("cut off midway", "截断", cut_url, {}, None, "get:校验失败:包「截断 1.0」sha256 不符(期望 ", False),
+        ("cut off midway", "截断", cut_url, {}, None, "get:HTTP 响应体不完整(连接在响应结束前关闭)\n", True),
         ("lock disagrees", "好", rp.url, {}, lock_other,
          f"get:锁与仓库不一致:包「好 1.0」锁 {'a' * 64},仓库 {ok_sha}\n", True),
         ("lock not JSON", "好", rp.url, {}, '{"格式":1', "get:tk包锁.json 损坏或格式不支持:JSON 解析失败",

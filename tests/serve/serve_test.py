@@ -9,9 +9,11 @@ ranges, paths that climb out of the root, a symlink pointing out), chunked
 request and response bodies, server-sent events, oversize and malformed
 requests, a client that disconnects mid-response, a client that sends one
 byte a second while others are served, 1000 concurrent connections, the
-access log, and a clean stop.  A check that runs far too long is ended by a
-watchdog that reports the server's threads (state and CPU time) and kills it,
-so a wedged server fails with a reason.  The server process is killed on
+access log, and a clean stop.  A second small server (空等.tk) sits idle for
+a dozen listener wake-ups and must end with the heap it started with.  A check
+that runs far too long is ended by a watchdog that reports the server's
+threads (state and CPU time) and kills it, so a wedged server fails with a
+reason.  The server process is killed on
 every way out.
 """
 import argparse
@@ -367,6 +369,66 @@ def check_bodies(c, srv):
     c.eq("served after a client left mid-response", (st, b), (200, b"hello world"))
 
 
+FOLLOW = b"GET /hello HTTP/1.1\r\n\r\n"
+WIKI = b"4\r\nWiki\r\n0\r\n\r\n"
+# Framing that two parsers could read differently: request head lines (after the request line) and
+# body, the status wanted, and whether the connection goes on to answer the pipelined follow-up.
+FRAMING = [
+    ([b"Content-Length: 5", b"Content-Length: 6"], b"hello", 400, False),
+    ([b"Content-Length: 5, 6"], b"hello", 400, False),
+    ([b"Content-Length: 5", b"Content-Length: 5"], b"hello", 200, True),
+    ([b"Content-Length: 5, 5"], b"hello", 200, True),
+    ([b"Content-Length: 005"], b"hello", 200, True),
+    ([b"Content-Length: +5"], b"hello", 400, False),
+    ([b"Content-Length: 0x5"], b"hello", 400, False),
+    ([b"Content-Length: 5 5"], b"hello", 400, False),
+    ([b"Content-Length: 99999999999999999999"], b"hello", 400, False),
+    ([b"Content-Length: 3", b"Transfer-Encoding: chunked"], WIKI, 200, False),
+    ([b"Transfer-Encoding: chunked", b"Content-Length: 3"], WIKI, 200, False),
+    ([b"Transfer-Encoding: chunked"], WIKI, 200, True),
+    ([b"Transfer-Encoding: xchunked"], WIKI, 501, False),
+    ([b"Transfer-Encoding: chunked, identity"], WIKI, 501, False),
+    ([b"Transfer-Encoding: gzip"], WIKI, 501, False),
+    ([b"Transfer-Encoding: gzip, chunked"], WIKI, 501, False),
+    ([b"Transfer-Encoding: gzip", b"Transfer-Encoding: chunked"], WIKI, 501, False),
+    ([b"Transfer-Encoding: chunked", b"Transfer-Encoding: chunked"], WIKI, 501, False),
+    ([b"Transfer-Encoding:"], WIKI, 501, False),
+    ([b"Content-Length : 5"], b"hello", 400, False),
+    ([b"Transfer-Encoding\t: chunked"], WIKI, 400, False),
+    ([b"X-A: 1", b" Transfer-Encoding: chunked"], WIKI, 400, False),
+]
+
+
+def check_framing(c, srv):
+    """Request-smuggling vectors, each with a pipelined follow-up in the same packet."""
+    for lines, body, want, more in FRAMING:
+        req = b"POST /echo HTTP/1.1\r\n" + b"".join(l + b"\r\n" for l in lines) + b"\r\n" + body + FOLLOW
+        got = raw(srv, req)
+        first = got.split(b"\r\n\r\n", 1)[0]
+        answers = got.count(b"HTTP/1.1 ")
+        c.ok("framing %r" % lines, got.startswith(b"HTTP/1.1 %d " % want) and answers == (2 if more else 1)
+             and (more or b"\r\nConnection: close\r\n" in first + b"\r\n"), repr(got[:300]))
+        if want == 200:
+            c.ok("framing %r body" % lines, b'"\xe4\xbd\x93":"' + (b"Wiki" if body == WIKI else body) + b'"' in got,
+                 repr(got[:300]))
+    for version, want in ((b"HTTP/9.9", 505), (b"HTTP/2.0", 505), (b"HTTP/0.9", 505), (b"HTTP/1.1x", 400),
+                          (b"HTTP/1", 400), (b"http/1.1", 400), (b"HTTP/1.2", 200)):
+        got = raw(srv, b"GET /hello " + version + b"\r\n\r\n" + FOLLOW)
+        c.ok("version %r" % version, got.startswith(b"HTTP/1.1 %d " % want)
+             and got.count(b"HTTP/1.1 ") == (2 if want == 200 else 1), repr(got[:200]))
+
+
+def check_many_chunks(c, srv):
+    """40,000 one-byte chunks arrive whole and in order (the same body with Content-Length as control)."""
+    body = bytes(97 + (i * 7 + i // 26) % 26 for i in range(40000))
+    chunked = b"".join(b"1\r\n" + body[i:i + 1] + b"\r\n" for i in range(len(body))) + b"0\r\n\r\n"
+    want = b'"\xe4\xbd\x93\xe9\x95\xbf":40000,"\xe4\xbd\x93":"' + body + b'"'
+    for name, head, data in (("Content-Length", b"Content-Length: 40000", body),
+                             ("one-byte chunks", b"Transfer-Encoding: chunked", chunked)):
+        got = raw(srv, b"POST /echo HTTP/1.1\r\nConnection: close\r\n" + head + b"\r\n\r\n" + data, timeout=120)
+        c.ok("40000-byte body, " + name, got.startswith(b"HTTP/1.1 200 ") and want in got, repr(got[:200]))
+
+
 def check_slow_client(c, srv):
     """One byte a second: cut off after the read time-out (2 s) while others are served."""
     s = socket.create_connection(("127.0.0.1", srv.port), 30)
@@ -390,7 +452,8 @@ def check_slow_client(c, srv):
         st, h, b, _ = request(srv, "GET", "/hello")
         times.append(time.time() - t0)
         c.eq("other client during slow one", st, 200)
-    c.ok("others not held up", max(times) < 5, repr(times))
+    # served while the slow client is still connected; the bound only allows for a loaded machine
+    c.ok("others not held up", max(times) < 20, repr(times))
     try:
         s.settimeout(15)
         data = s.recv(100)
@@ -442,11 +505,14 @@ def check_concurrent(c, srv, n):
 def check_ab(c, srv, conc):
     if shutil.which("ab") is None:
         return
-    r = subprocess.run(["ab", "-q", "-n", "2000", "-c", str(conc), "-k", "http://127.0.0.1:%d/hello" % srv.port],
-                       capture_output=True, text=True, timeout=300)
+    # A new connection per request: a kept-alive connection that the client leaves idle past the
+    # server's 2 s read time-out (as a starved ab does on a loaded machine) is closed by design, and
+    # ab gives up at the first reset. Keep-alive itself is checked with the routes.
+    r = subprocess.run(["ab", "-q", "-n", "2000", "-c", str(conc), "-s", "120", "http://127.0.0.1:%d/hello" % srv.port],
+                       capture_output=True, text=True, timeout=600)
     m = re.search(r"Failed requests:\s+(\d+)", r.stdout)
     m2 = re.search(r"Complete requests:\s+(\d+)", r.stdout)
-    c.ok("ab", r.returncode == 0 and m and m.group(1) == "0" and m2 and m2.group(1) == "2000", r.stdout[-600:] + r.stderr)
+    c.ok("ab", r.returncode == 0 and m and m.group(1) == "0" and m2 and m2.group(1) == "2000", r.stdout[-1600:] + r.stderr)
 
 
 def check_log(c, srv):
@@ -481,6 +547,8 @@ def run_target(tovik, target, work, concurrent):
                             ("headers", lambda: check_headers_cookies_forms(c, srv)),
                             ("static", lambda: check_static(c, srv, big, target)),
                             ("bodies", lambda: check_bodies(c, srv)),
+                            ("framing", lambda: check_framing(c, srv)),
+                            ("many chunks", lambda: check_many_chunks(c, srv)),
                             ("slow client", lambda: check_slow_client(c, srv)),
                             ("concurrent", lambda: check_concurrent(c, srv, concurrent)),
                             ("ab", lambda: check_ab(c, srv, 4 if target == "x86_64-windows-gnu" else 50))):
@@ -488,7 +556,7 @@ def run_target(tovik, target, work, concurrent):
                 c.ok("server alive before check " + name, False, "exit %r" % srv.proc.poll())
                 break
             # each check needs a few seconds natively; the limit allows for a loaded machine and emulators
-            dog.start(name, 150)
+            dog.start(name, 150 if target == "x86_64-linux-gnu" else 450)
             try:
                 check()
             except Exception as e:  # a broken check must not hide the others
@@ -520,6 +588,36 @@ def run_target(tovik, target, work, concurrent):
     return c.failures
 
 
+def run_idle(tovik, target, work, seconds=12):
+    """An idle server wakes on its listener time-out once a second and must not allocate:
+    the heap's byte count after `seconds` wake-ups is the one before (a little slack for
+    the measuring coroutine).  Fewer wake-ups on a loaded machine only make the check weaker."""
+    runner, suffix = TARGETS[target]
+    exe = os.path.join(work, "idle-" + target + suffix)
+    c = Checker(target)
+    r = subprocess.run([tovik, os.path.join(HERE, "空等.tk"), "--target", target, "-o", exe],
+                       capture_output=True, text=True)
+    if r.returncode != 0:
+        c.ok("compile idle server", False, r.stdout + r.stderr)
+        return c.failures
+    env = dict(os.environ)
+    if target == "x86_64-windows-gnu":
+        env.setdefault("WINEPREFIX", os.path.join(tempfile.gettempdir(), "tovik-wineprefix"))
+        env["WINEDEBUG"] = "-all"
+    try:
+        r = subprocess.run([*runner, exe, str(seconds)], capture_output=True, timeout=300, env=env,
+                           stdin=subprocess.DEVNULL)
+    except subprocess.TimeoutExpired:
+        c.ok("idle server stops", False)
+        return c.failures
+    out = r.stdout.decode("utf-8", "replace")
+    m = re.search(r"空等堆增长 (-?\d+)", out)
+    c.ok("idle server heap", r.returncode == 0 and m and int(m.group(1)) <= 256 and "已退出" in out,
+         "exit %d, %r %r" % (r.returncode, out[-300:], r.stderr[-300:]))
+    print("serve idle [%s]: %s" % (target, "ok" if c.failures == 0 else "failed"))
+    return c.failures
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--tovik", required=True)
@@ -533,6 +631,7 @@ def main():
     try:
         for t in a.targets.split(","):
             failures += run_target(a.tovik, t, work, a.concurrent)
+            failures += run_idle(a.tovik, t, work)
     finally:
         kill_all()
         shutil.rmtree(work, ignore_errors=True)

@@ -21,7 +21,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.dirname(HERE))
-from run_corpus import drop_wine_noise, find_runner  # noqa: E402
+from run_corpus import drop_wine_noise, find_runner, wine_env  # noqa: E402
 
 LINUX, WINDOWS, AARCH64 = "x86_64-linux-gnu", "x86_64-windows-gnu", "aarch64-linux-gnu"
 AARCH64_ROOT = "/usr/aarch64-linux-gnu"  # the cross C library qemu-aarch64-static loads from
@@ -65,7 +65,7 @@ def build_caller(src, exe, target, libs=()):
 def run_caller(exe, args, target, cwd, expected, what, wine):
     cmd = ([wine, exe] if target == WINDOWS else
            ["qemu-aarch64-static", "-L", AARCH64_ROOT, exe] if target == AARCH64 else [exe]) + args
-    env = dict(os.environ, WINEDEBUG="-all", LD_LIBRARY_PATH=cwd)
+    env = wine_env(dict(os.environ, LD_LIBRARY_PATH=cwd))
     p = run(cmd, cwd=cwd, env=env)
     out = p.stdout.decode(errors="replace").replace("\r\n", "\n")
     err = drop_wine_noise(p.stderr).decode(errors="replace")

@@ -6,7 +6,7 @@
 #include <regex>
 
 #include "a64_test_util.h"
-#include "backend/abi.h"
+#include "support/abi.h"
 
 using namespace a64测试;
 using a64::补类;

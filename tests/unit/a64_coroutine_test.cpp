@@ -9,8 +9,8 @@
 
 #include "a64_test_util.h"
 #include "backend/a64/backend.h"
-#include "backend/abi.h"
-#include "backend/labels.h"
+#include "support/abi.h"
+#include "image/labels.h"
 
 using namespace a64测试;
 

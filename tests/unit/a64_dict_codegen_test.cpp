@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "a64_backend_fixture.h"
-#include "middle/key_hash.h"
+#include "support/key_hash.h"
 
 using namespace a64测试;
 

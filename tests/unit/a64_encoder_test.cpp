@@ -163,6 +163,8 @@ TEST(A64Encoder, RegisterFieldsAgainstObjdump) {
        "ldrsb {0x}, [{1s}, {2x}]"},
       {"出内存有号32寄存", 3, [](auto& e, auto r) { e.出内存有号32寄存(r[0], r[1], r[2]); },
        "ldrsw {0x}, [{1s}, {2x}]"},
+      {"出内存有号16倍寄存", 3, [](auto& e, auto r) { e.出内存有号16倍寄存(r[0], r[1], r[2]); },
+       "ldrsh {0x}, [{1s}, {2x}, lsl #1]"},
       {"浮点入", 2, [](auto& e, auto r) { e.浮点入(r[0], r[1]); }, "fmov {0d}, {1x}"},
       {"浮点出", 2, [](auto& e, auto r) { e.浮点出(r[0], r[1]); }, "fmov {0x}, {1d}"},
       {"浮点加", 3, [](auto& e, auto r) { e.浮点加减乘除("+", r[0], r[1], r[2]); }, "fadd {0d}, {1d}, {2d}"},

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "a64_backend_fixture.h"
-#include "backend/exports.h"
+#include "middle/exports.h"
 
 using namespace a64测试;
 

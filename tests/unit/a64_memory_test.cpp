@@ -114,6 +114,7 @@ TEST(A64Memory, DocumentedMemoryWords) {
       {"ldr reg", [](auto& e) { e.出内存寄存(12, 12, 11); }, "f86b698c", "ldr x12, [x12, x11]"},
       {"strb reg", [](auto& e) { e.入内存8寄存(1, 2, 3); }, "38236841", "strb w1, [x2, x3]"},
       {"ldrsw reg", [](auto& e) { e.出内存有号32寄存(1, 2, 3); }, "b8a36841", "ldrsw x1, [x2, x3]"},
+      {"ldrsh reg scaled", [](auto& e) { e.出内存有号16倍寄存(11, 10, 8); }, "78a8794b", "ldrsh x11, [x10, x8, lsl #1]"},
       {"str reg sp", [](auto& e) { e.入内存寄存(0, 31, 9); }, "f8296be0", "str x0, [sp, x9]"},
   });
 }

@@ -6,7 +6,7 @@
 #include <bit>
 
 #include "a64_test_util.h"
-#include "backend/abi.h"
+#include "support/abi.h"
 
 using namespace a64测试;
 

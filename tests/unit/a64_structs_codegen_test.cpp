@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "a64_backend_fixture.h"
-#include "driver/backend.h"
+#include "backend/request.h"
 #include "driver_scratch.h"
 #include "modules_test_util.h"
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "backend/a64/backend.h"
@@ -14,17 +15,25 @@ namespace {
 
 TEST(A64SyscallNumbers, TranslationsAndNumbersWithoutOne) {
   const std::pair<int64_t, std::optional<int64_t>> 例[] = {
-      {0, 63},    {39, 172},  {318, 278}, {11, 215}, {9, 222},
-      // numbers are read as x86-64 numbers: nanosleep and wait4, not unlinkat and getdents64
-      {35, 101},  {61, 260},
-      // AArch64 numbers and x86-64 calls that AArch64 lacks are no keys
-      {222, std::nullopt}, {278, std::nullopt}, {215, std::nullopt}, {62, std::nullopt}, {-1, std::nullopt},
+      {0, 63},    {39, 172},  {318, 278}, {11, 215}, {9, 222}, {5, 80}, {102, 174}, {110, 173},
+      {186, 178}, {262, 79},  {293, 59},  {450, 450},
+      // numbers are read as x86-64 numbers: nanosleep, wait4, timer_create and
+      // kill, not unlinkat, getdents64, mmap and renameat
+      {35, 101},  {61, 260},  {222, 107}, {62, 129},
+      // x86-64 calls that AArch64 lacks, clone (another argument order) and
+      // numbers outside the table are no keys
+      {4, std::nullopt}, {82, std::nullopt}, {215, std::nullopt}, {56, std::nullopt}, {-1, std::nullopt},
+      {451, std::nullopt}, {100000, std::nullopt},
   };
   for (auto [x, a] : 例) EXPECT_EQ(a64::系统调用号(x), a) << x;
   for (int64_t x : {2, 7, 21, 22, 33, 43, 57, 83, 84, 87, 89, 201}) {
     EXPECT_TRUE(a64::系统调用改写(x)) << x;
     EXPECT_FALSE(a64::系统调用号(x)) << x;
   }
+  // Two x86-64 numbers never reach the same AArch64 call.
+  std::set<int64_t> 见;
+  for (int64_t x = 0; x < 1024; ++x)
+    if (auto a = a64::系统调用号(x)) EXPECT_TRUE(见.insert(*a).second) << x;
 }
 
 TEST(A64SyscallNumbers, EveryLiteralOfTheRuntimeAndLibraryIsKnown) {

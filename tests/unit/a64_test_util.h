@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "backend/a64/encoder.h"
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "support/compile_error.h"
 
 namespace a64测试 {

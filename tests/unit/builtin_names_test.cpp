@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "middle/builtin_names.h"
+#include "frontend/builtin_names.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "middle/arg_binding.h"
-#include "middle/builtin_names.h"
+#include "frontend/builtin_names.h"
 #include "middle/class_lowering.h"
 #include "middle/overloads.h"
 #include "modules/loader.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "check_test_util.h"
-#include "frontend/field_check.h"
+#include "middle/field_check.h"
 #include "modules/stdlib_index.h"
 
 using namespace 检查测试;

@@ -3,7 +3,7 @@
 // join, and structural equality.
 #include <gtest/gtest.h>
 
-#include "frontend/field_shapes.h"
+#include "middle/field_shapes.h"
 
 using namespace 字段检查;
 

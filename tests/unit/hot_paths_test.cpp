@@ -12,7 +12,7 @@
 #include "backend/x86/backend.h"
 #include "frontend/lexer.h"
 #include "frontend/parser.h"
-#include "middle/key_hash.h"
+#include "support/key_hash.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "image/assemble.h"
-#include "image/x86_image.h"
+#include "backend/x86/image.h"
 #include "image_test_util.h"
 #include "support/compile_error.h"
 

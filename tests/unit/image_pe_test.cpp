@@ -8,7 +8,7 @@
 #include "image/assemble.h"
 #include "image/output.h"
 #include "image/pe.h"
-#include "image/x86_image.h"
+#include "backend/x86/image.h"
 #include "image_test_util.h"
 #include "support/compile_error.h"
 

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "driver/install_layout.h"
+#include "modules/install_layout.h"
 #include "driver_scratch.h"
 #include "support/fs.h"
 

@@ -85,6 +85,44 @@ TEST(整数推断, 候选与依赖) {
   EXPECT_EQ(表2["x"], (名单{"v", "v"}));
 }
 
+// The float names of the first function of the source, sorted.
+std::vector<std::string> 浮名之(std::string_view 源) {
+  模块记录 m = 解析源(源);
+  整推::推断记录 r = 整推::准备(m.函数.at(0), {}, nullptr);
+  整规则::整名表 s = 整推::求浮(r, 整推::求解(r));
+  std::vector<std::string> v(s.begin(), s.end());
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+TEST(浮点推断, 定义与赋值决定浮点名) {
+  struct 例 {
+    const char* 源;
+    名单 期望;
+  };
+  const 例 表[] = {
+      {"函数 f():\n    变量 x = 1.5\n    x = x * x - 0.5\n", {"x"}},
+      // a quotient is a float whatever its operands; an integer beside a float gives a float
+      {"函数 f(a, b):\n    变量 q = a / b\n    变量 r = 2 * q + 1\n    变量 n = 1\n", {"q", "r"}},
+      {"函数 f():\n    变量 x = 1.0\n    x += 2\n    x -= 0.5\n    x *= x\n    x /= 3\n", {"x"}},
+      {"函数 f(s):\n    变量 x = 1.0\n    x += s\n", {}},
+      {"函数 f():\n    变量 x = 1.0\n    x %= 2\n", {}},
+      {"函数 f():\n    变量 x = 1.0\n    x = \"串\"\n", {}},
+      {"函数 f():\n    变量 x = 1\n    变量 y = x + x\n", {}},
+      {"函数 f(n):\n    变量 x = -(n / 2)\n    循环 x 从 1 到 n:\n        打印(x)\n", {}},
+      {"函数 f():\n    变量 x 浮点 = 1.0\n", {}},
+      // a name that stops being a float takes the names built on it along
+      {"函数 f(c):\n    变量 a = 0.5\n    变量 b = a + 1.0\n    变量 t = b\n    b = t\n    a = c\n", {}},
+      {"函数 f():\n    变量 a = 0.5\n    变量 b = a\n    a = b * 2.0\n", {"a", "b"}},
+      {"函数 f(s):\n    变量 c = 1.0\n    变量 b = 1.0\n    变量 a = 0.5\n    c = -b * 2.0\n    b = a + c\n    a = s\n", {}},
+      // a quotient stays a float whatever its operands become
+      {"函数 f(s):\n    变量 a = 0.5\n    变量 q = a / 2\n    a = s\n", {"q"}},
+      // escaping names take no part
+      {"函数 f():\n    变量 x = 1.0\n    变量 g = () => x\n    变量 y = 2.0\n    变量 p = &y\n", {}},
+  };
+  for (const 例& e : 表) EXPECT_EQ(浮名之(e.源), e.期望) << e.源;
+}
+
 // The VAR init of the module's first statement after folding.
 std::string 折后(std::string_view 源, int* 数 = nullptr) {
   模块记录 m = 解析源(源);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "middle/key_hash.h"
+#include "support/key_hash.h"
 
 namespace {
 

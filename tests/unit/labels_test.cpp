@@ -2,7 +2,7 @@
 // found by name, and named labels never meet them by accident.
 #include <gtest/gtest.h>
 
-#include "backend/labels.h"
+#include "image/labels.h"
 
 TEST(标签表, NumberedLabelsAreFoundByName) {
   标签表 t;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "check_test_util.h"
-#include "frontend/lint.h"
+#include "middle/lint.h"
 
 using namespace 检查测试;
 

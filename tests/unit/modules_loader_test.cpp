@@ -638,7 +638,7 @@ TEST_F(Loader, TLSModuleAndStub) {
   EXPECT_TRUE(桩.是标准库());
   std::vector<std::string> 名;
   for (const 函数记录* f : 桩.函数) 名.emplace_back(f->名);
-  EXPECT_EQ(名, (std::vector<std::string>{"客户端握手", "客户端握手12", "发送应用数据", "接收全部"}));
+  EXPECT_EQ(名, (std::vector<std::string>{"客户端握手", "客户端握手12", "发送应用数据", "接收全部", "接收一段"}));
   EXPECT_TRUE(骨架::TLS桩文本.starts_with("函数 客户端握手(fd, 主机, 信任库)\n    原错误(\"运行时错误:HTTPS 未启用\")\n"));
 
   if (标准库文本("TLS").empty()) {

@@ -2,7 +2,7 @@
 // standard-library roots, the embedded texts and the package directories.
 #include <gtest/gtest.h>
 
-#include "driver/install_layout.h"
+#include "modules/install_layout.h"
 #include "modules/paths.h"
 #include "modules/resolve.h"
 #include "modules/stdlib_index.h"

@@ -72,6 +72,21 @@ TEST(交互会话端到端, PipedSession) {
   EXPECT_EQ(d.内容(), (std::vector<std::string>{"输入", "错"}));
 }
 
+// A run that fails shows only what is new: the runtime's report, not the
+// output of the earlier inputs that ran again before it.
+TEST(交互会话端到端, FailedRunShowsOnlyNewOutput) {
+  临时目录 d;
+  const 会话输出 o = 跑会话("打印(\"甲\")\n打印(\"乙\")\n打印(1/0)\n打印(\"后\")\n", d);
+  EXPECT_EQ(o.码, 0);
+  EXPECT_EQ(o.出,
+            "甲\n乙\n"
+            "运行时错误(第 3 行):除以零\n"
+            "调用栈(由内向外):\n"
+            "  顶层 [" + d.路径 + "/tkc-repl-X/会话.tk:3]\n"
+            "后\n");
+  EXPECT_EQ(o.错, "");
+}
+
 TEST(交互会话端到端, EndOfInputWithoutNewline) {
   临时目录 d;
   const 会话输出 o = 跑会话("打印(1,\n2)\n打印(3)", d);

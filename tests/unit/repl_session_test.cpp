@@ -173,23 +173,36 @@ TEST(会话求值, RejectedInputsAreNotKept) {
   t.输入("坏");
   EXPECT_EQ(t.端.错, "会话.tk:3:1: 错误:未定义的变量「坏」\n");
   未变();
-  // A failing run: its whole output, earlier inputs' included.
+  // A failing run: only its new output, not what earlier inputs printed again.
   t.输入("打印(崩)");
-  EXPECT_EQ(t.端.出, "a\na\n崩溃\n");
+  EXPECT_EQ(t.端.出, "a\n崩溃\n");
   未变();
-  // A failing run without output: the exit-code message.
+  // A failing run without output, or with nothing new: the exit-code message.
   t.输入("打印(退出3)");
-  EXPECT_EQ(t.端.错, "会话.tk:3:1: 错误:未定义的变量「坏」\n会话程序以退出码 3 结束\n");
+  t.工具.结果 = {果("a\n", 2)};
+  t.输入("打印(c)");
+  EXPECT_EQ(t.端.错, "会话.tk:3:1: 错误:未定义的变量「坏」\n会话程序以退出码 3 结束\n会话程序以退出码 2 结束\n");
+  EXPECT_EQ(t.端.出, "a\n崩溃\n");
   未变();
-  // Output without a final line feed gets one after a failed run.
+  // Output that no longer starts with the last one is shown whole after the
+  // notice, and gets a final line feed after a failed run.
   t.工具.结果 = {果("部分", 1)};
   t.输入("打印(c)");
-  EXPECT_EQ(t.端.出, "a\na\n崩溃\n部分\n");
+  EXPECT_EQ(t.端.出, "a\n崩溃\n(会话重跑:本轮输出与上轮不再构成前缀,显示全部)\n部分\n");
   未变();
   // The next input runs as if those had never been entered.
+  t.端.出.clear();
   t.输入("打印(d)");
   EXPECT_EQ(t.工具.编译过.back(), "打印(a)\n打印(d)\n");
-  EXPECT_EQ(t.端.出, "a\na\n崩溃\n部分\nd\n");
+  EXPECT_EQ(t.端.出, "d\n");
+}
+
+TEST(会话求值, FailingFirstRunShowsItsWholeOutput) {
+  求值台 t;
+  t.工具.结果 = {果("x\n崩溃", 1)};
+  t.输入("打印(x)");
+  EXPECT_EQ(t.端.出, "x\n崩溃\n");
+  EXPECT_FALSE(t.态.已运行过);
 }
 
 TEST(会话求值, OutputComparison) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/exports.h"
+#include "middle/exports.h"
 #include "image/shared_object.h"
 #include "middle/c_signature.h"
 #include "support/compile_error.h"

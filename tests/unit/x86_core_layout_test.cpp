@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <set>
 
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/runtime_texts.h"
 #include "backend/x86/runtime_routines.h"
 #include "support/compile_error.h"

@@ -10,14 +10,14 @@
 #include <set>
 #include <string>
 
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/runtime_texts.h"
 #include "backend/x86/backend.h"
 #include "backend/x86/runtime_routines.h"
 #include "frontend/lexer.h"
 #include "frontend/parser.h"
 #include "image/layout.h"
-#include "middle/builtin_names.h"
+#include "frontend/builtin_names.h"
 #include "support/compile_error.h"
 #include "x86_core_util.h"
 #include "x86_test_util.h"

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/x86/condition_codes.h"
 #include "backend/x86/encoder.h"
 #include "backend/x86/runtime_routines.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/labels.h"
+#include "image/labels.h"
 #include "backend/x86/backend.h"
 #include "backend/x86/runtime_routines.h"
 #include "frontend/lexer.h"

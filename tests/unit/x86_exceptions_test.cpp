@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/x86/backend.h"
 #include "frontend/lexer.h"
 #include "frontend/parser.h"

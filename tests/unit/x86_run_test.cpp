@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/x86/condition_codes.h"
 #include "backend/x86/encoder.h"
 

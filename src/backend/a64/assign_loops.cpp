@@ -2,7 +2,7 @@
 // shared generator (gen/assign_loops.tpp) uses there, and the class-template
 // value, which this target does not generate yet.
 #include "backend/a64/backend.h"
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "middle/messages.h"
 
 namespace a64 {

@@ -2,7 +2,7 @@
 // and argument-staging helpers.
 #include "backend/a64/backend.h"
 
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "middle/class_lowering.h"
 #include "middle/messages.h"
 #include "support/compile_error.h"

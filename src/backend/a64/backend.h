@@ -17,11 +17,11 @@
 #include "backend/gen/ffi_ops.h"
 #include "support/compile_error.h"
 #include "backend/gen/generator.h"
-#include "driver/backend.h"
+#include "backend/request.h"
 #include "frontend/ast.h"
 #include "image/debug_record.h"
 #include "middle/int_rules.h"
-#include "middle/key_hash.h"
+#include "support/key_hash.h"
 #include "middle/type_check.h"
 #include "middle/messages.h"
 #include "modules/loader.h"
@@ -307,8 +307,12 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   // The payload := the word at payload + 偏.
   void 载取载址字(int64_t 偏);
   bool 有原系统() const { return true; }
-  // The system call from the seven integer slots s of 原系统's operands.
+  // The system call from the seven integer slots s of 原系统's operands; a
+  // number computed at run time goes through rt原系统.
   void 发原系统(const 调用节点* n, const int64_t* s);
+  bool 要原系统例程 = false;
+  void 生成原系统例程();
+  void 发改写调用(int64_t x86号);
   // ---- end of the builtin dispatcher emitter
 
   // ---- pipeline
@@ -319,6 +323,10 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   double 阶段记(std::string_view, double 上次) { return 上次; }
   void 发启动码(bool 单工作者);
   void 发运行时例程() { 生成运行时完整(); }
+  // The routines that only the generated code asked for, behind all of it.
+  void 发按需例程() {
+    if (要原系统例程) 生成原系统例程();
+  }
   void 报生成细分() {}
 
   // ---- trimming: the encoder's hook for every label the code refers to
@@ -392,6 +400,7 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 发串比();  // two strings to their order (-1, 0, 1) as the pair, 0 as the second
   void 发整取模();
   void 发整移位(词种 op, 标签 结);  // an in-range shift jumps to 结
+  void 发整移位立即(词种 op, int64_t n);  // the integer in the pair shifted by 0..63
   void 发四字调用(std::string_view 函数);  // the four operand words as integer arguments
   void 发串相等(bool 等);
   void 发深等(bool 等);
@@ -441,6 +450,7 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 热路径字典哈希(标签 回退);
   void 热路径字典找位(标签 回退);
   void 热路径段码点(标签 回退);
+  void 热路径串续接(标签 回退);
   void 热路径右移(int rd, int rn, int s);
   void 热路径左移(int rd, int rn, int s);
   void 热路径整参数(int n, 标签 回退);
@@ -453,6 +463,13 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 副对取自全局(int64_t 全局偏);
   // + - * / or a comparison of two floats (both tags already tested).
   void 发浮点快算(词种 op);
+  // Float trees in float registers 0..3 (register 4 is the divisor test's
+  // zero): k := a constant's bits, the payload of a frame slot's pair,
+  // k op= j for + - * /; the tree's result (register 0) as the pair.
+  void 浮置立即(int k, int64_t 位);
+  void 浮取槽(int k, int64_t 偏);
+  void 浮树算(char 运算, int k, int j);
+  void 浮树结值();
   // The frame zeroing after the epilogue: one store pair per slot.
   void 发清帧块(const 帧补位& 补);
   // ---- end of the fast arithmetic emitter

@@ -1,7 +1,7 @@
 // Image addresses of the AArch64 outputs and the final back-patching pass.
 #include "backend/a64/encoder.h"
 #include "backend/a64/messages.h"
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/chunked.h"
 #include "backend/gen/backpatch.tpp"
 #include "support/compile_error.h"

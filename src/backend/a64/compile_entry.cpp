@@ -2,8 +2,8 @@
 // file, generate the program, resolve the fixups and write the image.
 #include "backend/a64/backend.h"
 #include "backend/gen/compile_entry.tpp"
-#include "driver/backend.h"
-#include "image/a64_image.h"
+#include "backend/request.h"
+#include "backend/a64/image.h"
 #include "image/debug_info.h"
 #include "image/output.h"
 #include "support/compile_error.h"

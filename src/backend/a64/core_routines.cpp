@@ -7,7 +7,7 @@
 // write only x0-x17, the flags and d0-d1, and leave sp as they found it.
 // 调用跟踪行 is 0 while they are emitted, so no call stores a source line.
 #include "backend/a64/backend.h"
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/runtime_texts.h"
 
 namespace a64 {

@@ -3,8 +3,8 @@
 // rt类型错) and thread creation with 原克隆.  Generating 原切换, 原协程入口
 // or 原克隆 makes the program run on the scheduler (需要调度).
 #include "backend/a64/backend.h"
-#include "backend/abi.h"
-#include "backend/labels.h"
+#include "support/abi.h"
+#include "image/labels.h"
 #include "middle/messages.h"
 
 namespace a64 {

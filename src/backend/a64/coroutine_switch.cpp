@@ -5,8 +5,8 @@
 // the worker look-up in rt调用协程 and the global-area addressing differ
 // between static, dynamically linked and shared-library output.
 #include "backend/a64/backend.h"
-#include "backend/abi.h"
-#include "backend/labels.h"
+#include "support/abi.h"
+#include "image/labels.h"
 
 namespace a64 {
 

@@ -2,7 +2,7 @@
 #include "backend/a64/backend.h"
 
 #include "backend/a64/messages.h"
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "support/compile_error.h"
 
 namespace a64 {

@@ -1,6 +1,6 @@
 // Emitter operations of the coroutine, channel and select generators.
 #include "backend/a64/backend.h"
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "middle/messages.h"
 
 namespace a64 {

@@ -1,7 +1,7 @@
 // Emitter operations of the dictionary families (gen/dict_builtins.tpp,
 // gen/dict_access.tpp): the inline-cache paths of constant-key reads.
 #include "backend/a64/backend.h"
-#include "backend/abi.h"
+#include "support/abi.h"
 
 namespace a64 {
 

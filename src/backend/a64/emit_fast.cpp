@@ -46,6 +46,29 @@ void 原生a64后端::发浮点快算(词种 op) {
   发浮点比较值(op);
 }
 
+void 原生a64后端::浮置立即(int k, int64_t 位) {
+  移64(9, 位);
+  浮点入(k, 9);
+}
+
+void 原生a64后端::浮取槽(int k, int64_t 偏) {
+  出槽(9, 偏 + 8);
+  浮点入(k, 9);
+}
+
+// The operations of 发浮点快算 on dk and dj.
+void 原生a64后端::浮树算(char 运算, int k, int j) {
+  if (运算 == '/') {
+    移64(9, 0);
+    浮点入(4, 9);
+    浮点比较(j, 4);
+    条件跳(EQ, "rt除零");
+  }
+  浮点加减乘除(std::string_view(&运算, 1), k, k, j);
+}
+
+void 原生a64后端::浮树结值() { 浮点结值(0); }
+
 // Small frames are cleared with one STP xzr, xzr per slot from sp up; larger
 // ones sixteen bytes at a time up to x29.
 // The block runs inside the frame: its call-frame row is the body's (x29+16,

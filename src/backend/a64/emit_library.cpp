@@ -1,6 +1,6 @@
 // Emitter operations of the library builtins (gen/library_builtins.tpp).
 #include "backend/a64/backend.h"
-#include "backend/abi.h"
+#include "support/abi.h"
 
 namespace a64 {
 

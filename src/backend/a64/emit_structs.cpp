@@ -2,7 +2,7 @@
 // through x9 and its payload word through x1; x10 (and x11, saved around the
 // access) serve the global-area loads.
 #include "backend/a64/backend.h"
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "middle/messages.h"
 
 namespace a64 {

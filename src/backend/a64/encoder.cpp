@@ -4,7 +4,7 @@
 
 #include "backend/a64/checks.h"
 #include "backend/a64/messages.h"
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "support/compile_error.h"
 
 using namespace a64检查;

@@ -16,7 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "backend/labels.h"
+#include "image/labels.h"
 #include "backend/string_pool.h"
 #include "support/bytebuf.h"
 
@@ -204,6 +204,8 @@ class a64编码器 {
   void 入内存8寄存(int t, int n, int m);
   void 出内存有号8寄存(int t, int n, int m);
   void 出内存有号32寄存(int t, int n, int m);
+  // LDRSH Xt, [Xn, Xm, LSL #1]: entry Xm of a table of int16 at Xn.
+  void 出内存有号16倍寄存(int t, int n, int m);
   // Global-area words, through x10 (left holding the base).
   void 取全局(int t, int64_t 偏移);
   void 存全局(int64_t 偏移, int t);

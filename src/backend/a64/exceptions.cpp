@@ -3,7 +3,7 @@
 // struct and interface annotations; try statements, unwinding and throws are
 // the shared generator's (gen/exceptions.tpp).
 #include "backend/a64/backend.h"
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "middle/messages.h"
 
 namespace a64 {

@@ -2,7 +2,7 @@
 // argument placement under AAPCS64 (x0-x7, d0-d7, then 8-byte stack
 // words), the result conversion and the dlopen/dlsym/dlerror calls.
 #include "backend/a64/backend.h"
-#include "backend/abi.h"
+#include "support/abi.h"
 
 namespace a64 {
 

@@ -2,7 +2,7 @@
 // fixup, the stack-limit check, frame clearing, the frame record's words and
 // the epilogue; the rest is the shared generator's (gen/func.tpp).
 #include "backend/a64/backend.h"
-#include "backend/abi.h"
+#include "support/abi.h"
 
 namespace a64 {
 

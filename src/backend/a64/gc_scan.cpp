@@ -9,8 +9,8 @@
 // An entry is [address][size | mark bit]; a page node is one word, the
 // entry index in its low half and the next node's number in its high half.
 #include "backend/a64/backend.h"
-#include "backend/abi.h"
-#include "backend/labels.h"
+#include "support/abi.h"
+#include "image/labels.h"
 
 namespace a64 {
 

@@ -1,10 +1,11 @@
 // Hand-coded fast paths in front of the compiled bodies of the runtime's
-// string equality, key hash, slot probe and code-point count.  Arguments lie at [sp + 16i];
+// string equality, key hash, slot probe, code-point count and chained append.  Arguments lie at [sp + 16i];
 // each path settles the common cases as a frameless leaf (RET through x30)
 // and branches to the fallback label before the compiled body for the rest,
 // leaving sp, x29, x30 and the stack untouched.
 #include "backend/a64/backend.h"
-#include "backend/labels.h"
+#include "image/labels.h"
+#include "support/abi.h"
 
 namespace a64 {
 
@@ -274,6 +275,103 @@ void 原生a64后端::热路径段码点(标签 回退) {
   出内存(0, SP, 24);
   减(1, 0, 1);
   移64(0, 1);
+  发32(返回字);
+}
+
+// ---- chained append: a fresh rope whose right part is an append area that
+// ends where the rope does and still has room for b's bytes (a flat string
+// of at most 1024 bytes) takes them in place.  The area's written count is
+// claimed with an exclusive load and store, or a plain store while one
+// worker runs outside a shared library; any failure, before anything is
+// written, leaves the whole case to the compiled body.
+void 原生a64后端::热路径串续接(标签 回退) {
+  constexpr int 不小于 = 0xA;
+  标签 换 = 新标号("续接换");
+  标签 字 = 新标号("续接字");
+  标签 尾 = 新标号("续接尾");
+  标签 完 = 新标号("续接完");
+  热路径整参数(2, 回退);
+  出内存(9, SP, 8);    // a
+  出内存(10, SP, 24);  // b
+  出内存(11, 9, 0);
+  比较立即(11, 0);
+  条件跳(不小于, 回退);  // a is not a rope
+  出内存(12, 10, 0);
+  比较立即(12, 1024);
+  条件跳(高于, 回退);  // b is a rope or longer than 1024 bytes
+  加(11, 11, 11);
+  热路径右移(11, 11, 1);  // a's bytes
+  出内存(13, 9, 16);
+  出内存(13, 13, 0);
+  加(13, 13, 13);
+  热路径右移(13, 13, 1);  // the left part's bytes
+  减(11, 11, 13);  // x11: the right part's share of the area
+  出内存(1, 9, 24);  // the right part
+  出内存(14, 1, 0);
+  热路径左移(13, 14, 1);
+  比较立即(13, 0);
+  条件跳(不小于, 回退);  // not an append area
+  热路径左移(13, 14, 2);
+  热路径右移(13, 13, 2);  // the area's written count
+  比较(13, 11);
+  条件跳(不等, 回退);
+  加(13, 11, 12);
+  出内存(15, 1, 8);
+  比较(13, 15);
+  条件跳(高于, 回退);  // no room
+  加(15, 14, 12);
+  标签 已占 = 新标号("续接已占");
+  if (!共享库) {
+    // one worker: no other thread writes strings, a plain store claims the bytes
+    移全局基(13, 生成abi::全局_工作者数);
+    出内存(13, 13, 0);
+    比较立即(13, 1);
+    条件跳(高于, 换);
+    入内存(15, 1, 0);
+    跳(已占);
+  }
+  落标(换);
+  发32(0xC85FFC22);  // LDAXR x2, [x1]
+  比较(2, 14);
+  条件跳(不等, 回退);
+  发32(0xC80DFC2F);  // STLXR w13, x15, [x1]
+  比较立即(13, 0);
+  条件跳(不等, 换);
+  发32(0xD5033BBF);  // DMB ISH
+  落标(已占);
+  加(13, 1, 11);
+  加立即(13, 13, 16);
+  加立即(14, 10, 16);
+  移寄存器(15, 12);
+  落标(字);
+  比较立即(15, 8);
+  条件跳(低于, 尾);
+  出内存(0, 14, 0);
+  入内存(0, 13, 0);
+  加立即(14, 14, 8);
+  加立即(13, 13, 8);
+  减立即(15, 15, 8);
+  跳(字);
+  落标(尾);
+  比较立即(15, 0);
+  条件跳(等, 完);
+  出内存8(0, 14, 0);
+  入内存8(0, 13, 0);
+  加立即(14, 14, 1);
+  加立即(13, 13, 1);
+  减立即(15, 15, 1);
+  跳(尾);
+  落标(完);
+  // a's totals grow by b's: it keeps its rope flag
+  出内存(0, 9, 0);
+  加(0, 0, 12);
+  入内存(0, 9, 0);
+  出内存(0, 9, 8);
+  出内存(2, 10, 8);
+  加(0, 0, 2);
+  入内存(0, 9, 8);
+  移64(0, 1);
+  移寄存器(1, 9);
   发32(返回字);
 }
 

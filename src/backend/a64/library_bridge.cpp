@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "backend/a64/backend.h"
-#include "backend/abi.h"
-#include "backend/exports.h"
+#include "support/abi.h"
+#include "middle/exports.h"
 #include "backend/runtime_texts.h"
 #include "middle/c_signature.h"
 #include "support/compile_error.h"

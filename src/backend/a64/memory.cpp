@@ -146,6 +146,7 @@ void a64编码器::出内存8寄存(int t, int n, int m) { 发三寄(0x38606800,
 void a64编码器::入内存8寄存(int t, int n, int m) { 发三寄(0x38206800, t, n, m, "入内存8寄存"); }
 void a64编码器::出内存有号8寄存(int t, int n, int m) { 发三寄(0x38a06800, t, n, m, "出内存有号8寄存"); }
 void a64编码器::出内存有号32寄存(int t, int n, int m) { 发三寄(0xb8a06800, t, n, m, "出内存有号32寄存"); }
+void a64编码器::出内存有号16倍寄存(int t, int n, int m) { 发三寄(0x78a07800, t, n, m, "出内存有号16倍寄存"); }
 
 void a64编码器::取全局(int t, int64_t 偏移) {
   查寄(t, "取全局");

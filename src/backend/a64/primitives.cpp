@@ -2,7 +2,7 @@
 // and the thread word, atomics, raw memory, file system calls, payloads and
 // tags, and unsigned and 128-bit arithmetic.
 #include "backend/a64/backend.h"
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "middle/messages.h"
 
 namespace a64 {

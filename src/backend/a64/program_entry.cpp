@@ -1,7 +1,7 @@
 // The program entry routine rt程序入口 on AArch64 (its shape is
 // gen/program_entry.tpp).
 #include "backend/a64/backend.h"
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/gen/program_entry.tpp"
 
 namespace a64 {

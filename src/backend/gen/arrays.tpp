@@ -1,7 +1,7 @@
 // Arrays, indexing and slicing: array literals, 追加, 弹出, slices, index
 // reads, 子串 and 转布尔.
 #pragma once
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/gen/generator.h"
 #include "middle/int_rules.h"
 #include "middle/messages.h"

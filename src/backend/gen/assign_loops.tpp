@@ -1,7 +1,7 @@
 // Element and member assignment (plain and compound), and the for-each and
 // range loops.
 #pragma once
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/gen/generator.h"
 #include "middle/messages.h"
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "backend/abi.h"
-#include "backend/labels.h"
+#include "support/abi.h"
+#include "image/labels.h"
 #include "support/compile_error.h"
 
 namespace 生成 {

@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/gen/generator.h"
 #include "backend/trimming.h"
 #include "middle/arg_binding.h"
-#include "middle/builtin_names.h"
+#include "frontend/builtin_names.h"
 #include "middle/int_infer.h"
 #include "middle/int_rules.h"
 #include "middle/type_check.h"
@@ -30,6 +30,7 @@ void 生成器<后端>::生成二元(const 二元节点* 根) {
     词种 运 = 词种::EOF_;
     int64_t 立 = 0;
     bool 快 = false;
+    bool 浮 = false;  // two floats: the float operation without tag tests
   };
   std::vector<项> 栈;
   栈.push_back({根});
@@ -57,6 +58,29 @@ void 生成器<后端>::生成二元(const 二元节点* 根) {
           }
         }
         const bool 快 = 整规则::整快运算(运) && 静整(b->cond) && 静整(b->init);
+        // An integer shifted by a constant count in 0..63 cannot fail: no tag tests, no count check.
+        if ((运 == 词种::OP_SHL || 运 == 词种::OP_SHR) && r && *r >= 0 && *r <= 63 && 静整(b->cond)) {
+          E.态 = 5;
+          E.运 = 运;
+          E.立 = *r;
+          栈.push_back({b->cond});
+          break;
+        }
+        if (!快 && 整规则::浮快运算(运) && !浮名.empty()) {
+          const bool 算 = !整规则::整比较(运);
+          if (算 ? 浮树需(n) > 0 : 浮树需(b->cond) > 0 && 浮树需(b->init) > 0 && 浮树需(b->init) < 浮树寄存器数) {
+            if (算) {
+              发浮树(n, 0);
+              B.浮树结值();
+            } else {
+              发浮树(b->cond, 0);
+              发浮树(b->init, 1);
+              B.发浮点比较值(运);
+            }
+            栈.pop_back();
+            break;
+          }
+        }
         if (快 && 整规则::立即整(b->init)) {
           E.态 = 3;
           E.运 = 运;
@@ -72,6 +96,7 @@ void 生成器<后端>::生成二元(const 二元节点* 根) {
           break;
         }
         E.快 = 快;
+        E.浮 = !快 && 整规则::浮快运算(运) && 静浮(b->cond) && 静浮(b->init);
         E.态 = 简单操作数(b->init) ? 4 : 1;
         栈.push_back({b->cond});
         break;
@@ -81,6 +106,7 @@ void 生成器<后端>::生成二元(const 二元节点* 根) {
         auto* b = n->template as<二元节点>();
         生成副对(b->init);
         if (E.快) B.发整运算(b->op);
+        else if (E.浮) B.发浮点快算(b->op);
         else 发二元值试(b->op, b->行, b->init, false, 左为新串(b->cond));
         栈.pop_back();
         break;
@@ -99,11 +125,16 @@ void 生成器<后端>::生成二元(const 二元节点* 根) {
         B.发整运算立即(E.运, E.立);
         栈.pop_back();
         break;
+      case 5:
+        B.发整移位立即(E.运, E.立);
+        栈.pop_back();
+        break;
       default: {
         B.值入副对();
         B.弹值();
         auto* b = n->template as<二元节点>();
         if (E.快) B.发整运算(b->op);
+        else if (E.浮) B.发浮点快算(b->op);
         else 发二元值试(b->op, b->行, nullptr, false, 左为新串(b->cond));
         栈.pop_back();
         break;
@@ -196,6 +227,62 @@ void 生成器<后端>::生成副对(const 节点* n) {
         case 绑定类::参: return B.副对取自槽(16 + 16 * b->位);
         default: return B.副对取自槽(b->偏);
       }
+    }
+  }
+}
+
+// At most 浮树寄存器数 registers; trees of more than 32 nodes are left to the
+// general path (the walk recurses).
+template <class 后端>
+int 生成器<后端>::浮树需(const 节点* n) {
+  int 预算 = 32;
+  auto 需 = [&](auto& 自, const 节点* x) -> int {
+    if (预算-- <= 0) return 0;
+    switch (x->种) {
+      case 节点种::FLT: {
+        auto* f = x->template as<字面节点>();
+        return 整推::浮点字面值(f->原文 ? *f->原文 : f->值) ? 1 : 0;
+      }
+      case 节点种::IDENT: {
+        std::string_view 名 = x->template as<字面节点>()->值;
+        if (!浮名.count(std::string(名))) return 0;
+        const 绑定* b = 查名(名);
+        return b && b->类 == 绑定类::槽 ? 1 : 0;
+      }
+      case 节点种::BIN: {
+        auto* b = x->template as<二元节点>();
+        if (!整规则::同整运算(b->op) && b->op != 词种::OP_SLASH) return 0;
+        const int l = 自(自, b->cond);
+        const int r = l ? 自(自, b->init) : 0;
+        if (!l || !r) return 0;
+        const int k = std::max(l, r + 1);
+        return k <= 浮树寄存器数 ? k : 0;
+      }
+      default: return 0;
+    }
+  };
+  return 需(需, n);
+}
+
+template <class 后端>
+void 生成器<后端>::发浮树(const 节点* n, int k) {
+  后端& B = 后();
+  switch (n->种) {
+    case 节点种::FLT: {
+      auto* f = n->template as<字面节点>();
+      return B.浮置立即(k, std::bit_cast<int64_t>(*整推::浮点字面值(f->原文 ? *f->原文 : f->值)));
+    }
+    case 节点种::IDENT: return B.浮取槽(k, 查名(n->template as<字面节点>()->值)->偏);
+    default: {
+      auto* b = n->template as<二元节点>();
+      if (!运行时模块中()) 类型检查::检查二元(B.检查环境(), b);
+      发浮树(b->cond, k);
+      发浮树(b->init, k + 1);
+      char 运算 = '+';
+      if (b->op == 词种::OP_MINUS) 运算 = '-';
+      else if (b->op == 词种::OP_STAR) 运算 = '*';
+      else if (b->op == 词种::OP_SLASH) 运算 = '/';
+      B.浮树算(运算, k, k + 1);
     }
   }
 }
@@ -426,6 +513,8 @@ void 生成器<后端>::生成相等(词种 op) {
   template void 生成::生成器<B>::生成加法(bool);                      \
   template void 生成::生成器<B>::生成相等(词种);                  \
   template bool 生成::生成器<B>::简单操作数(const 节点*);        \
+  template int 生成::生成器<B>::浮树需(const 节点*);             \
+  template void 生成::生成器<B>::发浮树(const 节点*, int);       \
   template bool 生成::生成器<B>::右为转字符串(const 二元节点*);  \
   template void 生成::生成器<B>::生成加整文(const 二元节点*);        \
   template void 生成::生成器<B>::生成副对(const 节点*);          \

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/gen/generator.h"
 #include "middle/arg_binding.h"
-#include "middle/builtin_names.h"
+#include "frontend/builtin_names.h"
 #include "middle/messages.h"
 #include "modules/stdlib_index.h"
 

@@ -7,7 +7,7 @@
 #include "backend/gen/generator.h"
 #include "backend/trimming.h"
 #include "middle/arg_binding.h"
-#include "middle/builtin_names.h"
+#include "frontend/builtin_names.h"
 #include "middle/messages.h"
 #include "middle/name_hints.h"
 #include "modules/messages.h"

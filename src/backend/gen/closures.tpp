@@ -3,7 +3,7 @@
 // value of a named function, the capture copies at a closure body's entry,
 // heap cells for variables that a closure shares, and calls through values.
 #pragma once
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/gen/generator.h"
 #include "middle/arg_binding.h"
 #include "middle/messages.h"

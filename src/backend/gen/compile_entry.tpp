@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "backend/exports.h"
+#include "middle/exports.h"
 #include "frontend/lexer.h"
 #include "frontend/parser.h"
 #include "modules/reader.h"

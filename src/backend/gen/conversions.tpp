@@ -1,7 +1,7 @@
 // Template strings and the conversion builtins 转字符串, 字节数组, 转浮点 and
 // 转整数, with the inline value-to-text sequence they share.
 #pragma once
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/gen/generator.h"
 #include "middle/messages.h"
 

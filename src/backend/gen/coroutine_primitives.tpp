@@ -4,9 +4,9 @@
 // or 原克隆 makes the program run on the scheduler (需要调度).  The switch
 // call and the clone sequence are the target's (发原切换, 生成克隆).
 #pragma once
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/gen/generator.h"
-#include "backend/labels.h"
+#include "image/labels.h"
 #include "middle/messages.h"
 
 namespace 生成 {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/gen/generator.h"
 #include "middle/call_binding.h"
 #include "middle/messages.h"

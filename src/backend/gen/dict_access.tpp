@@ -7,7 +7,7 @@
 #pragma once
 #include "backend/gen/generator.h"
 #include "middle/dict_routines.h"
-#include "middle/key_hash.h"
+#include "support/key_hash.h"
 
 namespace 生成 {
 

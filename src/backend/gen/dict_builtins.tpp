@@ -1,6 +1,6 @@
 // Dictionary literals, the builtins 取, 键, 值, 删除 and 包含, and 类型.
 #pragma once
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/gen/generator.h"
 #include "middle/dict_routines.h"
 #include "middle/int_rules.h"

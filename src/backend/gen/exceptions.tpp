@@ -6,7 +6,7 @@
 #include <iterator>
 #include <vector>
 
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/gen/generator.h"
 #include "middle/messages.h"
 

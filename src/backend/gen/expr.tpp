@@ -4,7 +4,7 @@
 #pragma once
 #include <bit>
 
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/gen/generator.h"
 #include "middle/arg_binding.h"
 #include "middle/int_infer.h"
@@ -83,6 +83,7 @@ void 生成器<后端>::生成值(const 节点* n) {
         return;
       }
       生成值(x);
+      if (静浮(x)) return B.载翻符号位();
       标签 整 = B.新标号("负整");
       标签 结 = B.新标号("负结");
       B.标不等跳(6, 整);

@@ -4,15 +4,16 @@
 #pragma once
 #include <sys/time.h>
 
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/gen/generator.h"
 #include "middle/arg_binding.h"
 #include "middle/frame_text.h"
 
 namespace 生成 {
 
-// The local names of f that hold only integers: candidates that name a
-// module global, a visible function or a visible struct are left out.
+// The local names of f that hold only integers (and, in 浮名, those that
+// hold only floats): candidates that name a module global, a visible
+// function or a visible struct are left out.
 template <class 后端>
 整规则::整名表 生成器<后端>::推断整名(const 函数记录* f) {
   std::vector<std::string_view> 捕获;
@@ -21,7 +22,9 @@ template <class 后端>
   整推::推断记录 记 = 整推::准备(*f, 捕获, [this](const 节点* n) { return 全局项.count(n) != 0; });
   for (const std::string& n : 记.候选)
     if (查名(n) || 找函数(n) || 找结构体(n)) 记.排除.insert(n);
-  return 整推::求解(记);
+  整规则::整名表 整 = 整推::求解(记);
+  浮名 = 整推::求浮(记, 整);
+  return 整;
 }
 
 // Wall-clock seconds, for the generation timings of TKC_PROFILE.
@@ -162,6 +165,7 @@ void 生成器<后端>::生成函数(函数记录* f) {
   作用域出();
   作用域出();
   整名.clear();
+  浮名.clear();
   当前类 = 旧类;
   if (剖开) {
     剖尾 += 剖时钟() - 段起;
@@ -185,8 +189,8 @@ bool 生成器<后端>::生成手写例程(const 函数记录* f) {
 }
 
 // The fast paths placed at the label of the runtime's string equality, key
-// hash, slot probe and code-point count; the compiled body follows the
-// fallback label.
+// hash, slot probe, code-point count and chained append; the compiled body
+// follows the fallback label.
 template <class 后端>
 bool 生成器<后端>::生成运行时热路径(const 函数记录* f) {
   后端& B = 后();
@@ -196,6 +200,7 @@ bool 生成器<后端>::生成运行时热路径(const 函数记录* f) {
   else if (f->名 == "原生_字典哈希") 路 = &后端::热路径字典哈希;
   else if (f->名 == "原生_字典找位H") 路 = &后端::热路径字典找位;
   else if (f->名 == "#运行时静态.原生_段码点") 路 = &后端::热路径段码点;
+  else if (f->名 == "原生_串续接") 路 = &后端::热路径串续接;
   else return false;
   标签 回退 = B.新标号("热路径回退");
   B.落标(函数标签(f->模块, f->名));

@@ -291,6 +291,11 @@ class 生成器 : public 生成状态 {
   // folding area)
   bool 简单操作数(const 节点* n);
   void 生成副对(const 节点* n);
+  // float trees: + - * / over float literals and frame-slot float names,
+  // evaluated in float registers k.. (浮树需: how many, 0 for no tree)
+  static constexpr int 浮树寄存器数 = 4;
+  int 浮树需(const 节点* n);
+  void 发浮树(const 节点* n, int k);
   void 发二元值试(词种 op, int64_t 行, const 节点* 右, bool 已试整 = false, bool 左新 = false);
   void 延后(std::function<void()> 码);
 
@@ -314,7 +319,8 @@ class 生成器 : public 生成状态 {
 
   // ---- program generation (pipeline.tpp)
   // Emitter: 阶段起() 阶段记(名, 上次) (the stage marks), 发启动码(单工作者)
-  // (the code at _start before the templates), 发运行时例程() 报生成细分().
+  // (the code at _start before the templates), 发运行时例程() 发按需例程()
+  // (after all generated code) 报生成细分().
   void 生成程序();
   // ---- pipeline: the stages that run beside the field check
   void 生成其余(载入模块* 主, double t);

@@ -3,7 +3,7 @@
 // environment-variable read and the single-worker request.
 #pragma once
 #include "backend/gen/generator.h"
-#include "middle/builtin_names.h"
+#include "frontend/builtin_names.h"
 #include "middle/messages.h"
 
 namespace 生成 {

@@ -3,7 +3,7 @@
 // prototype chain, with their run-time choice between a direct call and the
 // argument binder and their failure blocks.
 #pragma once
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/gen/generator.h"
 #include "middle/arg_binding.h"
 #include "middle/class_messages.h"

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/gen/generator.h"
 #include "middle/int_rules.h"
 #include "middle/type_check.h"
@@ -38,6 +38,27 @@ void 生成器<后端>::发条件叶(const 节点* n, 标签 L, bool 真) {
       B.弹值();
       B.载比副载跳(op, L, 真);
       return;
+    }
+    if (整规则::整比较(b->op) && 静浮(b->cond) && 静浮(b->init)) {
+      // two floats: the comparison's bool without tag tests
+      if (!运行时模块中()) 类型检查::检查二元(B.检查环境(), b);
+      if (浮树需(b->cond) > 0 && 浮树需(b->init) > 0 && 浮树需(b->init) < 浮树寄存器数) {
+        发浮树(b->cond, 0);
+        发浮树(b->init, 1);
+        B.发浮点比较值(b->op);
+        return B.真值跳(true, L, 真);
+      }
+      B.生成值(b->cond);
+      if (简单操作数(b->init)) {
+        生成副对(b->init);
+      } else {
+        B.压值();
+        B.生成值(b->init);
+        B.值入副对();
+        B.弹值();
+      }
+      B.发浮点快算(b->op);
+      return B.真值跳(true, L, 真);
     }
     if (整规则::整比较(b->op)) return 发比较叶(b, L, 真);
   }

@@ -7,8 +7,8 @@
 #include "backend/gen/generator.h"
 #include "backend/feature_scan.h"
 #include "backend/trimming.h"
-#include "frontend/field_check.h"
-#include "frontend/lint.h"
+#include "middle/field_check.h"
+#include "middle/lint.h"
 #include "support/background.h"
 
 namespace 生成 {
@@ -50,7 +50,8 @@ void 生成器<后端>::生成程序() {
 template <class 后端>
 void 生成器<后端>::生成其余(载入模块* 主, double t) {
   后端& B = 后();
-  // constant folding of module declarations runs here once it exists
+  // Module declarations fold in the first 生成函数 call, before the first
+  // body (func.tpp); this stage mark stays, with nothing left inside it.
   t = B.阶段记("声明字面量折叠", t);
   B.预分配全局();
   // the program's code is about twice its node pool: room for it up front
@@ -59,8 +60,12 @@ void 生成器<后端>::生成其余(载入模块* 主, double t) {
   导出表 = 导出::收集导出(模块序, B.共享库);
   t = B.阶段记("全局与裁剪准备", t);
 
-  // ---- features: the scan for HTTPS and system libraries runs here once
-  // those builtins exist; 需要输出值 is also set by the print generator
+  // ---- features: one walk over every module's top-level statements and
+  // function bodies finds web requests that may need TLS (需要HTTPS, which
+  // picks the TLS module or its stub below) and the raw dynamic-loading
+  // builtins (a dynamically linked image).  A second walk, after the header
+  // set-up, sets 需要输出值 for a print of a non-literal; the print generator
+  // also sets it when it compiles one.
   {
     bool 用到 = false, 系统库 = false;
     for (载入模块* m : 模块序) {
@@ -119,8 +124,10 @@ void 生成器<后端>::生成其余(载入模块* 主, double t) {
     if (!rt->语句.empty()) B.发调用(函数标签("#原生运行时", "#运行时初始化"));
     B.发跳("rt程序入口");
   }
+  // The TLS module is outside 模块序: its bodies fold as each is generated,
+  // but its parameter and field defaults are not folded (its top level holds
+  // only method installations, which folding leaves alone anyway).
   载入模块& TLS = 载入器.载入TLS(需要HTTPS);  // 需要HTTPS already holds TKC_MINIMAL_HTTP
-  // the TLS module's declarations are folded here once constant folding exists
 
   裁剪::排程序种子<后端, 直调节点>(B, 种_直调, 主, TLS);
   t = B.阶段记("模板/任务收集", t);
@@ -130,6 +137,7 @@ void 生成器<后端>::生成其余(载入模块* 主, double t) {
   裁剪生成队列(函数标签(主->名, "#顶层"));
   t = B.阶段记("函数代码生成", t);
   裁剪生成初始化();
+  B.发按需例程();
   B.阶段记("初始化挂载", t);
 }
 

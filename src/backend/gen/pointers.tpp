@@ -1,6 +1,6 @@
 // Stores through a pointer: *p = v.
 #pragma once
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/gen/generator.h"
 
 namespace 生成 {

@@ -14,14 +14,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "backend/exports.h"
-#include "backend/labels.h"
-#include "driver/backend.h"
+#include "middle/exports.h"
+#include "image/labels.h"
+#include "backend/request.h"
 #include "frontend/ast.h"
 #include "middle/captures.h"
 #include "middle/int_infer.h"
 #include "middle/int_rules.h"
-#include "middle/key_hash.h"
+#include "support/key_hash.h"
 #include "middle/type_check.h"
 #include "modules/loader.h"
 
@@ -136,6 +136,8 @@ struct 生成状态 {
   bool 需要输出值 = false;
   bool 需要调度 = false;
   整规则::整名表 整名;
+  // the local names of the function being generated that only hold floats
+  整规则::整名表 浮名;
   常量键::键哈希缓存 键哈希表;
   // Display names that the function literal of a class-method installation
   // is generated with ("类.方法").
@@ -176,6 +178,7 @@ struct 生成状态 {
   函数记录* 找函数(std::string_view 名) const { return 载入器.找函数(名); }
   结构体记录* 找结构体(std::string_view 名) const { return 载入器.找结构体(名); }
   bool 静整(const 节点* n) const { return 整规则::静整(n, 整名); }
+  bool 静浮(const 节点* n) const { return 整推::静浮(n, 浮名, 整名); }
   // Whether the function being generated belongs to the runtime text.
   bool 运行时模块中() const { return 当前模块 && 当前模块->名 == "#原生运行时"; }
 

@@ -2,7 +2,7 @@
 // loop exits and blocks, safepoint polls and type-annotation checks; try
 // statements and unwinding are in exceptions.
 #pragma once
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/gen/generator.h"
 #include "middle/annotation_tags.h"
 #include "middle/messages.h"
@@ -90,7 +90,8 @@ void 生成器<后端>::生成语句(const 节点* n) {
         B.生成值(a->init);
         B.值入副对();
         B.弹值();
-        B.发二元值(二, a->行);
+        // two integers (or two floats) take their operation after the tag tests, as x = x op y does
+        发二元值试(二, a->行, a->init);
       } else {
         B.生成值(a->init);
       }

@@ -3,7 +3,7 @@
 // values, struct and class construction with its static check, calls of the
 // functions the class lowering makes, and the 是 test.
 #pragma once
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/gen/generator.h"
 #include "middle/arg_binding.h"
 #include "middle/class_lowering.h"

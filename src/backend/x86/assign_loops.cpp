@@ -1,6 +1,6 @@
 // The x86-64 side of assignment and loops: the emitter operations the shared
 // generator (gen/assign_loops.tpp) uses there, and 转布尔.
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/x86/backend.h"
 #include "backend/x86/condition_codes.h"
 #include "middle/messages.h"

@@ -1,7 +1,7 @@
 // The back-end record and its value-level emitter operations.
 #include "backend/x86/backend.h"
 
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/x86/condition_codes.h"
 #include "middle/class_lowering.h"
 #include "middle/messages.h"

@@ -13,16 +13,16 @@
 #include <unordered_map>
 #include <vector>
 
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/gen/ffi_ops.h"
 #include "backend/gen/generator.h"
 #include "backend/x86/encoder.h"
-#include "driver/backend.h"
+#include "backend/request.h"
 #include "frontend/ast.h"
 #include "image/debug_record.h"
 #include "middle/captures.h"
 #include "middle/int_rules.h"
-#include "middle/key_hash.h"
+#include "support/key_hash.h"
 #include "middle/type_check.h"
 #include "middle/messages.h"
 #include "modules/loader.h"
@@ -324,6 +324,7 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   double 阶段记(std::string_view 名, double 上次) { return 剖记(名, 上次); }
   void 发启动码(bool 单工作者);
   void 发运行时例程();
+  void 发按需例程() {}
   void 报生成细分();
   // ---- shared library (x86/library_bridge.cpp): the bridge routines and
   // export wrappers, and the frame of lib:templates
@@ -394,6 +395,7 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 发串比();  // two strings to their order (-1, 0, 1) as the pair, 0 as the second
   void 发整取模();
   void 发整移位(词种 op, 标签 结);  // an in-range shift jumps to 结
+  void 发整移位立即(词种 op, int64_t n);  // the integer in the pair shifted by 0..63
   void 发四字调用(std::string_view 函数);  // the four operand words as integer arguments
   void 发串相等(bool 等);
   void 发深等(bool 等);
@@ -484,6 +486,7 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 热路径字典哈希(标签 回退);
   void 热路径字典找位(标签 回退);
   void 热路径段码点(标签 回退);
+  void 热路径串续接(标签 回退);
   void 热路径双寄(int 操作码, int rm, int reg);
   void 热路径比立即(int r, int64_t v);
   void 热路径移位(int r, int 扩展, int 次数);
@@ -498,6 +501,13 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 副对取自全局(int64_t 全局偏);
   // + - * / or a comparison of two floats (both tags already tested).
   void 发浮点快算(词种 op);
+  // Float trees in float registers 0..3 (register 4 is the divisor test's
+  // zero): k := a constant's bits, the payload of a frame slot's pair,
+  // k op= j for + - * /; the tree's result (register 0) as the pair.
+  void 浮置立即(int k, int64_t 位);
+  void 浮取槽(int k, int64_t 偏);
+  void 浮树算(char 运算, int k, int j);
+  void 浮树结值();
   // The frame zeroing after the epilogue: plain stores for a small frame.
   void 发清帧块(const 帧补位& 补);
   // ---- end of the fast arithmetic emitter

@@ -1,5 +1,5 @@
 // Image addresses of the x86-64 outputs and the final back-patching pass.
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/chunked.h"
 #include "backend/gen/backpatch.tpp"
 #include "backend/x86/encoder.h"

@@ -1,10 +1,10 @@
 // The raw primitives the runtime text is written with, and the emitter
 // operations of printing and 长度.
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/x86/backend.h"
 #include "backend/x86/condition_codes.h"
 #include "middle/arg_binding.h"
-#include "middle/builtin_names.h"
+#include "frontend/builtin_names.h"
 #include "middle/messages.h"
 
 namespace x86 {
@@ -84,6 +84,8 @@ void 原生x86后端::生成原语(const 调用节点* n, std::string_view 名, 
     生成值(P[0]);
     指令_比32(rax, 3);
     指令_条件跳(条件_不等, "rt类型错");
+    // 原生_串扁平 takes the record's address as an integer
+    指令_移32(rax, 1);
     指令_减栈(16);
     指令_入栈槽(0, rax);
     指令_入栈槽(8, rdx);
@@ -94,9 +96,16 @@ void 原生x86后端::生成原语(const 调用节点* n, std::string_view 名, 
   }
   if (名 == "原窄串" && !是PE()) {
     需(1);
-    生成值(P[0]);
+    整参(P[0]);
     指令_移32(rax, 1);
     指令_移32(rdx, 0);
+    return;
+  }
+  if (名 == "原网系统解析" && !是PE()) {  // no system resolver to ask
+    需(1);
+    整参(P[0]);
+    指令_移32(rax, 1);
+    指令_移(rdx, -1);
     return;
   }
   if (名 == "原全局基") {

@@ -3,7 +3,7 @@
 // of the primitives the runtime text is written with.  Arguments are
 // integers, parked in frame slots before the call sequence starts, since
 // evaluating an argument may change every register.
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/x86/backend.h"
 #include "backend/x86/condition_codes.h"
 #include "backend/x86/messages.h"
@@ -49,6 +49,8 @@ static_assert(导入是(槽_WriteFile, "WriteFile") && 导入是(槽_ReadFile, "
               导入是(槽_GetSystemTimeAsFileTime, "GetSystemTimeAsFileTime"));
 constexpr int64_t 代码页_UTF8 = 65001;
 constexpr int Win参数寄存器[4] = {rcx, rdx, r8, r9};
+// Entries of the Winsock table that 原初始化网络 fills.
+constexpr int64_t 网_gethostbyname = 9, 网_WSAGetLastError = 10;
 }  // namespace
 
 // ---------------------------------------------------------------- wide strings
@@ -352,6 +354,27 @@ void 原生x86后端::生成Win原语(const 调用节点* n, std::string_view �
     整数结果();
     return;
   }
+  if (经kernel32 && 名 == "原网系统解析") {
+    // gethostbyname of a C-string name: the hostent address, or 0.  Before
+    // 原初始化网络 there is no table, and no host either.
+    需(1);
+    生成值(P[0]);
+    检查整数();
+    标签 无 = 新标号("系统解析无"), 结 = 新标号("系统解析结");
+    有表否则跳(无);
+    指令_取基偏(r11, r10, 8 * 网_gethostbyname);
+    指令_寄存器(rcx, rdx);
+    win准备(*this);
+    调r11();
+    win收尾(*this);
+    整数结果();
+    指令_跳(结);
+    落标(无);
+    指令_移32(rdx, 0);
+    指令_移32(rax, 1);
+    落标(结);
+    return;
+  }
   if (名 == "原Win调用1" || 名 == "原Win调用4") {
     const size_t 个 = 名 == "原Win调用1" ? 2 : 5;
     需(个);
@@ -397,7 +420,6 @@ constexpr 网络调用 网络调用表[] = {
     {3, 6, 1},    // close: sockets only
     {9002, 18, 3},  // no Linux call: ioctlsocket (socket, command, argument cell)
 };
-constexpr int64_t 网_gethostbyname = 9, 网_WSAGetLastError = 10;
 constexpr int64_t 错_WSANOTINITIALISED = 10093;
 constexpr int64_t 号_主机查找 = 9001;  // no Linux call: the system resolver
 // The entries of the Winsock table, in table order.

@@ -10,7 +10,7 @@
 #include "image/output.h"
 #include "image/pe_resources.h"
 #include "image/shared_object.h"
-#include "image/x86_image.h"
+#include "backend/x86/image.h"
 #include "support/compile_error.h"
 
 namespace x86 {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "driver/backend.h"
+#include "backend/request.h"
 
 namespace x86 {
 

@@ -6,7 +6,7 @@
 // chooses those forms.
 #include <utility>
 
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/runtime_texts.h"
 #include "backend/x86/condition_codes.h"
 #include "backend/x86/core_routines.h"

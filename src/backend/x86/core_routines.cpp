@@ -8,7 +8,7 @@
 // output mode.  What differs by operating system comes from the platform.
 #include "backend/x86/core_routines.h"
 
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/runtime_texts.h"
 #include "backend/x86/condition_codes.h"
 

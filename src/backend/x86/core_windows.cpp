@@ -8,7 +8,7 @@
 // routine that calls Windows.  All addresses are 64-bit absolute fields.
 #include <utility>
 
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/runtime_texts.h"
 #include "backend/x86/condition_codes.h"
 #include "backend/x86/core_routines.h"

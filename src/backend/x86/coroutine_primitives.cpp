@@ -2,7 +2,7 @@
 // switching primitives 原切换, 原协程入口 and 原错址 and thread creation
 // with 原克隆.  Generating 原切换, 原协程入口 or 原克隆 makes the program run
 // on the scheduler (需要调度).
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/x86/backend.h"
 #include "backend/x86/condition_codes.h"
 #include "backend/x86/platform.h"

@@ -3,8 +3,8 @@
 // stack) and the entry trampoline rt协程入口.  The three follow one another
 // with no filler; only the worker look-up in rt调用协程 and the global-area
 // addresses in rt协程入口 differ between the forms of output.
-#include "backend/abi.h"
-#include "backend/labels.h"
+#include "support/abi.h"
+#include "image/labels.h"
 #include "backend/x86/condition_codes.h"
 #include "backend/x86/platform.h"
 #include "backend/x86/runtime_routines.h"

@@ -1,6 +1,6 @@
 // The driver's x86-64 entry: the request handed to the compile.
 #include "backend/x86/compile_entry.h"
-#include "driver/backend.h"
+#include "backend/request.h"
 
 namespace 原生x86后端 {
 

@@ -77,6 +77,12 @@ void 原生x86后端::发整移位(词种 op, 标签 结) {
   指令_加栈(16);
 }
 
+void 原生x86后端::发整移位立即(词种 op, int64_t n) {
+  if (n == 0) return;
+  发3(op == 词种::OP_SHL ? 0xE2C148 : 0xFAC148);  // shl/sar rdx, imm8
+  发字节(n);
+}
+
 void 原生x86后端::发四字调用(std::string_view 函数) {
   指令_减栈(64);
   指令_入栈槽(8, rax);

@@ -1,5 +1,5 @@
 // Emitter operations of the template and conversion family (gen/conversions.tpp).
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/x86/backend.h"
 #include "backend/x86/condition_codes.h"
 

@@ -1,5 +1,5 @@
 // Emitter operations of the coroutine, channel and select generators.
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/x86/backend.h"
 #include "backend/x86/condition_codes.h"
 

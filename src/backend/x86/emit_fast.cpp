@@ -40,6 +40,45 @@ void 原生x86后端::发浮点快算(词种 op) {
   浮点结值();
 }
 
+void 原生x86后端::浮置立即(int k, int64_t 位) {
+  指令_移64(r8, 位);
+  发4(0x6E0F4966);  // movq xmmk, r8
+  发字节(static_cast<uint8_t>(0xC0 | k << 3));
+}
+
+void 原生x86后端::浮取槽(int k, int64_t 偏) {
+  发3(0x100FF2);  // movsd xmmk, [rbp + disp32]
+  发字节(static_cast<uint8_t>(0x85 | k << 3));
+  发4(static_cast<uint32_t>(偏 + 8));
+}
+
+// The operations of 发xmm算 on xmmk and xmmj.
+void 原生x86后端::浮树算(char 运算, int k, int j) {
+  uint8_t 码 = 0x58;  // addsd
+  switch (运算) {
+    case '-': 码 = 0x5C; break;  // subsd
+    case '*': 码 = 0x59; break;  // mulsd
+    case '/': {
+      码 = 0x5E;  // divsd
+      发4(0xE4EF0F66);  // pxor xmm4, xmm4
+      发3(0x2E0F66);    // ucomisd xmmj, xmm4
+      发字节(static_cast<uint8_t>(0xC4 | j << 3));
+      标签 非零 = 新标号("除数非零");
+      指令_条件跳(条件_偶校验, 非零);
+      指令_条件跳(条件_等, "rt除零");
+      落标(非零);
+      break;
+    }
+    default: break;
+  }
+  发字节(0xF2);
+  发字节(0x0F);
+  发字节(码);
+  发字节(static_cast<uint8_t>(0xC0 | k << 3 | j));
+}
+
+void 原生x86后端::浮树结值() { 浮点结值(); }
+
 // Small frames are cleared with one store per quadword (rax only); larger
 // ones with rep stosq, the worker-thread entry keeping rcx across it.
 // The block runs inside the frame: its call-frame row is the body's (rbp+16,

@@ -1,5 +1,5 @@
 // Emitter operations of the library builtins (gen/library_builtins.tpp).
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/x86/backend.h"
 #include "backend/x86/condition_codes.h"
 

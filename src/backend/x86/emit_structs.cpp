@@ -1,5 +1,5 @@
 // Emitter operations of the struct family on the payload word rdx.
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/x86/backend.h"
 #include "backend/x86/condition_codes.h"
 #include "middle/arg_binding.h"

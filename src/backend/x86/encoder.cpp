@@ -1,6 +1,6 @@
 #include "backend/x86/encoder.h"
 
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/x86/messages.h"
 #include "support/compile_error.h"
 

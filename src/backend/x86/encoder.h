@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "backend/labels.h"
+#include "image/labels.h"
 #include "backend/string_pool.h"
 #include "support/bytebuf.h"
 

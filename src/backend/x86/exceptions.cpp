@@ -2,7 +2,7 @@
 // routines, the handler record's machine words, and the run-time checks of
 // struct and interface annotations; try statements, unwinding and throws are
 // the shared generator's (gen/exceptions.tpp).
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/x86/backend.h"
 #include "backend/x86/condition_codes.h"
 #include "middle/messages.h"

@@ -3,7 +3,7 @@
 // both conventions), argument placement under System V or Win64, the
 // result conversion, and the loader calls (dlopen/dlsym/dlerror on Linux,
 // LoadLibraryW/GetProcAddress on Windows).
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/x86/backend.h"
 #include "backend/x86/condition_codes.h"
 #include "backend/x86/runtime_routines.h"

@@ -2,7 +2,7 @@
 // fixup, the stack guard, frame zeroing, the frame record's words and the
 // epilogue, with the debug records of each function; the rest is the shared
 // generator's (gen/func.tpp).
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/x86/backend.h"
 #include "backend/x86/condition_codes.h"
 #include "backend/x86/platform.h"

@@ -7,8 +7,8 @@
 // block start/end, then the size-and-mark word / mark-stack top.
 // An entry is [address][size | mark bit]; a page node is one word, the
 // entry index in its low half and the next node's number in its high half.
-#include "backend/abi.h"
-#include "backend/labels.h"
+#include "support/abi.h"
+#include "image/labels.h"
 #include "backend/x86/backend.h"
 #include "backend/x86/condition_codes.h"
 

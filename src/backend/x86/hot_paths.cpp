@@ -1,8 +1,9 @@
 // Hand-coded fast paths in front of the compiled bodies of the runtime's
-// string equality, key hash, slot probe and code-point count.  Each settles the common cases
+// string equality, key hash, slot probe, code-point count and chained append.  Each settles the common cases
 // as a frameless leaf and jumps, with the stack untouched, to the fallback
 // label placed directly before the compiled body for everything else.
-#include "backend/labels.h"
+#include "image/labels.h"
+#include "support/abi.h"
 #include "backend/x86/backend.h"
 
 namespace x86 {
@@ -300,6 +301,105 @@ void 原生x86后端::热路径段码点(标签 回退) {
   热路径双寄(0x29, 热rax, 热rdx);
   指令_寄存器(热rdx, 热rax);
   指令_移32(热rax, 1);
+  发字节(0xC3);
+}
+
+// ---- chained append: a fresh rope whose right part is an append area that
+// ends where the rope does and still has room for b's bytes (a flat string
+// of at most 1024 bytes) takes them in place.  The area's written count is
+// claimed with one compare-and-swap, or a plain store while one worker runs
+// outside a shared library; any failure, before anything is written, leaves
+// the whole case to the compiled body.
+void 原生x86后端::热路径串续接(标签 回退) {
+  constexpr int 非负 = 9;
+  标签 字 = 新标号("续接字");
+  标签 尾 = 新标号("续接尾");
+  标签 完 = 新标号("续接完");
+  热路径整参数(2, 回退);
+  指令_取基偏(热r8, 热rsp, 16);  // a
+  指令_取基偏(热r9, 热rsp, 32);  // b
+  指令_取基偏(热r10, 热r8, 0);
+  热路径比立即(热r10, 0);
+  指令_条件跳(非负, 回退);  // a is not a rope
+  指令_取基偏(热r11, 热r9, 0);
+  热路径比立即(热r11, 1024);
+  指令_条件跳(热高于, 回退);  // b is a rope or longer than 1024 bytes
+  热路径移位(热r10, 4, 1);
+  热路径移位(热r10, 5, 1);  // a's bytes
+  指令_取基偏(热rcx, 热r8, 16);
+  指令_取基偏(热rcx, 热rcx, 0);
+  热路径移位(热rcx, 4, 1);
+  热路径移位(热rcx, 5, 1);  // the left part's bytes
+  热路径双寄(0x29, 热r10, 热rcx);  // r10: the right part's share of the area
+  指令_取基偏(热rcx, 热r8, 24);  // the right part
+  指令_取基偏(热rax, 热rcx, 0);
+  指令_寄存器(热rdx, 热rax);
+  热路径移位(热rdx, 4, 1);
+  指令_条件跳(非负, 回退);  // not an append area
+  热路径移位(热rdx, 4, 1);
+  热路径移位(热rdx, 5, 2);  // the area's written count
+  热路径双寄(0x39, 热rdx, 热r10);
+  指令_条件跳(热不等, 回退);
+  指令_寄存器(热rdx, 热r10);
+  热路径双寄(0x01, 热rdx, 热r11);
+  指令_取基偏(热r9, 热rcx, 8);
+  热路径双寄(0x39, 热rdx, 热r9);
+  指令_条件跳(热高于, 回退);  // no room
+  指令_寄存器(热r9, 热rax);
+  热路径双寄(0x01, 热r9, 热r11);
+  if (!共享库) {
+    // one worker: no other thread writes strings, a plain store claims the bytes
+    标签 原子 = 新标号("续接原子");
+    标签 已占 = 新标号("续接已占");
+    指令_移全局基(热rdx, 生成abi::全局_工作者数);
+    指令_取基偏(热rdx, 热rdx, 0);
+    热路径比立即(热rdx, 1);
+    指令_条件跳(热高于, 原子);
+    指令_存基偏(热rcx, 0, 热r9);
+    指令_跳(已占);
+    落标(原子);
+    for (int b : {0xF0, 0x4C, 0x0F, 0xB1, 0x09}) 发字节(b);  // lock cmpxchg [rcx], r9
+    指令_条件跳(热不等, 回退);
+    落标(已占);
+  } else {
+    for (int b : {0xF0, 0x4C, 0x0F, 0xB1, 0x09}) 发字节(b);  // lock cmpxchg [rcx], r9
+    指令_条件跳(热不等, 回退);
+  }
+  指令_寄存器(热rdx, 热rcx);
+  热路径双寄(0x01, 热rdx, 热r10);
+  指令_加立即(热rdx, 16);
+  指令_取基偏(热r9, 热rsp, 32);
+  指令_加立即(热r9, 16);
+  落标(字);
+  热路径比立即(热r11, 8);
+  指令_条件跳(热低于, 尾);
+  指令_取基偏(热rax, 热r9, 0);
+  指令_存基偏(热rdx, 0, 热rax);
+  指令_加立即(热r9, 8);
+  指令_加立即(热rdx, 8);
+  指令_加立即(热r11, -8);
+  指令_跳(字);
+  落标(尾);
+  热路径比立即(热r11, 0);
+  指令_条件跳(热等, 完);
+  for (int b : {0x41, 0x0F, 0xB6, 0x01, 0x88, 0x02}) 发字节(b);  // movzx eax, byte [r9]; mov [rdx], al
+  指令_加立即(热r9, 1);
+  指令_加立即(热rdx, 1);
+  指令_加立即(热r11, -1);
+  指令_跳(尾);
+  落标(完);
+  // a's totals grow by b's: it keeps its rope flag
+  指令_取基偏(热r9, 热rsp, 32);
+  指令_取基偏(热r11, 热r9, 0);
+  指令_取基偏(热r10, 热r8, 0);
+  热路径双寄(0x01, 热r10, 热r11);
+  指令_存基偏(热r8, 0, 热r10);
+  指令_取基偏(热rax, 热r8, 8);
+  指令_取基偏(热r11, 热r9, 8);
+  热路径双寄(0x01, 热rax, 热r11);
+  指令_存基偏(热r8, 8, 热rax);
+  指令_移32(热rax, 1);
+  指令_寄存器(热rdx, 热r8);
   发字节(0xC3);
 }
 

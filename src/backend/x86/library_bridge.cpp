@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/runtime_texts.h"
 #include "backend/x86/backend.h"
 #include "backend/x86/condition_codes.h"
@@ -17,7 +17,7 @@ namespace x86 {
 
 namespace {
 
-// Library words of the global area (backend/abi.h), by short names.
+// Library words of the global area (support/abi.h), by short names.
 namespace 槽 = 生成abi;
 constexpr int64_t 库锁 = 槽::全局_库锁, 库主人 = 槽::全局_库主人, 库块链 = 槽::全局_堆块链, 库已毒 = 槽::全局_库已毒,
                   库当前错 = 槽::全局_库当前错, 库错链 = 槽::全局_库错链, 库止栈 = 槽::全局_库止栈,

@@ -1,6 +1,6 @@
 // The program entry routine rt程序入口 on x86-64 (its shape is
 // gen/program_entry.tpp).
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/gen/program_entry.tpp"
 #include "backend/x86/condition_codes.h"
 #include "backend/x86/runtime_routines.h"

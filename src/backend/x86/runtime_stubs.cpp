@@ -1,7 +1,7 @@
 // The allocation spin lock and the Win64 call sequences.
 #include <initializer_list>
 
-#include "backend/abi.h"
+#include "support/abi.h"
 #include "backend/x86/condition_codes.h"
 #include "backend/x86/runtime_routines.h"
 

@@ -4,18 +4,25 @@ python3-cbor2 and xml.etree (run with /usr/bin/python3 in this directory).
 Writes 库/样本.tk and 二进制.out, XML.out, 坏输入.out.
 - 二进制: values written as tovik literals are encoded by tovik; the expected bytes
   are what msgpack.packb / cbor2.dumps write for the same values under the
-  module's mapping (dictionary keys become their text, -0.0 is written as 0.0),
-  and the reference decodes them back to those values.  Bytes written by the
+  module's mapping (dictionary keys become their text), and the reference
+  decodes them back to those values.  Bytes written by the
   references (bin and float32 items, half floats, tags, undefined, non-minimal
   heads) are decoded by tovik; the expected value is the reference's decoding
-  seen through the module's rules (8-byte integers wrap to 64 bits, infinities
-  and NaN read as 1.0e308, byte and text strings are both strings).
+  seen through the module's rules (byte and text strings are both strings;
+  infinities, NaN and -0.0 read as those floats; unsigned integers of 2^63 and
+  above are an error naming the item's byte position, in 坏输入).
 - XML: documents written by ElementTree (and hand-written ones it accepts) are
   parsed by tovik; the expected tree is ElementTree's, with an element's text
   and its children's tails joined.  Trees written by tovik are checked here to
   parse in ElementTree to the same tree.
 - 坏输入: truncated and malformed data, deep nesting, invalid UTF-8 and lone
   surrogates; the module's own error texts, written out by hand.
+- 往返: random nested values (fixed seed).  Values written as tovik literals are
+  encoded by tovik; the expected bytes are the references' (CBOR floats always
+  as 8 bytes, as the module writes them) and the references read them back as
+  the value.  Values encoded by the references (bin, float32, half floats) are
+  decoded by tovik to the reference's value and written again.  XML attribute
+  values and text with LF, TAB and CR go through ElementTree both ways.
 """
 import hashlib, math, struct
 import xml.etree.ElementTree as ET
@@ -73,7 +80,6 @@ def model(v):
     if isinstance(v, SeqDict): return {Text(b"k%d" % i): i for i in range(v.n)}
     if isinstance(v, str): return Text(v.encode())
     if isinstance(v, bytes): return Text(v)
-    if isinstance(v, float) and v == 0.0: return 0.0
     if isinstance(v, list): return [model(x) for x in v]
     if isinstance(v, dict): return {Text(fmt_key(k).encode()): model(x) for k, x in v.items()}
     return v
@@ -99,17 +105,12 @@ def plain(v):
 
 
 # ---- reference values seen through the module's rules ----
-def wrap(v):
-    if v >= 1 << 63: return v - I64
-    if v < -(1 << 63): return -1 - ((-1 - v) - I64)
-    return v
-
 def view(v):
     if isinstance(v, bool) or v is None: return v
-    if isinstance(v, int): return wrap(v)
-    if isinstance(v, float):
-        if math.isnan(v) or math.isinf(v): return 1.0e308
-        return 0.0 if v == 0.0 else v
+    if isinstance(v, int):
+        assert -(1 << 63) <= v < 1 << 63, v
+        return v
+    if isinstance(v, float): return v
     if isinstance(v, str): return v.encode()
     if isinstance(v, (bytes, bytearray)): return bytes(v)
     if isinstance(v, (list, tuple)): return [view(x) for x in v]
@@ -129,7 +130,7 @@ def show(v):
     if v is True: return "真"
     if v is False: return "假"
     if isinstance(v, int): return str(v)
-    if isinstance(v, float): return "f:" + struct.pack(">d", v).hex()
+    if isinstance(v, float): return "f:" + ("7ff8000000000000" if math.isnan(v) else struct.pack(">d", v).hex())
     if isinstance(v, bytes): return sstr(v)
     if isinstance(v, list): return "[" + ", ".join(show(x) for x in v) + "]"
     if isinstance(v, dict): return "{" + ", ".join(show(k) + ": " + show(x) for k, x in v.items()) + "}"
@@ -152,11 +153,12 @@ ENC = [
     ("浮点", [1.0, 1.5, -2.5, 0.1, 100000.0, 1e308, 1.7976931348623157e308, -1e-300,
              2.2250738585072014e-308, 2.225073858507201e-308, 5e-324, 3.141592653589793, -0.0]),
     ("短串", ["", "a", "中文", Rep("x", 31), Rep("x", 32)]),
-    ("长串", [Rep("y", 255), Rep("y", 256), Rep("z", 65535), Rep("z", 65536)]),
+    ("长串", [Rep("y", 255), Rep("y", 256), Rep("z", 65535), Rep("z", 65536), Rep("中", 400000)]),
     ("非UTF8", [b"\xff\xfe", b"\xed\xa0\x80", b"\xc0\x80", b"a\x00b"]),
     ("数组", [[], [1, [2, [3, []]]], Seq(15), Seq(16), Seq(65535), Seq(65536)]),
     ("字典", [{}, {"a": 1, "b": [True, None]}, {1: "a", 2.5: "b", False: "c", "中": {"嵌": []}}, SeqDict(15), SeqDict(16)]),
     ("大字典", [SeqDict(65536)]),
+    ("大数组", [Seq(400000)]),
     ("标量", [None, True, False]),
 ]
 
@@ -168,7 +170,8 @@ DEC_MP = [
     ("bin32", mp(b"\xcd" * 65536)),
     ("float32", mp([0.1, 1.5, -3.25, 1e-40], use_single_float=True)),
     ("float64", mp([0.1, -0.0, float("inf"), float("-inf"), float("nan")])),
-    ("uint64", mp([2 ** 64 - 1, 2 ** 63, 2 ** 63 - 1, 2 ** 32])),
+    ("float32特殊", mp([float("inf"), float("-inf"), float("nan"), -0.0, -1e-40], use_single_float=True)),
+    ("uint64", mp([2 ** 63 - 1, 2 ** 32])),
     ("int64", mp([-2 ** 63, -2 ** 31 - 1, -2 ** 15 - 1, -2 ** 7 - 1, -33])),
     ("str8", mp("s" * 200)), ("str16", mp("t" * 300)), ("str32", mp("u" * 70000)),
     ("整数键", mp({1: "a", -1: "b", 300: [1, 2]})),
@@ -187,9 +190,10 @@ DEC_CB = [
     ("半浮", cbor2.dumps([1.5, 0.0, -2.0, 65504.0, 5.960464477539063e-08, float("inf"), float("-inf"), float("nan")], canonical=True)),
     ("单浮", cbor2.dumps([100000.0, 1e-40, -3.4028234663852886e38], canonical=True)),
     ("双浮", cbor2.dumps([0.1, 1e308, -0.0])),
+    ("双浮特殊", bytes.fromhex("84fb7ff0000000000000fbfff0000000000000fb7ff8000000000001fb8000000000000000")),
     ("标签", cbor2.dumps(cbor2.CBORTag(100, [1, cbor2.CBORTag(4000, "x")]))),
     ("undefined", cbor2.dumps([cbor2.undefined, None, True, False])),
-    ("大整数", bytes.fromhex("84" "1bffffffffffffffff" "1b8000000000000000" "3b7fffffffffffffff" "3bffffffffffffffff")),
+    ("大整数", bytes.fromhex("82" "1b7fffffffffffffff" "3b7fffffffffffffff")),
     ("整数", cbor2.dumps([0, 23, 24, 255, 256, 65535, 65536, 2 ** 32, -1, -24, -25, -256, -257, -2 ** 32 - 1, -2 ** 63])),
     ("整数键", cbor2.dumps({1: "a", -5: [1], "k": {"嵌": True}})),
     ("浮点键", cbor2.dumps({1.5: 1})),
@@ -244,6 +248,7 @@ REF_TREES = [
     ("嵌套", el("l1", None, None, [el("l2", None, None, [el("l3", {"k": "v"}, "deep")])])),
     ("名字符", el("doc-1.x_y", {"a-b.c_d": "1", "_z": ""}, "t")),
     ("空白", el("w", None, "  \n\t ", [el("x", tail="\n")])),
+    ("属性控制符", el("a", {"x": "a\nb\tc\rd", "y": "\r\n", "z": " \t "}, "l1\nl2\t")),
 ]
 REF_DOCS = [(n, ET.tostring(t, encoding="unicode")) for n, t in REF_TREES]
 REF_DOCS += [("带声明", ET.tostring(el("d", {"v": "1"}, "x"), encoding="utf-8", xml_declaration=True).decode())]
@@ -270,15 +275,17 @@ def tk_node(t):
 
 def esc(s):
     return s.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;").replace('"', "&quot;").replace("'", "&apos;")
+def esc_text(s): return esc(s).replace("\r", "&#13;")
+def esc_attr(s): return esc_text(s).replace("\n", "&#10;").replace("\t", "&#9;")
 
 def write_xml(t, level=0, pretty=False):
     name, attrs, text, kids = t
     ind = "  " * level if pretty else ""
-    s = ind + "<" + name + "".join(' %s="%s"' % (k, esc(v)) for k, v in attrs.items())
+    s = ind + "<" + name + "".join(' %s="%s"' % (k, esc_attr(v)) for k, v in attrs.items())
     if not kids:
-        s += "/>" if not text else ">" + esc(text) + "</" + name + ">"
+        s += "/>" if not text else ">" + esc_text(text) + "</" + name + ">"
     else:
-        s += ">" + esc(text) + ("\n" if pretty else "")
+        s += ">" + esc_text(text) + ("\n" if pretty else "")
         s += "".join(write_xml(k, level + 1, pretty) for k in kids)
         s += ind + "</" + name + ">"
     return s + ("\n" if pretty else "")
@@ -289,6 +296,8 @@ OWN_TREES = [
     ("文本转义", ("t", {}, "1 < 2 & 3 > 2 \"q\" 'a'", [])),
     ("子与文本", ("r", {"k": "v"}, "hi", [("b", {}, "", []), ("c", {}, "x", [("d", {}, "", [])])])),
     ("中文", ("书", {"作者": "佚名"}, "正文", [("章", {"号": "1"}, "第一章", [])])),
+    ("属性控制符", ("a", {"x": "a\nb\tc\rd", "y": "\r\n", "z": " \t "}, "", [])),
+    ("文本回车", ("t", {"k": "\r"}, "a\r\nb\rc\n", [("u", {}, "\r", [])])),
 ]
 
 # Accessors and parser details checked in XML.tk itself.
@@ -345,6 +354,8 @@ BAD_MP = [
     ("数组缺元素", "9201", "MessagePack:数据提前结束"),
     ("虚报个数", "ddffffffff01", "MessagePack:数据提前结束"),
     ("映射缺值", "81a161", "MessagePack:数据提前结束"),
+    ("uint64全1", "cfffffffffffffffff", "MessagePack:整数超出范围(位置 0)"),
+    ("uint64最小越界", "92c0cf8000000000000000", "MessagePack:整数超出范围(位置 2)"),
     ("空值键", "81c001", "字典键不能是 空值(可用 整数/浮点/字符串/布尔)"),
     ("数组键", "819001", "字典键不能是 数组(可用 整数/浮点/字符串/布尔)"),
     ("字典键", "818001", "字典键不能是 字典(可用 整数/浮点/字符串/布尔)"),
@@ -368,18 +379,27 @@ BAD_CB = [
     ("巨长数组", "9bffffffffffffffff01", "MessagePack:数据提前结束"),
     ("巨长映射", "bb800000000000000001", "MessagePack:数据提前结束"),
     ("数组缺元素", "8201", "MessagePack:数据提前结束"),
+    ("正整数越界", "821bffffffffffffffff", "CBOR:整数超出范围(位置 1)"),
+    ("正整数2^63", "1b8000000000000000", "CBOR:整数超出范围(位置 0)"),
+    ("负整数越界", "a16178d8643b8000000000000000", "CBOR:整数超出范围(位置 5)"),
+    ("负参数全1", "3bffffffffffffffff", "CBOR:整数超出范围(位置 0)"),
     ("空值键", "a1f601", "字典键不能是 空值(可用 整数/浮点/字符串/布尔)"),
     ("数组键", "a18001", "字典键不能是 数组(可用 整数/浮点/字符串/布尔)"),
 ]
 BAD_OK = [  # accepted by the module, shown as values
     ("标签后整数", "cbor", "c11a00000005", 5),
     ("半浮1", "cbor", "f93c00", 1.0),
-    ("半浮无穷", "cbor", "f97c00", 1e308),
-    ("负无穷", "cbor", "f9fc00", 1e308),
-    ("负零", "cbor", "f98000", 0.0),
+    ("半浮无穷", "cbor", "f97c00", float("inf")),
+    ("负无穷", "cbor", "f9fc00", float("-inf")),
+    ("半浮NaN", "cbor", "f97e00", float("nan")),
+    ("负零", "cbor", "f98000", -0.0),
+    ("双浮负零", "cbor", "fb8000000000000000", -0.0),
+    ("MP负零", "mp", "cb8000000000000000", -0.0),
+    ("MP负无穷", "mp", "cbfff0000000000000", float("-inf")),
     ("半浮次正规", "cbor", "f90001", 5.960464477539063e-08),
-    ("负参数环绕", "cbor", "3bffffffffffffffff", 0),
-    ("uint64全1", "mp", "cfffffffffffffffff", -1),
+    ("负半浮次正规", "cbor", "f98001", -5.960464477539063e-08),
+    ("2^63-1", "mp", "cf7fffffffffffffff", 2 ** 63 - 1),
+    ("最小整数", "cbor", "3b7fffffffffffffff", -2 ** 63),
     ("bin8", "mp", "c403616263", b"abc"),
     ("非UTF8串", "mp", "a2fffe", b"\xff\xfe"),
     ("孤代理串", "mp", "a3eda080", b"\xed\xa0\x80"),
@@ -425,6 +445,87 @@ XML_BAD = [
 ]
 
 
+# ---- 往返: random nested values ----
+import random
+INF = float("inf")
+class F:  # a float written by cbor2 as tovik writes it: always 8 bytes
+    def __init__(self, v): self.v = v
+def cbor_default(enc, v):
+    if isinstance(v, Text): cbor_text(enc, v)
+    elif isinstance(v, F): enc.write(b"\xfb" + struct.pack(">d", v.v if not math.isnan(v.v) else float("nan")))
+    else: raise TypeError(v)
+def floats8(v):
+    if isinstance(v, float): return F(v)
+    if isinstance(v, list): return [floats8(x) for x in v]
+    if isinstance(v, dict): return {k: floats8(x) for k, x in v.items()}
+    return v
+
+ALPHA = "aZ09 _-中文字€é\u00a0\U0001F600\x00\n\t\r\"\\$`'<&"
+INTS = [0, 1, -1, 23, 24, -24, -25, 127, 128, -32, -33, 255, 256, -128, -129, 65535, 65536,
+        -32768, -32769, 2 ** 31, -2 ** 31 - 1, 2 ** 32 - 1, 2 ** 32, 2 ** 63 - 1, -2 ** 63]
+def rfloat(r, any_nan):
+    k = r.randrange(10)
+    if k == 0: return r.choice([INF, -INF, float("nan"), -0.0, 0.0])
+    if k == 1: return struct.unpack(">d", r.getrandbits(52).to_bytes(8, "big"))[0] * r.choice([1, -1])
+    while True:
+        v = struct.unpack(">d", r.getrandbits(64).to_bytes(8, "big"))[0]
+        if math.isfinite(v) or any_nan: return v
+def rval(r, depth, ref):
+    k = r.randrange(9 if depth < 3 else 6)
+    if k == 0: return r.choice(INTS) if r.random() < 0.5 else r.randrange(-2 ** 63, 2 ** 63) >> r.randrange(64)
+    if k == 1: return rfloat(r, ref)
+    if k == 2: return "".join(r.choice(ALPHA) for _ in range(r.choice([0, 1, 3, 8, 31, 32, 40])))
+    if k == 3: return r.choice([True, False, None])
+    if k == 4 and ref: return bytes(r.getrandbits(8) for _ in range(r.choice([0, 2, 33])))
+    if k == 5: return r.randrange(-40, 300)
+    if k in (6, 7): return [rval(r, depth + 1, ref) for _ in range(r.choice([0, 1, 3, 17]))]
+    return {"".join(r.choice(ALPHA) for _ in range(r.randrange(4))): rval(r, depth + 1, ref) for _ in range(r.choice([0, 2, 5, 16]))}
+
+def tkv(v):
+    """tovik spelling of a random value; special floats by expression."""
+    if isinstance(v, float):
+        if math.isnan(v): return "显示.非数()"
+        if math.isinf(v): return "显示.无穷()" if v > 0 else "(0.0 - 显示.无穷())"
+        return repr(v)
+    if isinstance(v, list): return "[" + ", ".join(tkv(x) for x in v) + "]"
+    if isinstance(v, dict): return "{" + ", ".join(tk(k) + ": " + tkv(x) for k, x in v.items()) + "}"
+    return tk(v)
+
+def rt_cases():
+    r = random.Random(30)
+    own = [rval(r, 0, False) for _ in range(300)]
+    ref = [rval(r, 0, True) for _ in range(300)]
+    return own, ref
+OWN_VALS, REF_VALS = rt_cases()
+def ref_bytes(v, i):
+    """Reference encodings of REF_VALS[i]: every fourth MessagePack one with float32
+    where the floats fit exactly, every third CBOR one in canonical form (shortest floats)."""
+    single = i % 4 == 0 and all_f32(v)
+    return (msgpack.packb(v, use_single_float=single), cbor2.dumps(v, canonical=i % 3 == 0))
+def all_f32(v):
+    if isinstance(v, float):
+        if not math.isfinite(v): return True
+        if abs(v) > 3.4e38: return False
+        return struct.unpack(">f", struct.pack(">f", v))[0] == v
+    if isinstance(v, list): return all(all_f32(x) for x in v)
+    if isinstance(v, dict): return all(all_f32(x) for x in v.values())
+    return True
+def same(a, b): return show(view(a)) == show(view(b))
+
+def rt_out():
+    L = []
+    for i, v in enumerate(OWN_VALS):
+        m = pack_mp(v)
+        c = cbor2.dumps(floats8(model(v)), default=cbor_default)
+        assert same(back_mp(m), plain(to_bytes(model(v)))), i
+        assert same(cbor2.loads(c), plain(to_bytes(model(v)))), i
+        L.append("写 %d %s %s" % (i, bshow(m), bshow(c)))
+    for i, v in enumerate(REF_VALS):
+        m, c = ref_bytes(v, i)
+        dm = msgpack.unpackb(m, raw=True, strict_map_key=False)
+        L.append("读MP %d %s" % (i, dshow(view(dm))))
+        L.append("读CBOR %d %s" % (i, dshow(view(cbor2.loads(c)))))
+    return L
 def tk_samples():
     S = ["# 由 生成期望.py 生成:编码用的值、参照实现写出的字节、XML 文档与节点树。",
          "@引入 \"显示.tk\"", "", "函数 编码表():", "    返回 ["]
@@ -448,6 +549,10 @@ def tk_samples():
     S += ['        ["%s", "%s", "%s"],' % (n, f, h) for n, f, h, _ in BAD_OK]
     S += ["    ]", "", "函数 截断表():", "    返回 ["]
     S += ['        ["%s", "%s"],' % (n, b.hex()) for n, b in TRUNC]
+    S += ["    ]", "", "函数 往返值表():", "    返回 ["]
+    S += ["        %s," % tkv(v) for v in OWN_VALS]
+    S += ["    ]", "", "函数 参照编码表():", "    返回 ["]
+    S += ['        ["%s", "%s"],' % tuple(b.hex() for b in ref_bytes(v, i)) for i, v in enumerate(REF_VALS)]
     S += ["    ]", "", "函数 坏XML表():", "    返回 ["]
     S += ['        ["%s", "%s"],' % (n, d.encode().hex()) for n, d, _ in XML_BAD]
     S += ["    ]", ""]
@@ -511,8 +616,10 @@ HAND_BAD = [
     "通道 错误 CBOR:不支持的类型 通道",
     "解码整数 错误 类型标注不符:声明为 字符串,得到的是 整数",
     "CBOR解码数组 错误 类型标注不符:声明为 字符串,得到的是 数组",
-    "NaN cb7ff8000000000000 fb7ff8000000000000 f:7fe1ccf385ebc8a0",
-    "无穷 cb7ff0000000000000 fbfff0000000000000 f:7fe1ccf385ebc8a0",
+    "NaN cb7ff8000000000000 fb7ff8000000000000 f:7ff8000000000000",
+    "无穷 cb7ff0000000000000 fbfff0000000000000 f:7ff0000000000000",
+    "特殊浮点 inf -inf nan -0 inf -inf nan -0",
+    "绳串 真 真 真",
     "实例 82a1789101a17902 a261788101617902 2",
     "指针 91c0 a16170f6",
     "非UTF8XML 'a\\xff\\xc0'['k'='\\xfe']'\\x80'()",
@@ -533,3 +640,4 @@ if __name__ == "__main__":
     open("二进制.out", "w").write("\n".join(bin_out()) + "\n")
     open("XML.out", "w").write("\n".join(xml_out()) + "\n")
     open("坏输入.out", "w").write("\n".join(bad_out()) + "\n")
+    open("往返.out", "w").write("\n".join(rt_out()) + "\n")

@@ -13,11 +13,14 @@ of the module, applied here:
     datetime objects; the samples are written in the form isoformat() gives
     back, so converting them to text restores the document's text);
   - inf/nan 原文: the words inf and nan, with or without a sign, are kept as
-    text (tomllib's parse_float hook returns them unconverted).
+    text (tomllib's parse_float hook returns them unconverted);
+  - BOM: a byte-order mark at the start of a TOML text is skipped (tomllib
+    refuses it; the script drops it before reading).
 Where the module's subset reads differently altogether (INI quoting, a "#"
-inside a value, ":" not a delimiter; TOML's "+5", a backslash before a line
-break, tables below arrays of tables), and for the error texts, the expected
-lines are written out by hand below (HAND)."""
+inside a value, ":" not a delimiter; TOML's "+5", which the subset refuses),
+for the documents tomllib refuses too, and for the error texts, the expected
+lines are written out by hand below (HAND).  Random round trips against
+tomllib and tomli_w are in tests/配置往返/运行.py."""
 import configparser, datetime, tomllib
 import os, sys
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -86,6 +89,18 @@ c = """one line"""
     ("注释与空行", "# 头\n\na = 1 # 尾\n\n  b = 2\n[t] # 表注释\nc = 'x#y'\n"),
     ("CRLF", "a = 1\r\n[t]\r\nb = \"x\"\r\n"),
     ("空文本", ""),
+    # 引号不靠计数:串里的撇号、引号与「#」不吞掉后面的键
+    ("串中撇号", "a = '''it's'''\nb = 1\n# don't\nc = 2\n"),
+    ("串中引号", "a = \"it's # x\"\nb = 'say \"hi\"'\nc = ['''it's''', \"\"\"a\"b\"\"\"]\nd = 1\ne = \"\\\"\" # '\nf = 2\n"),
+    ("结尾引号", "a = \"\"\"x\"\"\"\"\nb = \"\"\"\"\"y\"\"\"\"\"\nc = ''''q'''''\nd = \"\"\"\"\"\"\ne = 1\n"),
+    ("多行串换行", "a = \"\"\"\r\nx\r\ny\"\"\"\r\nb = '''\r\np\r\nq'''\r\n"),
+    ("行尾反斜杠", "a = \"\"\"\\\n   one \\\n\n  two\"\"\"\nb = \"\"\"x\\   \n\t\n  y\\\n\"\"\"\nc = \"\"\"p\\\\\nq\"\"\"\n"),
+    ("U转义", "a = \"\\U0001F600|\\U000000e9|\\u4E2D\"\nb = \"\"\"\\U0001f600\"\"\"\n"),
+    ("键转义", "\"a\\tb\" = 1\n\"\\u00e9\".\"\\\"q\" = 2\n[\"x\\\\y\"]\nz = 3\n'lit\\n' = 4\n"),
+    ("BOM", "\ufeffa = 1\n[t]\nb = 2\n"),
+    ("表数组子表", "[[p]]\nn = 1\n[p.q]\nx = 1\n[[p]]\nn = 2\n[p.q]\nx = 2\n[[p.r]]\ny = 3\n[[p.r]]\ny = 4\n[p.r.s]\nz = 5\n"),
+    ("跨行数组引号", "a = [\n  \"]\", # ] \"\n  '[',\n  \"\"\"\n[x\n\"\"\",\n]\nb = 1\n"),
+    ("值后注释", "a = 1 # c\nb = \"x\" # \"\nc = [1] # [\nd = {x = \"}\"} # {\n"),
 ]
 
 def ini_load(text):
@@ -106,6 +121,7 @@ def as_text(v):
     return v
 
 def toml_load(text):
+    text = text.removeprefix("\ufeff")
     return as_text(tomllib.loads(text, parse_float=lambda s: s if s.lstrip("+-") in ("inf", "nan") else float(s)))
 
 # Values given to the writers (as tovik source) with the text the module writes;
@@ -118,9 +134,13 @@ WRITE_TOML = [
     ("TOML", '{"n": 1, "t": {"k": "v"}, "arr": [{"a": 1}, {"a": 2}]}',
      'n = 1\n\n[t]\nk = "v"\n\n[[arr]]\na = 1\n\n[[arr]]\na = 2\n'),
     ("TOML嵌套", '{"s": "q\\"\\\\\\n\\t", "f": 2.5, "w": 2.0, "b": 假, "l": [1, [2, "x"], {"k": 1}], "键 名": 1, "a": {"b": {"c": 1}, "d": [{"e": 1}]}}',
-     's = "q\\"\\\\\\n\\t"\nf = 2.5\nw = 2\nb = false\nl = [1, [2, "x"], {k = 1}]\n"键 名" = 1\n\n[a]\n\n[a.b]\nc = 1\n\n[[a.d]]\ne = 1\n'),
+     's = "q\\"\\\\\\n\\t"\nf = 2.5\nw = 2.0\nb = false\nl = [1, [2, "x"], {k = 1}]\n"键 名" = 1\n\n[a]\n\n[a.b]\nc = 1\n\n[[a.d]]\ne = 1\n'),
     ("TOML控制符", '{"c": 字符(1) + "x" + 字符(127), "e": [], "d": {}}',
      'c = "\\u0001x\\u007f"\ne = []\n\n[d]\n'),
+    ("TOML浮点", '{"z": -0.0, "w": -3.0, "g": 1e300, "t": 5e-324, "m": -9223372036854775807 - 1}',
+     'z = -0.0\nw = -3.0\ng = 1e+300\nt = 4.94065645841247e-324\nm = -9223372036854775808\n'),
+    ("TOML表数组子表", '{"p": [{"n": 1, "q": {"x": 1}, "r": [{"y": 2}]}, {"q": {"x": 2}}]}',
+     '\n[[p]]\nn = 1\n\n[p.q]\nx = 1\n\n[[p.r]]\ny = 2\n\n[[p]]\n\n[p.q]\nx = 2\n'),
 ]
 
 # The module's own rules, written out by hand (checked against the module's description).
@@ -141,10 +161,21 @@ HAND = [
     'INI坏节名 错误 INI:节名「a#b」写出后读不回',
     'TOML加号 错误 无法将「+5」转换为整数',
     'TOML裸词 错误 无法将「hello」转换为浮点',
-    'TOML续行反斜杠 {"s": "a\\nb"}',
-    'TOML串后文字 {"a": "x", "b": [1]}',
+    'TOML续行反斜杠 {"s": "ab"}',
+    'TOML串后文字 错误 TOML:第 1 行:行尾有多余的文本「more」',
+    'TOML数组后文字 错误 TOML:第 2 行:行尾有多余的文本「tail」',
+    'TOML表头后文字 错误 TOML:第 2 行:行尾有多余的文本「x = 1」',
+    'TOML重复键 错误 TOML:第 3 行:键「a」重复',
+    'TOML内联重复键 错误 TOML:第 1 行:键「x」重复',
+    'TOML多行键 错误 TOML:第 2 行:键不能是多行字符串',
+    'TOML串不跨行 错误 TOML:字符串未闭合',
+    'TOML静态数组下表 错误 TOML:键「p」不是表',
+    'TOML静态数组表数组 错误 TOML:「p」不是表数组',
+    'TOML表数组当表 错误 TOML:键「p」不是表',
+    'TOML码点越界 错误 「字符」的码点越界',
+    'TOML日期后文字 错误 无法将「2024-01-01 b = 1」转换为整数',
     'TOML非表 错误 TOML:键「a」不是表',
-    'TOML数组下表 错误 TOML:键「f」不是表',
+    'TOML数组下表 {"f": [{"x": {}}]}',
     'TOML非表数组 错误 TOML:「t」不是表数组',
     'TOML值未闭合 错误 TOML:值未闭合',
     'TOML数组未闭合 错误 TOML:数组未闭合',
@@ -158,7 +189,9 @@ HAND = [
     'TOML空键 错误 TOML:键不能为空',
     'TOML缺值 错误 TOML:缺少值',
     'TOML坏十六进制 错误 TOML:非法的十六进制字符',
-    'TOML短u转义 "A" "\\xc3\\xa9x"',
+    'TOML短u转义 错误 TOML:非法的十六进制字符',
+    'TOML短U转义 错误 TOML:非法的十六进制字符',
+    'TOMLu转义 "\\xc3\\xa9x"',
     'TOML进制错 错误 「解析进制」含非法数字「g」',
     'TOML非UTF8 {"k": "\\xff\\xfe", "\\xc3": 1}',
     'TOML深数组 错误 TOML:嵌套过深',
@@ -166,6 +199,12 @@ HAND = [
     'TOML深键 错误 TOML:嵌套过深',
     'TOML深生成 错误 TOML:嵌套过深',
     'TOML空值 错误 TOML:不支持的值类型 空值',
+    'TOML无穷 错误 TOML:浮点「inf」写出后读不回',
+    'TOML非数 错误 TOML:浮点「nan」写出后读不回',
+    'TOML写非UTF8 错误 TOML:字符串不是合法的 UTF-8,写出后读不回',
+    'TOML写代理区 错误 TOML:字符串不是合法的 UTF-8,写出后读不回',
+    'TOML写截断 错误 TOML:键不是合法的 UTF-8,写出后读不回',
+    'TOML写UTF8 "a = \\"\\xc3\\xa9\\xe4\\xb8\\xad\\xf0\\x9f\\x98\\x80\\xf4\\x8f\\xbf\\xbf\\"\\n"',
     'TOML空键名 错误 TOML:键不能为空',
     'TOML值 [1, "\\xe4\\xb8\\xad", 2] 15',
     'TOML值中文 "\\xc3\\xa9" 6',
