@@ -12,6 +12,11 @@ may be given as the first argument; default ../../../build/tovik). Writes
     leaves plain that the module's reduced 1.2 rules read as a number (1e3, 0o17) or
     refuse (0x[) is drawn again. The expected value is the document built by the module's rules
     (生成期望.load), checked equal to the value written.
+丙: values PyYAML writes with strings that hold line breaks or are long, which it
+    writes as single- or double-quoted scalars continued over several lines (line
+    folding, escaped line ends); every document holds at least one such scalar. A
+    string PyYAML folds as a plain scalar over lines (outside the subset) is drawn
+    again, as are documents with a raw U+0085/U+2028/U+2029 (refused by the module).
 乙: values the module writes are read by yaml.safe_load and must come back equal;
     the module reads its own text back too. The texts are the module's output, taken
     from a native run of the program here and checked with PyYAML before they are
@@ -131,6 +136,42 @@ def unq(s):
     return o.decode("utf-8")
 
 
+def rstr3(uni):
+    """A string for 丙: long (pieces joined by spaces) or short, with line breaks."""
+    if rng.random() < 0.5:
+        s = " ".join(rstr(True) for _ in range(rng.randint(8, 30)))
+    else:
+        s = rstr(True)
+    return "".join(c for c in s if c not in "\x85\u2028\u2029") if uni else s
+
+
+def rval3(depth, uni):
+    r = rng.random()
+    if depth >= 3 or r < 0.3:
+        return rstr3(uni) if rng.random() < 0.6 else rscalar(False)
+    if r < 0.6:
+        return [rval3(depth + 1, uni) for _ in range(rng.randint(0, 4))]
+    d = {}
+    for _ in range(rng.randint(0, 4)):
+        d[rstr(False)] = rval3(depth + 1, uni)
+    return d
+
+
+def multiline_styles(text):
+    """The styles of the scalars that span lines ('"' or "'", None for plain)."""
+    out, stack = set(), [yaml.compose(text, Loader=yaml.SafeLoader)]
+    while stack:
+        n = stack.pop()
+        if n is None: continue
+        if isinstance(n, yaml.ScalarNode):
+            if n.start_mark.line != n.end_mark.line: out.add(n.style)
+        elif isinstance(n, yaml.SequenceNode):
+            stack.extend(n.value)
+        else:
+            for k, v in n.value: stack.extend((k, v))
+    return out
+
+
 def main():
     tovik = sys.argv[1] if len(sys.argv) > 1 else "../../../build/tovik"
     jia, drawn = [], 0
@@ -143,6 +184,21 @@ def main():
         jia.append(d)
     assert drawn < 2 * N, drawn
     yi = [rval(0, True) for _ in range(N)]
+    bing, drawn, styles = [], 0, set()
+    while len(bing) < N // 2:
+        uni = len(bing) % 2 == 1
+        v = rval3(0, uni)
+        drawn += 1
+        d = yaml.safe_dump(v, default_flow_style=False, allow_unicode=uni)
+        m = multiline_styles(d)
+        if COMPLEX.search(d) or any(c in d for c in "\x85\u2028\u2029") or None in m or not m \
+                or not module_reads(d, v):
+            continue
+        styles |= m
+        bing.append(d)
+    assert drawn < 20 * N, drawn
+    assert styles == {"'", '"'}, styles
+    assert any(re.search(r'\\\n', d) for d in bing), "no escaped line end"
     S = ["# 由 生成往返.py 生成:PyYAML 写出的文档(十六进制)与交给 生成YAML 的值。", "",
          "函数 串(h):", "    返回 解码十六进制(h)", "",
          "函数 非数():", '    变量 无穷 = 转浮点("1e999")', "    返回 无穷 - 无穷", "",
@@ -150,6 +206,8 @@ def main():
          "        m[对[i]] = 对[i + 1]", "        i += 2", "    返回 m", "",
          "函数 甲表():", "    返回 ["]
     S += ['        "%s",' % d.encode("utf-8").hex() for d in jia]
+    S += ["    ]", "", "函数 丙表():", "    返回 ["]
+    S += ['        "%s",' % d.encode("utf-8").hex() for d in bing]
     S += ["    ]", "", "函数 乙表():", "    返回 ["]
     S += ["        %s," % tk(v) for v in yi]
     S += ["    ]", ""]
@@ -171,6 +229,8 @@ def main():
         assert same(load(t), v), (i, v, t)
         L.append("乙 %d %s" % (i, texts[i]))
         L.append("乙回 %d %s" % (i, show(v)))
+    for i, d in enumerate(bing):
+        L.append("丙 %d %s" % (i, show(load(d))))
     open("YAML往返.out", "w").write("\n".join(L) + "\n")
     assert got == L + [""], "the program's output differs from the expectation"
 

@@ -147,10 +147,10 @@ WRITE_TOML = [
 HAND = [
     'INI引号 {"": {"q": " x ; y ", "e": "", "esc": "a\\"b\\\\c\\nd\\te", "keep": "x\\\\", "un": "\\"half"}}',
     'INI行内井号 {"": {"k": "a", "u": "http"}}',
-    'INI冒号 错误 INI:无法解析的行「k: v」',
-    'INI空节名 错误 INI:节名不能为空',
-    'INI坏行 错误 INI:无法解析的行「x」',
-    'INI空键 错误 INI:键不能为空',
+    'INI冒号 错误 INI:第 1 行:无法解析的行「k: v」',
+    'INI空节名 错误 INI:第 1 行:节名不能为空',
+    'INI坏行 错误 INI:第 2 行:无法解析的行「x」',
+    'INI空键 错误 INI:第 1 行:键不能为空',
     'INI非UTF8 {"": {"\\xff": "\\xfe\\x80"}}',
     'INI生成引号 "a = \\"x\\\\\\";y\\"\\np = \\" pad\\"\\ne = \\"\\"\\nt = \\"\\\\tx\\"\\n" {"": {"a": "x\\";y", "p": " pad", "e": "", "t": "\\tx"}}',
     'INI非字典节 错误 INI:节「s」的值需要字典',
@@ -159,8 +159,8 @@ HAND = [
     'INI坏键2 错误 INI:键「k;c」写出后读不回',
     'INI空键写出 错误 INI:键「」写出后读不回',
     'INI坏节名 错误 INI:节名「a#b」写出后读不回',
-    'TOML加号 错误 无法将「+5」转换为整数',
-    'TOML裸词 错误 无法将「hello」转换为浮点',
+    'TOML加号 错误 TOML:第 1 行:无法将「+5」转换为整数',
+    'TOML裸词 错误 TOML:第 1 行:无法将「hello」转换为浮点',
     'TOML续行反斜杠 {"s": "ab"}',
     'TOML串后文字 错误 TOML:第 1 行:行尾有多余的文本「more」',
     'TOML数组后文字 错误 TOML:第 2 行:行尾有多余的文本「tail」',
@@ -168,35 +168,35 @@ HAND = [
     'TOML重复键 错误 TOML:第 3 行:键「a」重复',
     'TOML内联重复键 错误 TOML:第 1 行:键「x」重复',
     'TOML多行键 错误 TOML:第 2 行:键不能是多行字符串',
-    'TOML串不跨行 错误 TOML:字符串未闭合',
-    'TOML静态数组下表 错误 TOML:键「p」不是表',
-    'TOML静态数组表数组 错误 TOML:「p」不是表数组',
-    'TOML表数组当表 错误 TOML:键「p」不是表',
-    'TOML码点越界 错误 「字符」的码点越界',
-    'TOML日期后文字 错误 无法将「2024-01-01 b = 1」转换为整数',
-    'TOML非表 错误 TOML:键「a」不是表',
+    'TOML串不跨行 错误 TOML:第 1 行:字符串未闭合',
+    'TOML静态数组下表 错误 TOML:第 2 行:键「p」不是表',
+    'TOML静态数组表数组 错误 TOML:第 2 行:「p」不是表数组',
+    'TOML表数组当表 错误 TOML:第 2 行:键「p」不是表',
+    'TOML码点越界 错误 TOML:第 1 行:「字符」的码点越界',
+    'TOML日期后文字 错误 TOML:第 1 行:无法将「2024-01-01 b = 1」转换为整数',
+    'TOML非表 错误 TOML:第 2 行:键「a」不是表',
     'TOML数组下表 {"f": [{"x": {}}]}',
-    'TOML非表数组 错误 TOML:「t」不是表数组',
-    'TOML值未闭合 错误 TOML:值未闭合',
-    'TOML数组未闭合 错误 TOML:数组未闭合',
-    'TOML内联表缺等号 错误 TOML:内联表缺少 =',
-    'TOML内联表未闭合 错误 TOML:内联表未闭合',
-    'TOML串未闭合 错误 TOML:字符串未闭合',
-    'TOML多行未闭合 错误 TOML:多行字符串未闭合',
-    'TOML表头未闭合 错误 TOML:表头未闭合',
-    'TOML表数组头未闭合 错误 TOML:表数组头未闭合',
-    'TOML坏行 错误 TOML:无法解析的行「just words」',
-    'TOML空键 错误 TOML:键不能为空',
-    'TOML缺值 错误 TOML:缺少值',
-    'TOML坏十六进制 错误 TOML:非法的十六进制字符',
-    'TOML短u转义 错误 TOML:非法的十六进制字符',
-    'TOML短U转义 错误 TOML:非法的十六进制字符',
+    'TOML非表数组 错误 TOML:第 2 行:「t」不是表数组',
+    'TOML值未闭合 错误 TOML:第 1 行:值未闭合',
+    'TOML数组未闭合 错误 TOML:第 1 行:数组未闭合',
+    'TOML内联表缺等号 错误 TOML:第 1 行:内联表缺少 =',
+    'TOML内联表未闭合 错误 TOML:第 1 行:内联表未闭合',
+    'TOML串未闭合 错误 TOML:第 1 行:字符串未闭合',
+    'TOML多行未闭合 错误 TOML:第 1 行:多行字符串未闭合',
+    'TOML表头未闭合 错误 TOML:第 1 行:表头未闭合',
+    'TOML表数组头未闭合 错误 TOML:第 1 行:表数组头未闭合',
+    'TOML坏行 错误 TOML:第 1 行:无法解析的行「just words」',
+    'TOML空键 错误 TOML:第 1 行:键不能为空',
+    'TOML缺值 错误 TOML:第 1 行:缺少值',
+    'TOML坏十六进制 错误 TOML:第 1 行:非法的十六进制字符',
+    'TOML短u转义 错误 TOML:第 1 行:非法的十六进制字符',
+    'TOML短U转义 错误 TOML:第 1 行:非法的十六进制字符',
     'TOMLu转义 "\\xc3\\xa9x"',
-    'TOML进制错 错误 「解析进制」含非法数字「g」',
+    'TOML进制错 错误 TOML:第 1 行:「解析进制」含非法数字「g」',
     'TOML非UTF8 {"k": "\\xff\\xfe", "\\xc3": 1}',
-    'TOML深数组 错误 TOML:嵌套过深',
-    'TOML深内联表 错误 TOML:嵌套过深',
-    'TOML深键 错误 TOML:嵌套过深',
+    'TOML深数组 错误 TOML:第 1 行:嵌套过深',
+    'TOML深内联表 错误 TOML:第 1 行:嵌套过深',
+    'TOML深键 错误 TOML:第 1 行:嵌套过深',
     'TOML深生成 错误 TOML:嵌套过深',
     'TOML空值 错误 TOML:不支持的值类型 空值',
     'TOML无穷 错误 TOML:浮点「inf」写出后读不回',
@@ -208,13 +208,41 @@ HAND = [
     'TOML空键名 错误 TOML:键不能为空',
     'TOML值 [1, "\\xe4\\xb8\\xad", 2] 15',
     'TOML值中文 "\\xc3\\xa9" 6',
-    'TOML值缺值 错误 TOML:缺少值',
+    'TOML值缺值 错误 TOML:第 2 行:缺少值',
     'YAML转交 {"a": [1, "b"]} "a:\\n  - 1\\n" 真',
     '写INI 11 {"": {}, "s": {"k": "v"}}',
     '写TOML 19 {"a": 1, "t": {"b": "c"}}',
     '读缺失 错误 无法读取文件「不存在.toml」(文件或目录不存在)',
     '类型 错误 类型标注不符:声明为 字符串,得到的是 整数',
 ]
+
+# Errors of the readers name the line of the fault (for a value left open at the
+# end of the text, the line where it opens); the last field tells whether the
+# reference reader (tomllib, configparser as above) refuses the text too.
+LINES = [
+    ("TOML值未闭合", "a = 1\nb = [1,\n  2\n", "TOML:第 2 行:值未闭合", True),
+    ("TOML数组缺逗号", "a = [\n  1,\n  \"x\" 3\n]\n", "TOML:第 3 行:数组未闭合", True),
+    ("TOML串未闭合", "a = 1\n\nb = \"x\n", "TOML:第 3 行:字符串未闭合", True),
+    ("TOML多行串未闭合", "a = 1\nb = '''x\ny\n", "TOML:第 2 行:多行字符串未闭合", True),
+    ("TOML串内转义", "a = \"\"\"\nok\n\\u00G0\"\"\"\n", "TOML:第 3 行:非法的十六进制字符", True),
+    ("TOML码点", "x = 1\ny = \"\\uD800\"\n", "TOML:第 2 行:「字符」的码点越界", True),
+    ("TOML数组内裸值", "a = 1\nb = [1,\n  0xfg]\n", "TOML:第 3 行:「解析进制」含非法数字「g」", True),
+    ("TOML表头未闭合", "[a]\nx = 1\n[b\n", "TOML:第 3 行:表头未闭合", True),
+    ("TOML非表", "a = 1\n[t]\nk = 2\n[a.b]\n", "TOML:第 4 行:键「a」不是表", True),
+    ("TOML坏行", "[t]\nk = 1\njust words\n", "TOML:第 3 行:无法解析的行「just words」", True),
+    ("TOML缺值", "a = 1\nb =\n", "TOML:第 2 行:缺少值", True),
+    ("TOML深数组", "a = 1\nb = " + "[" * 200 + "]" * 200 + "\n", "TOML:第 2 行:嵌套过深", False),
+    ("INI坏行", "[s]\na = 1\n\nbad line\n", "INI:第 4 行:无法解析的行「bad line」", True),
+    ("INI空节名", "; c\n[s]\n[ ]\n", "INI:第 3 行:节名不能为空", False),
+    ("INI空键", "a = 1\r\n = v\r\n", "INI:第 2 行:键不能为空", False),
+]
+
+def refuses(kind, text):
+    try:
+        (toml_load if kind == "TOML" else ini_load)(text)
+        return False
+    except (tomllib.TOMLDecodeError, configparser.Error, RecursionError):
+        return True
 
 def tk_samples():
     S = ["# 由 生成期望.py 生成:待解析的文档(十六进制)与待生成的值。", "", "函数 INI表():", "    返回 ["]
@@ -223,6 +251,8 @@ def tk_samples():
     S += ['        ["%s", "%s"],' % (n, d.encode("utf-8").hex()) for n, d in TOML]
     S += ["    ]", "", "函数 生成表():", "    返回 ["]
     S += ['        ["%s", %s],' % (n, v) for n, v, _ in WRITE_INI + WRITE_TOML]
+    S += ["    ]", "", "函数 行号表():", "    返回 ["]
+    S += ['        ["%s", "%s"],' % (n, d.encode("utf-8").hex()) for n, d, _, _ in LINES]
     S += ["    ]", ""]
     return "\n".join(S)
 
@@ -238,6 +268,9 @@ def out():
     for n, _, t in WRITE_TOML:
         L.append("生成 %s %s" % (n, qstr(t)))
         L.append("读回 %s %s" % (n, show(toml_load(t))))
+    for n, d, m, ref in LINES:
+        assert refuses(n[:4] if n.startswith("TOML") else "INI", d) == ref, n
+        L.append("行号 %s 错误 %s" % (n, m))
     return L
 
 if __name__ == "__main__":
