@@ -8,8 +8,9 @@ them in turn and prints the result or the error.  Three tables:
 
 - limits: ChangeCipherSpec before the ServerHello, two after it, endless empty
   records and warning alerts, a ServerHello trickled a byte a second and a
-  message trickled in one-byte records: each ends with its "TLS:" error (the
-  time-outs at the deadline of the whole handshake, TOVIK_TLS_TIMEOUT=3);
+  message trickled in one-byte records, CertificateRequest messages sent as fast
+  as the client reads: each ends with its "TLS:" error (the time-outs at the
+  deadline of the whole handshake, TOVIK_TLS_TIMEOUT=3);
 - downgrade: the runtime's TLS 1.2 retry after a closed first connection sends
   TLS_FALLBACK_SCSV (only there) and refuses the downgrade marker; a server that
   supports TLS 1.3 answers the retry with inappropriate_fallback; a direct
@@ -128,6 +129,21 @@ def trickle_records(peer, c, i, hello):
         time.sleep(0.3)
 
 
+def flood_requests(peer, c, i, hello):
+    """A TLS 1.2 ServerHello, then CertificateRequest messages as fast as the
+    client takes them: its reads never wait, so only the whole-handshake
+    deadline can end the handshake."""
+    c.sendall(server_hello12())
+    request = b"\x0d\x00\x00\x04\x01\x01\x00\x00"
+    record = b"\x16\x03\x03" + (len(request) * 512).to_bytes(2, "big") + request * 512
+    end = time.time() + 60
+    try:
+        while time.time() < end and not peer.stopped:
+            c.sendall(record)
+    except OSError:
+        pass
+
+
 def silent(peer, c, i, hello):
     end = time.time() + 60
     while time.time() < end and not peer.stopped:
@@ -217,6 +233,7 @@ def main():
                 ("warning-alerts", peer(repeat(WARNING, 0.05)), "13", "TLS:服务器告警 user_canceled(90,警告)"),
                 ("trickled-hello", peer(trickle_hello), "13", "TLS:读超时(3s)"),
                 ("trickled-records", peer(trickle_records), "13", "TLS:读超时(3s)"),
+                ("flooded-requests", peer(flood_requests), "13", "TLS:读超时(3s)"),
             ],
             "downgrade": [
                 ("retry-13-server", retry13, "网页", "TLS:服务器告警 inappropriate_fallback(86,致命)"
