@@ -10,8 +10,14 @@ with TKC_PAR_SERIAL=1, with the default job count and on eight (the field
 check beside generation), with the runtime text parsed whole and in shards
 (TKC_PAR_RT=1); every image must equal the first byte for byte.  The parse
 cache is off so that every compile parses.
+
+With --corpus, every program of the corpus instead is compiled for every
+target it runs on with TKC_COMPILE_JOBS = 1, 2, 3, 4 and 8: the images must
+be the same bytes, and a compile that fails must fail with the same report.
 """
 import argparse
+import concurrent.futures
+import glob
 import os
 import subprocess
 import sys
@@ -88,12 +94,77 @@ def mixed_program(lines):
     ], lambda j: f"算{j}({j % 5 + 1})")
 
 
+CORPUS_JOBS = ["1", "2", "3", "4", "8"]
+
+
+def read_lines(path):
+    if not os.path.exists(path):
+        return None
+    with open(path, encoding="utf-8") as f:
+        return [l.rstrip("\n") for l in f if l.strip() and not l.startswith("#")]
+
+
+def corpus_case(tovik, src, target):
+    """The failures of one program on one target over the job counts."""
+    area, name = os.path.split(src)
+    base = src[:-3]
+    with tempfile.TemporaryDirectory(prefix="tovik-identity-") as scratch:
+        env = dict(os.environ)
+        for k in ("TKC_TARGET", "TKC_GOOS", "TKC_GOARCH", "TKC_PAR_SERIAL", "TKC_PROFILE", "TKC_PAR_RT"):
+            env.pop(k, None)
+        for kv in read_lines(base + ".env") or []:
+            k, _, v = kv.partition("=")
+            env[k] = v.replace("{dir}", scratch).replace("{area}", area)
+        env["TKC_CACHE_DIR"] = "0"
+        out = os.path.join(scratch, "out")
+        first = None
+        for jobs in CORPUS_JOBS:
+            env["TKC_COMPILE_JOBS"] = jobs
+            for stale in (out, out + ".exe"):
+                if os.path.exists(stale):
+                    os.remove(stale)
+            r = subprocess.run([tovik, "--target", target, name, "-o", out], env=env, cwd=area,
+                               capture_output=True, timeout=300)
+            got = (r.returncode, r.stdout, r.stderr)
+            for image in (out, out + ".exe"):
+                if r.returncode == 0 and os.path.exists(image):
+                    with open(image, "rb") as f:
+                        got = (0, f.read())
+            if first is None:
+                first = got
+            elif got != first:
+                return [f"FAIL {src} {target}: {jobs} jobs differ from 1 job"]
+    return []
+
+
+def corpus(args):
+    cases = []
+    for src in sorted(glob.glob(os.path.join(args.programs, "*", "*.tk"))):
+        env_lines = read_lines(src[:-3] + ".env") or []
+        if any(l.startswith("TKC_COMPILE_JOBS=") for l in env_lines):
+            continue  # a case about the variable itself
+        wanted = read_lines(src[:-3] + ".targets")
+        cases += [(src, t) for t in TARGETS if wanted is None or t in wanted]
+    failures = []
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.workers) as pool:
+        for f in pool.map(lambda c: corpus_case(args.tovik, *c), cases):
+            failures += f
+    for f in failures:
+        print(f)
+    print(f"{len(cases) - len(failures)} passed, {len(failures)} failed")
+    return 1 if failures else 0
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--tovik", required=True)
     ap.add_argument("--programs", required=True, help="the corpus directory")
+    ap.add_argument("--corpus", action="store_true", help="every corpus program on every job count")
+    ap.add_argument("--workers", type=int, default=4, help="corpus cases compiled at once")
     args = ap.parse_args()
     args.tovik = os.path.abspath(args.tovik)
+    if args.corpus:
+        return corpus(args)
     failures = 0
     with tempfile.TemporaryDirectory() as work:
         big = os.path.join(work, "大程序.tk")

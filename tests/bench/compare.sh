@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Side-by-side benchmark: tovik against python3, Lua 5.4, LuaJIT, Go and C (gcc -O2)
 # on the eight workloads in workloads/, plus compile time, executable size,
-# peak memory and the compile on one thread against many.  A developer's tool, not a test.
+# peak memory, the compile on one thread against many, and a 200,000-line compile on
+# eight jobs against one.  A developer's tool, not a test.
 #
 #   tests/bench/compare.sh [--tovik PATH] [--only NAME[,NAME...]] [--runs N]
 #
 # NAME is a workload (fib loop strings dict sort mandelbrot json channels) or a
-# section (compile size memory single).  Ratios are tovik time / peer time from
+# section (compile size memory single jobs).  Ratios are tovik time / peer time from
 # hyperfine medians; a peer that is not installed, or a workload a peer does not
 # have, shows "—".
 #
@@ -21,10 +22,10 @@ D=$HERE/workloads
 SELF=compare.sh
 RUNS=5
 WORKLOADS=(fib loop strings dict sort mandelbrot json channels)
-SECTIONS=(compile size memory single)
+SECTIONS=(compile size memory single jobs)
 NAMES=("${WORKLOADS[@]}" "${SECTIONS[@]}")
 NEEDS=()
-USAGE=2,13
+USAGE=2,14
 . "$HERE/common.sh"
 bench_options "$@"
 
@@ -186,4 +187,15 @@ if selected single; then
   row "" "one s" "many s" "one/many" "gcc -O0 s"
   row "20k" "$(secs "${m[0]}")" "$(secs "${m[1]}")" "$(ratio "${m[0]}" "${m[1]}")" "$gcc_s"
   echo "(one: TKC_PAR_SERIAL=1, the compiler on one thread; many: unset, the default job count)"
+fi
+
+if selected jobs; then
+  note "[jobs] timing"
+  gen_programs 20000 "$W/g200k.tk"
+  medians 1 "env TKC_COMPILE_JOBS=1 TKC_CACHE_DIR=0 $TOVIK $W/g200k.tk -o $W/g200k_1" \
+    "env TKC_COMPILE_JOBS=8 TKC_CACHE_DIR=0 $TOVIK $W/g200k.tk -o $W/g200k_8" >"$W/m"; mapfile -t m <"$W/m"
+  cmp -s "$W/g200k_1" "$W/g200k_8" || { echo "compare.sh: the 1-job and 8-job compiles differ" >&2; exit 1; }
+  echo "compile time of a generated $(wc -l <"$W/g200k.tk")-line program (TKC_COMPILE_JOBS, parse cache off)"
+  row "" "1 job s" "8 jobs s" "1/8"
+  row "200k" "$(secs "${m[0]}")" "$(secs "${m[1]}")" "$(ratio "${m[0]}" "${m[1]}")"
 fi

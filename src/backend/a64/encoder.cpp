@@ -4,6 +4,7 @@
 
 #include "backend/a64/checks.h"
 #include "backend/a64/messages.h"
+#include "backend/shard_merge.h"
 #include "support/abi.h"
 #include "support/compile_error.h"
 
@@ -33,6 +34,11 @@ void a64编码器::设当前模块(std::string_view 模块名) { 运行时模块
 void a64编码器::落标(标签 L) {
   标.落(L, 码.缓长());
   已写跟踪行 = 0;  // control may arrive from elsewhere
+}
+
+void a64编码器::合并分片(a64编码器& 片) {
+  int64_t 码基 = 0;
+  分片::合并(*this, 片, a64消息::并行标签重复, [](const a64::待补项& F) { return F.类 == a64::补类::abs64; }, 码基);
 }
 
 void a64编码器::待补分支(标签 L) { 待补.push_back({a64::补类::b26, 码.缓长() - 4, L}); }

@@ -95,6 +95,10 @@ class a64编码器 {
   // Trimming hook: every call target and every code address taken.
   virtual void 裁剪记引用(标签) {}
 
+  // Appends a parallel worker's code, data, labels and fixups, each offset
+  // moved to where its buffer lands.  A label both have bound is an error.
+  void 合并分片(a64编码器& 片);
+
   // ---- code buffer, labels and fixup records ----
   void 发字节(int64_t v) { 码.添字节(v); }
   void 发32(int64_t w) { 码.添32(w); }

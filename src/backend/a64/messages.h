@@ -10,6 +10,7 @@ namespace a64消息 {
 inline constexpr std::string_view ADRP超范围 = "共享库:地址距离超过 ARM64 ADRP 相对寻址范围";
 inline constexpr std::string_view 共享库须给布局 = "原生后端内部错误:ELF 共享库回填须给出布局地址";
 inline constexpr std::string_view 可执行无globalpic = "原生后端内部错误:可执行文件不能有 globalpic 待补";
+inline constexpr std::string_view 并行标签重复 = "原生后端(a64)内部错误:并行编译标签重复「";
 inline constexpr std::string_view 不能存x10 = "原生后端内部错误:存全局 不能存 x10(x10 用于全局区基址)";
 
 // 原系统 with a literal x86-64 number that AArch64 Linux has no call for

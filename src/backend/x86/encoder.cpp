@@ -1,5 +1,7 @@
 #include "backend/x86/encoder.h"
 
+#include "backend/shard_merge.h"
+
 #include "support/abi.h"
 #include "backend/x86/messages.h"
 #include "support/compile_error.h"
@@ -64,6 +66,14 @@ void x86编码器::设当前模块(std::string_view 模块名) { 运行时模块
 void x86编码器::落标(标签 L) {
   标.落(L, 码.缓长());
   已写跟踪行 = 0;  // control may arrive from several places
+}
+
+void x86编码器::合并分片(x86编码器& 片) {
+  int64_t 码基 = 0;
+  auto 移数据 = [](const 待补项& F) { return F.类 == 补类::abs64 || F.类 == 补类::abs32 || F.类 == 补类::datarel32; };
+  分片::标映射 映 = 分片::合并(*this, 片, x86消息::并行标签重复, 移数据, 码基);
+  相对回填.reserve(相对回填.size() + 片.相对回填.size());
+  for (const 相对项& r : 片.相对回填) 相对回填.push_back({r.位 + 码基, 映(r.标)});
 }
 
 void x86编码器::发相对(int64_t 操作码, int 长度, 标签 L) {

@@ -117,6 +117,11 @@ class x86编码器 {
   // Trimming hook: every call target and every code address taken.
   virtual void 裁剪记引用(标签) {}
 
+  // Appends a parallel worker's code, data, labels, fixups and rel32 fields,
+  // each offset moved to where its buffer lands.  A label both have bound
+  // is an error.
+  void 合并分片(x86编码器& 片);
+
   // ---- raw emitters (low bytes, little-endian) ----
   void 发字节(int64_t v) { 码.添字节(v); }
   void 发2(int64_t v) { 码.添16(v); }

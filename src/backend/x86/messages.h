@@ -15,6 +15,7 @@ inline constexpr std::string_view RIP超范围 = "共享库:地址距离超过 x
 inline constexpr std::string_view 绝对32超范围 = "原生后端内部错误:32 位绝对地址超出范围";
 inline constexpr std::string_view 共享库须给布局 = "原生后端内部错误:ELF 共享库回填须给出布局地址";
 inline constexpr std::string_view PE线程字 = "原生后端内部错误:PE 可执行文件的线程字须经运行时例程访问";
+inline constexpr std::string_view 并行标签重复 = "原生后端内部错误:并行编译标签重复「";
 inline constexpr std::string_view 求参不足 = "原生后端内部错误:PE 求参的参数不足";
 // run-time errors of the Winsock start-up
 inline constexpr std::string_view 网络初始化失败载入 = "网络初始化失败(LoadLibraryA)";
