@@ -13,10 +13,12 @@ Writes 库/样本.tk and 二进制.out, XML.out, 坏输入.out.
   above are an error naming the item's byte position, in 坏输入).
 - XML: documents written by ElementTree (and hand-written ones it accepts) are
   parsed by tovik; the expected tree is ElementTree's, with an element's text
-  and its children's tails joined.  Trees written by tovik are checked here to
-  parse in ElementTree to the same tree.
+  and its children's tails joined (line ends and white space in attribute
+  values normalised as ElementTree reads them).  Trees written by tovik are
+  checked here to parse in ElementTree to the same tree.
 - 坏输入: truncated and malformed data, deep nesting, invalid UTF-8 and lone
-  surrogates; the module's own error texts, written out by hand.
+  surrogates; the module's own error texts, written out by hand (XML errors
+  name the line; ElementTree is checked to reject each document).
 - 往返: random nested values (fixed seed).  Values written as tovik literals are
   encoded by tovik; the expected bytes are the references' (CBOR floats always
   as 8 bytes, as the module writes them) and the references read them back as
@@ -262,6 +264,9 @@ HAND_DOCS = [
     ("空白属性", "<a  x = '1'\n\ty=\"2\" ></a >"),
     ("结束标签空白", "<a><b></b ></a>"),
     ("尾随内容", "<a/>\n<!-- after -->"),
+    ("属性空白", '<a x="a\tb\nc\rd\r\ne" y="&#9;&#10;&#13;" z="\r\n\r\r\n" w=\'\t&#32;\n\'/>'),
+    ("文本回车", "<a>x\r\ny\rz<![CDATA[p\r\nq\rr\r]]>&#13;&#10;\r<b k='1\r'>\r\r\n</b>\r</a>"),
+    ("回车分隔", "<a\rx='1'\r\ny='2'\r/>"),
 ]
 def ref_parse(doc): return tree_of(ET.fromstring(doc))
 
@@ -420,29 +425,41 @@ for _, b in TRUNC:
         except Exception: pass
         else: raise AssertionError("prefix %d of %s decodes" % (i, _))
 
+# Each error names the line of the fault: where an unclosed tag, element or
+# attribute value opens; CR LF and a lone CR each end a line.
 XML_BAD = [
-    ("未闭合", "<a>", "XML:元素「a」未闭合"),
-    ("尾文本", "<a>text", "XML:元素「a」未闭合"),
-    ("不匹配", "<a></b>", "XML:结束标签「b」与「a」不匹配"),
-    ("非元素", "text", "XML:这里需要元素"),
-    ("空文档", "  \n ", "XML:文档为空"),
-    ("只有序言", "<?xml version='1.0'?><!-- c -->", "XML:文档为空"),
-    ("DOCTYPE未闭合", "<!DOCTYPE a [<!ENTITY x 'y'>", "XML:文档为空"),
-    ("处理指令", "<?xml", "XML:处理指令未闭合"),
-    ("序言注释", "<!-- x", "XML:注释未闭合"),
-    ("内注释", "<a><!-- x</a>", "XML:注释未闭合"),
-    ("CDATA", "<a><![CDATA[x</a>", "XML:CDATA 未闭合"),
-    ("缺名", "<>", "XML:缺少标签名"),
-    ("缺属性名", "<a =\"1\"/>", "XML:缺少标签名"),
-    ("标签未闭合", "<a x='1'", "XML:标签未闭合"),
-    ("自闭合", "<a/ >", "XML:自闭合标签写法错误"),
-    ("属性缺值", "<a x=", "XML:属性缺少值"),
-    ("无引号", "<a x=1>", "XML:属性值须加引号"),
-    ("属性未闭合", "<a x='1>", "XML:属性值未闭合"),
-    ("结束标签", "<a></a", "XML:结束标签未闭合"),
-    ("代理引用", "<a>&#55296;</a>", "「字符」的码点越界"),
-    ("代理引用十六", "<a x='&#xDFFF;'/>", "「字符」的码点越界"),
+    ("未闭合", "<a>", "XML:第 1 行:元素「a」未闭合"),
+    ("尾文本", "<a>text", "XML:第 1 行:元素「a」未闭合"),
+    ("不匹配", "<a></b>", "XML:第 1 行:结束标签「b」与「a」不匹配"),
+    ("非元素", "text", "XML:第 1 行:这里需要元素"),
+    ("空文档", "  \n ", "XML:第 2 行:文档为空"),
+    ("只有序言", "<?xml version='1.0'?><!-- c -->", "XML:第 1 行:文档为空"),
+    ("DOCTYPE未闭合", "<!DOCTYPE a [<!ENTITY x 'y'>", "XML:第 1 行:文档为空"),
+    ("处理指令", "<?xml", "XML:第 1 行:处理指令未闭合"),
+    ("序言注释", "<!-- x", "XML:第 1 行:注释未闭合"),
+    ("内注释", "<a><!-- x</a>", "XML:第 1 行:注释未闭合"),
+    ("CDATA", "<a><![CDATA[x</a>", "XML:第 1 行:CDATA 未闭合"),
+    ("缺名", "<>", "XML:第 1 行:缺少标签名"),
+    ("缺属性名", "<a =\"1\"/>", "XML:第 1 行:缺少标签名"),
+    ("标签未闭合", "<a x='1'", "XML:第 1 行:标签未闭合"),
+    ("自闭合", "<a/ >", "XML:第 1 行:自闭合标签写法错误"),
+    ("属性缺值", "<a x=", "XML:第 1 行:属性缺少值"),
+    ("无引号", "<a x=1>", "XML:第 1 行:属性值须加引号"),
+    ("属性未闭合", "<a x='1>", "XML:第 1 行:属性值未闭合"),
+    ("结束标签", "<a></a", "XML:第 1 行:结束标签未闭合"),
+    ("代理引用", "<a>&#55296;</a>", "XML:第 1 行:「字符」的码点越界"),
+    ("代理引用十六", "<a x='&#xDFFF;'/>", "XML:第 1 行:「字符」的码点越界"),
+    ("行号标签", "<r>\n  <a x='1'\n", "XML:第 2 行:标签未闭合"),
+    ("行号不匹配", "<r>\r\n<a>\r\n</b></r>", "XML:第 3 行:结束标签「b」与「a」不匹配"),
+    ("行号元素", "<r>\r<a>\rtext", "XML:第 2 行:元素「a」未闭合"),
+    ("行号属性", "<a\n x='1\n\n>", "XML:第 2 行:属性值未闭合"),
+    ("行号代理", "<a>\n\n&#xD800;</a>", "XML:第 3 行:「字符」的码点越界"),
+    ("属性代理", "<a\nx='\n&#55296;'/>", "XML:第 3 行:「字符」的码点越界"),
 ]
+for _n, _d, _e in XML_BAD:
+    try: ET.fromstring(_d)
+    except ET.ParseError: pass
+    else: raise AssertionError(_n)
 
 
 # ---- 往返: random nested values ----
@@ -604,10 +621,10 @@ HAND_BAD = [
     "深MP 错误 MessagePack:嵌套过深",
     "深CBOR 错误 CBOR:嵌套过深",
     "深映射 错误 MessagePack:嵌套过深",
-    "深XML 错误 XML:嵌套过深",
+    "深XML 错误 XML:第 1 行:嵌套过深",
     "千层MP 1000 错误 MessagePack:嵌套过深",
     "千层CBOR 1000 错误 CBOR:嵌套过深",
-    "千层XML 1000 错误 XML:嵌套过深",
+    "千层XML 1000 错误 XML:第 1 行:嵌套过深",
     "深编码 错误 MessagePack:嵌套过深 CBOR:嵌套过深",
     "自包含 错误 MessagePack:嵌套过深 CBOR:嵌套过深",
     "深生成 错误 XML:嵌套过深 XML:嵌套过深",
@@ -631,8 +648,9 @@ HAND_BAD = [
     "空名 错误 XML:节点缺少「名」",
     "子无名 错误 XML:节点缺少「名」",
     "生成非字典 错误 类型标注不符:声明为 字典,得到的是 数组",
-    "解析整数 错误 XML:这里需要元素",
+    "解析整数 错误 XML:第 1 行:这里需要元素",
     "实体非串 错误 类型标注不符:声明为 字符串,得到的是 整数",
+    "实体代理 错误 「字符」的码点越界",
 ]
 
 if __name__ == "__main__":
