@@ -46,13 +46,16 @@ ANSWERS = {
     # a complete body is whole without close_notify, and bytes after it are not part of it
     "/len-bare": (b"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhelloEXTRA", "close"),
     "/bad-length": (b"HTTP/1.1 200 OK\r\nContent-Length: 5x\r\n\r\nhello", "close"),
+    # two lengths: differing ones are refused, one repeated (as fields or as a list) is the length
+    "/two-lengths": (b"HTTP/1.1 200 OK\r\nContent-Length: 5\r\nContent-Length: 7\r\n\r\nhelloEX", "close"),
+    "/same-lengths": (b"HTTP/1.1 200 OK\r\nContent-Length: 5, 5\r\nContent-Length: 5\r\n\r\nhello", "keep"),
 }
 PATHS = ["/short", "/cut-chunk", "/cut-trailer", "/close-notify", "/close-bare", "/keep-len", "/keep-len0",
          "/keep-chunk", "/keep-trailer", "/keep-204", "HEAD:/keep-head", "/keep-continue", "/len-bare",
-         "/bad-length"]
+         "/bad-length", "/two-lengths", "/same-lengths"]
 # curl judges these itself: it writes trailers after the body, reads the leading digits of a bad
-# Content-Length, and accepts a TLS close without close_notify
-CURL_SKIP = {"/keep-trailer", "/bad-length"}
+# Content-Length and repeated ones by its own rules, and accepts a TLS close without close_notify
+CURL_SKIP = {"/keep-trailer", "/bad-length", "/two-lengths", "/same-lengths"}
 CURL_TLS_SKIP = {"/close-bare"}
 CUT = "错误:HTTP 响应体不完整(连接在响应结束前关闭)"
 
@@ -66,6 +69,7 @@ def want(tls, paths):
         "/keep-trailer": '200 "hi"', "/keep-204": '204 ""', "/keep-head": '200 ""',
         "/keep-continue": '100 "HTTP/1.1 200 OK\\r\\nContent-Length: 2\\r\\n\\r\\nok"',
         "/len-bare": '200 "hello"', "/bad-length": "错误:HTTP 响应的 Content-Length 无效「5x」",
+        "/two-lengths": "错误:HTTP 响应的 Content-Length 无效「5, 7」", "/same-lengths": '200 "hello"',
     }
     return "".join(f"{p.replace('HEAD:', '')} {rows[p.replace('HEAD:', '')]}\n" for p in paths)
 
