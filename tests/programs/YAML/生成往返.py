@@ -7,16 +7,20 @@ may be given as the first argument; default ../../../build/tovik). Writes
 甲: values PyYAML writes (yaml.safe_dump, default_flow_style=False, as PyYAML writes
     by default; allow_unicode alternates) are read by the module. Values are kept to
     what the subset can hold: strings without line breaks (PyYAML writes those as
-    multi-line quoted scalars), no scalar PyYAML folds over lines and no empty key
-    over a collection (written as a complex key); a string PyYAML
+    multi-line quoted scalars), no empty key over a collection (written as a
+    complex key), and no quoted scalar PyYAML folds over lines (丙 holds those); a
+    string PyYAML
     leaves plain that the module's reduced 1.2 rules read as a number (1e3, 0o17) or
     refuse (0x[) is drawn again. The expected value is the document built by the module's rules
     (生成期望.load), checked equal to the value written.
 丙: values PyYAML writes with strings that hold line breaks or are long, which it
     writes as single- or double-quoted scalars continued over several lines (line
-    folding, escaped line ends); every document holds at least one such scalar. A
-    string PyYAML folds as a plain scalar over lines (outside the subset) is drawn
-    again, as are documents with a raw U+0085/U+2028/U+2029 (refused by the module).
+    folding, escaped line ends); every document holds at least one such scalar.
+    Documents with a raw U+0085/U+2028/U+2029 (refused by the module) are drawn again.
+丁: values with long strings of words joined by spaces, which PyYAML folds as plain
+    scalars over several lines (continuation lines may start with "-", "[", "'",
+    "&" and other indicators, which are text there); every document holds at least
+    one such scalar.
 乙: values the module writes are read by yaml.safe_load and must come back equal;
     the module reads its own text back too. The texts are the module's output, taken
     from a native run of the program here and checked with PyYAML before they are
@@ -77,23 +81,11 @@ def rval(depth, breaks):
     return d
 
 
-# PyYAML writes an empty key over a collection as a complex key ("? ''"), outside the subset.
-COMPLEX = re.compile(r"^[ -]*\? ", re.M)
-
-
-def one_line_scalars(text):
-    """No scalar of the document spans lines (PyYAML folds long ones)."""
-    stack = [yaml.compose(text, Loader=yaml.SafeLoader)]
-    while stack:
-        n = stack.pop()
-        if n is None: continue
-        if isinstance(n, yaml.ScalarNode):
-            if n.start_mark.line != n.end_mark.line: return False
-        elif isinstance(n, yaml.SequenceNode):
-            stack.extend(n.value)
-        else:
-            for k, v in n.value: stack.extend((k, v))
-    return True
+def complex_key(text):
+    """PyYAML writes an empty key over a collection as a complex key ("? ''"), outside
+    the subset (a "?" that starts a continuation line of a scalar is text)."""
+    return any(isinstance(t, yaml.KeyToken) and text[t.start_mark.index:t.start_mark.index + 2]
+               in ("? ", "?\n") for t in yaml.scan(text, Loader=yaml.SafeLoader))
 
 
 def module_reads(d, v):
@@ -157,6 +149,53 @@ def rval3(depth, uni):
     return d
 
 
+# Pieces of 丁's strings: words, and text that is plain inside a scalar but an
+# indicator at the start of a line.
+PIECES = ["word", "ab", "x1", "中文", "é", "1", "-1", "1.5", "null", "true", "yes", "~",
+          "-", "- x", "?", "[x]", "{y}", "a,b", "&a", "*a", "!x", "|", ">", "'q", '"q"',
+          "%", "@x", "`x", "=", "<<", "x:y", "a#b", "...", "---", "1_000", "a  b"]
+
+
+def rstr4(uni):
+    """A long string of pieces joined by single spaces (PyYAML folds it at a space),
+    starting with a word; now and then a random piece, which may make PyYAML quote
+    the string."""
+    pieces = PIECES if uni else [p for p in PIECES if p.isascii()]
+    return " ".join([rng.choice(pieces[:5 if uni else 3])] + [
+        rng.choice(pieces) if rng.random() < 0.95 else rstr(False).strip(" ") or "z"
+        for _ in range(rng.randint(15, 45))])
+
+
+def rval4(depth, uni):
+    r = rng.random()
+    if depth >= 3 or r < 0.3:
+        return rstr4(uni) if rng.random() < 0.7 else rscalar(False)
+    if r < 0.6:
+        return [rval4(depth + 1, uni) for _ in range(rng.randint(0, 4))]
+    d = {}
+    for _ in range(rng.randint(0, 4)):
+        d[rstr(False) or "k"] = rval4(depth + 1, uni)
+    return d
+
+
+def continuations(text):
+    """The first characters of the continuation lines of plain scalars."""
+    out, stack = set(), [yaml.compose(text, Loader=yaml.SafeLoader)]
+    lines = text.split("\n")
+    while stack:
+        n = stack.pop()
+        if n is None: continue
+        if isinstance(n, yaml.ScalarNode):
+            if n.style is None:
+                for k in range(n.start_mark.line + 1, n.end_mark.line + 1):
+                    out.add(lines[k].lstrip(" ")[:1])
+        elif isinstance(n, yaml.SequenceNode):
+            stack.extend(n.value)
+        else:
+            for k, v in n.value: stack.extend((k, v))
+    return out
+
+
 def multiline_styles(text):
     """The styles of the scalars that span lines ('"' or "'", None for plain)."""
     out, stack = set(), [yaml.compose(text, Loader=yaml.SafeLoader)]
@@ -179,7 +218,7 @@ def main():
         v = rval(0, False)
         drawn += 1
         d = yaml.safe_dump(v, default_flow_style=False, allow_unicode=len(jia) % 2 == 1)
-        if COMPLEX.search(d) or not one_line_scalars(d) or not module_reads(d, v):
+        if complex_key(d) or multiline_styles(d) - {None} or not module_reads(d, v):
             continue
         jia.append(d)
     assert drawn < 2 * N, drawn
@@ -191,14 +230,28 @@ def main():
         drawn += 1
         d = yaml.safe_dump(v, default_flow_style=False, allow_unicode=uni)
         m = multiline_styles(d)
-        if COMPLEX.search(d) or any(c in d for c in "\x85\u2028\u2029") or None in m or not m \
+        if complex_key(d) or any(c in d for c in "\x85\u2028\u2029") or not m - {None} \
                 or not module_reads(d, v):
             continue
         styles |= m
         bing.append(d)
     assert drawn < 20 * N, drawn
-    assert styles == {"'", '"'}, styles
+    assert {"'", '"'} <= styles, styles
     assert any(re.search(r'\\\n', d) for d in bing), "no escaped line end"
+    ding, drawn, starts = [], 0, set()
+    while len(ding) < N // 2:
+        uni = len(ding) % 2 == 1
+        v = rval4(0, uni)
+        drawn += 1
+        d = yaml.safe_dump(v, default_flow_style=False, allow_unicode=uni)
+        m = multiline_styles(d)
+        if complex_key(d) or any(c in d for c in "\x85\u2028\u2029") or None not in m \
+                or not module_reads(d, v):
+            continue
+        starts |= continuations(d)
+        ding.append(d)
+    assert drawn < 20 * N, drawn
+    assert set("-['&*!|>%@`?{") <= starts, starts
     S = ["# 由 生成往返.py 生成:PyYAML 写出的文档(十六进制)与交给 生成YAML 的值。", "",
          "函数 串(h):", "    返回 解码十六进制(h)", "",
          "函数 非数():", '    变量 无穷 = 转浮点("1e999")', "    返回 无穷 - 无穷", "",
@@ -208,6 +261,8 @@ def main():
     S += ['        "%s",' % d.encode("utf-8").hex() for d in jia]
     S += ["    ]", "", "函数 丙表():", "    返回 ["]
     S += ['        "%s",' % d.encode("utf-8").hex() for d in bing]
+    S += ["    ]", "", "函数 丁表():", "    返回 ["]
+    S += ['        "%s",' % d.encode("utf-8").hex() for d in ding]
     S += ["    ]", "", "函数 乙表():", "    返回 ["]
     S += ["        %s," % tk(v) for v in yi]
     S += ["    ]", ""]
@@ -231,6 +286,8 @@ def main():
         L.append("乙回 %d %s" % (i, show(v)))
     for i, d in enumerate(bing):
         L.append("丙 %d %s" % (i, show(load(d))))
+    for i, d in enumerate(ding):
+        L.append("丁 %d %s" % (i, show(load(d))))
     open("YAML往返.out", "w").write("\n".join(L) + "\n")
     assert got == L + [""], "the program's output differs from the expectation"
 

@@ -30,6 +30,17 @@ DOCS = [
     ("跨行注释字样", "a: 'x # y\n  # z\n   w'  # c\n"),
     ("跨行转义空白", 'a: "abc\\ \n  def"\nb: "p  \\\n\n  q"\nc: "r\\\n   \n  s"\n'),
     ("跨行锚点", "a: &x 'p\n  q'\nb: *x\n"),
+    # 跨行的普通标量:折叠后照单行的规则解析,续行里的指示符是普通字符
+    ("跨行普通", "a: hello\n  world\n   again  \nb: 1\n"),
+    ("跨行普通空行", "a: x\n\n  y\n  \n\n  z\n\nb: 1\n"),
+    ("跨行普通序列", "k:\n- a\n b\n- - c\n    d\n  - e\n-   f\n  g\nl:\n  - p\n    q\n"),
+    ("跨行普通项内映射", "- a: m\n    n\n  b: 1\n"),
+    ("跨行普通块下", "a:\n    hello\n  world\nb:\n  x\n  y\n"),
+    ("跨行普通顶层", "top\nlevel\n- x\n...\n"),
+    ("跨行普通指示符", "a: x\n  - y &a *b !c 'd \"e %f @g `h |i >j ?k [l {m ]n }o ,p ~\n  'q # r'\n"),
+    ("跨行普通注释", "a: x\n  y#z # c\n  # d\nb: z # e\nc: w\n\n  # f\nd: 1\n"),
+    ("跨行普通解析", "a: 1\n  2\nb: true\n  x\nc: 1.5\n  e3\nd: null\n  y\ne: &n p\n  q\nf: *n\ng: 1\n\n  2\n"),
+    ("跨行普通冒号", "a: x\n  y:z y :z http://q\n"),
     ("映射", "名: 张三\n年龄: 20\n城市: 北京\n"),
     ("嵌套映射", "server:\n  host: localhost\n  port: 8080\n  tls:\n    enabled: true\n    cert: /etc/c.pem\nname: app\n"),
     ("序列", "- 1\n- two\n- 3.5\n- true\n- null\n- ~\n"),
@@ -165,6 +176,12 @@ WRITE = [
      ["yes", "No", "on", "OFF", "1e3", "0o17", "1_000", "12:30", "2024-01-01", ".5", "+5", "=", "<<", "1", "y", "é", ".inf", "1.5", "a b", "_1", "1_0", "0_x1"]),
 ]
 
+# A long string stays on one line, and the lines after it do not continue it.
+LONG = " ".join(["word - [x] &a 'q"] * 12)
+WRITE.append(("长串", '{"s": "%s", "l": ["%s", {"k": "%s", "j": 1}], "t": 2}' % (LONG, LONG, LONG),
+              "s: %s\nl:\n  - %s\n  - k: %s\n    j: 1\nt: 2\n" % (LONG, LONG, LONG),
+              {"s": LONG, "l": [LONG, {"k": LONG, "j": 1}], "t": 2}))
+
 def same(a, b):
     """Equality that tells True from 1, 1 from 1.0 and -0.0 from 0.0, NaN equal to NaN."""
     if type(a) is not type(b): return False
@@ -250,10 +267,18 @@ ERRS = [
     ("空键", ": v\n", "YAML:第 1 行的键为空「: v」", False),
     ("整数越界", "a: 9223372036854775808\n", "YAML:第 1 行的整数超出范围「9223372036854775808」", True),
     ("内联整数越界", "a: [1, -9223372036854775809]\n", "YAML:第 1 行的整数超出范围「-9223372036854775809」", True),
-    ("多行普通标量", "a: hello\n  world\nb: 1\n", "YAML:第 2 行多出内容「world」", True),
-    ("深行", "a: 1\n  b: 2\n", "YAML:第 2 行多出内容「b: 2」", False),
+    ("续行含冒号", "a: x\n  k: v\n", "YAML:第 2 行的值含「: 」「k: v」", False),
+    ("续行尾冒号", "- x\n  y:\n", "YAML:第 2 行的值含「: 」「y:」", False),
+    ("多行键", "a\n  b: 1\n", "YAML:第 2 行的值含「: 」「b: 1」", False),
+    ("注释后续行", "a: x # c\n  y\n", "YAML:第 2 行多出内容「y」", False),
+    ("续行注释后", "a: x\n  y # c\n  z\n", "YAML:第 3 行多出内容「z」", False),
+    ("注释行后续行", "a: x\n  # c\n  y\n", "YAML:第 3 行多出内容「y」", False),
+    ("普通续行不深", "- a: hello\n  world\n", "YAML:第 2 行映射行缺少「:」「world」", False),
+    ("续行指令", "x\n%y\n", "YAML:第 2 行不支持指令「%y」", True),
+    ("续行进制", "a: 0x1F\n  2\n", "YAML:第 1 行:「解析进制」含非法数字「 」", True),
+    ("深行", "a: 1\n  b: 2\n", "YAML:第 2 行的值含「: 」「b: 2」", False),
     ("浅行", "a:\n    b: 1\n  c: 2\n", "YAML:第 3 行多出内容「c: 2」", False),
-    ("项后深行", "- a: 1\n    b: 2\n", "YAML:第 2 行多出内容「b: 2」", False),
+    ("项后深行", "- a: 1\n    b: 2\n", "YAML:第 2 行的值含「: 」「b: 2」", False),
     ("标量文档后", "[1]\n[2]\n", "YAML:第 2 行多出内容「[2]」", False),
     ("文档标记", "a: 1\n---\nb: 2\n", "YAML:第 2 行不支持多个文档「---」", True),
     ("多文档", "---\na: 1\n...\n---\nb: 2\n", "YAML:第 4 行不支持多个文档「---」", True),
