@@ -6,22 +6,10 @@
 
 #include "support/bytebuf.h"
 #include "support/compile_error.h"
+#include "error_text_util.h"
 #include "x86_test_util.h"
 
 using x86测试::十六;
-
-namespace {
-
-std::string 错误文本(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const 编译错误& err) {
-    return err.文本();
-  }
-  return "(no error)";
-}
-
-}  // namespace
 
 TEST(ByteBuffer, AppendsKeepTheLowBytesLittleEndian) {
   字节缓冲 b;

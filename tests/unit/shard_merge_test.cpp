@@ -10,17 +10,9 @@
 #include "backend/shard_merge.h"
 #include "backend/x86/encoder.h"
 #include "support/compile_error.h"
+#include "error_text_util.h"
 
 namespace {
-
-std::string 错误文本(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const 编译错误& err) {
-    return err.文本();
-  }
-  return "(no error)";
-}
 
 std::vector<uint8_t> 字节(const 字节缓冲& b) { return b.字节(); }
 

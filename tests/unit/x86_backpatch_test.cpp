@@ -10,6 +10,7 @@
 #include "backend/x86/messages.h"
 #include "backend/x86/encoder.h"
 #include "support/compile_error.h"
+#include "error_text_util.h"
 #include "x86_test_util.h"
 
 using namespace x86测试;
@@ -31,15 +32,6 @@ struct 夹具 {
   }
   std::string 字段(int64_t 位, int 宽) const { return 十六(std::span(e.码.字节()).subspan(static_cast<size_t>(位), static_cast<size_t>(宽))); }
 };
-
-std::string 错误文本(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const 编译错误& err) {
-    return err.文本();
-  }
-  return "(no error)";
-}
 
 constexpr const char* LINUX = "x86_64-linux-gnu";
 constexpr const char* WINDOWS = "x86_64-windows-gnu";
