@@ -419,12 +419,26 @@ def check_framing(c, srv):
 
 
 def check_many_chunks(c, srv):
-    """40,000 one-byte chunks arrive whole and in order (the same body with Content-Length as control)."""
+    """40,000 one-byte chunks, and the same bytes in runs of one-byte chunks broken by longer ones,
+    arrive whole and in order (the same body with Content-Length as control)."""
     body = bytes(97 + (i * 7 + i // 26) % 26 for i in range(40000))
     chunked = b"".join(b"1\r\n" + body[i:i + 1] + b"\r\n" for i in range(len(body))) + b"0\r\n\r\n"
+    # runs of one-byte chunks of every length from 0 to 9, broken by longer chunks and extensions
+    mixed, i, run = [], 0, 0
+    while i < len(body):
+        for _ in range(min(run % 10, len(body) - i)):
+            mixed.append(b"1\r\n" + body[i:i + 1] + b"\r\n")
+            i += 1
+        k = min(1 + run % 17, len(body) - i)
+        if k > 0:
+            mixed.append(b"%x%s\r\n" % (k, b";e=1" if run % 3 == 0 else b"") + body[i:i + k] + b"\r\n")
+            i += k
+        run += 1
+    mixed = b"".join(mixed) + b"0\r\n\r\n"
     want = b'"\xe4\xbd\x93\xe9\x95\xbf":40000,"\xe4\xbd\x93":"' + body + b'"'
     for name, head, data in (("Content-Length", b"Content-Length: 40000", body),
-                             ("one-byte chunks", b"Transfer-Encoding: chunked", chunked)):
+                             ("one-byte chunks", b"Transfer-Encoding: chunked", chunked),
+                             ("mixed chunks", b"Transfer-Encoding: chunked", mixed)):
         got = raw(srv, b"POST /echo HTTP/1.1\r\nConnection: close\r\n" + head + b"\r\n\r\n" + data, timeout=120)
         c.ok("40000-byte body, " + name, got.startswith(b"HTTP/1.1 200 ") and want in got, repr(got[:200]))
 
