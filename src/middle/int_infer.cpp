@@ -257,31 +257,17 @@ bool 静浮(const 节点* n, const 整规则::整名表& 浮名, const 整规则
   // expressions read it through + - * and negation
   std::unordered_map<std::string, std::vector<const 节点*>> 定义;
   依赖表 表;
-  auto 记依赖 = [&](const 节点* 式, const std::string& 名) {
-    std::vector<const 节点*> 栈{式};
-    while (!栈.empty()) {
-      const 节点* x = 栈.back();
-      栈.pop_back();
-      if (!x) continue;
-      if (x->种 == 节点种::IDENT) 表[std::string(x->as<字面节点>()->值)].push_back(名);
-      else if (x->种 == 节点种::NEG) 栈.push_back(x->as<一元节点>()->init);
-      else if (x->种 == 节点种::BIN && 整规则::同整运算(x->as<二元节点>()->op)) {
-        栈.push_back(x->as<二元节点>()->cond);
-        栈.push_back(x->as<二元节点>()->init);
-      }
-    }
-  };
   for (const 节点* v : 记.变量表) {
     if (v->种 != 节点种::VAR) continue;
     std::string n(v->as<变量节点>()->名);
     if (!浮名.count(n)) continue;
-    记依赖(v->as<变量节点>()->init, n);
+    记整依赖(v->as<变量节点>()->init, n, 表);
     定义[std::move(n)].push_back(v);
   }
   for (const 节点* x : 记.赋值表) {
     std::string n(x->as<赋值节点>()->名);
     if (!浮名.count(n)) continue;
-    记依赖(x->as<赋值节点>()->init, n);
+    记整依赖(x->as<赋值节点>()->init, n, 表);
     定义[std::move(n)].push_back(x);
   }
   // whether a declaration or assignment gives a float, given 浮名

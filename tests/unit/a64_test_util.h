@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "backend/a64/encoder.h"
+#include "error_text_util.h"
 #include "support/abi.h"
 #include "support/compile_error.h"
 
@@ -52,14 +53,7 @@ inline std::string 十六(const 字组& ws) {
   return s;
 }
 
-inline std::string 错误文本(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const 编译错误& err) {
-    return err.文本();
-  }
-  return "(no error)";
-}
+using ::错误文本;
 
 // objdump's register names.
 inline std::string X(int r) { return r == 31 ? "xzr" : "x" + std::to_string(r); }

@@ -2,6 +2,7 @@
 // operations of printing and 长度.
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 #include "backend/a64/backend.h"
 #include "backend/a64/messages.h"
@@ -17,6 +18,10 @@ namespace {
 
 constexpr int64_t AT_FDCWD = -100;
 constexpr int64_t 无此调用 = -38;  // -ENOSYS
+
+// The x86-64 numbers that the AArch64 emission rewrites into calls of
+// another shape; each loads its own AArch64 number.
+constexpr int64_t 改写号[] = {2, 21, 22, 33, 43, 57, 83, 84, 87, 89, 201, 7};
 
 // x86-64 number, AArch64 number
 constexpr std::pair<int16_t, int16_t> 调用对[] = {
@@ -118,15 +123,8 @@ constexpr std::array<int16_t, 调用表长> 调用表 = [] {
 
 }  // namespace
 
-// The x86-64 numbers that the AArch64 emission rewrites into calls of
-// another shape; each loads its own AArch64 number.
 bool 系统调用改写(int64_t x86号) {
-  switch (x86号) {
-    case 2: case 7: case 21: case 22: case 33: case 43: case 57: case 83: case 84: case 87: case 89: case 201:
-      return true;
-    default:
-      return false;
-  }
+  return std::find(std::begin(改写号), std::end(改写号), x86号) != std::end(改写号);
 }
 
 // Linux x86-64 system-call numbers, which the runtime text and programs use on
@@ -297,8 +295,8 @@ void 原生a64后端::生成原系统例程() {
   const int64_t 表偏 = 数据.缓长();
   for (int16_t a : 调用表) 数据.添16(a);
   标签 无 = 新标号("原系统无");
-  constexpr int64_t 改号[12] = {2, 21, 22, 33, 43, 57, 83, 84, 87, 89, 201, 7};
-  标签 改[12];
+  constexpr size_t 改数 = std::size(改写号);
+  标签 改[改数];
   for (标签& L : 改) L = 新标号("原系统改");
 
   落标("rt原系统");
@@ -313,15 +311,15 @@ void 原生a64后端::生成原系统例程() {
   返回指令();
   // No table entry: a rewritten number, else no call.
   落标(无);
-  for (int i = 0; i < 12; ++i) {
-    比较立即(8, 改号[i]);
+  for (size_t i = 0; i < 改数; ++i) {
+    比较立即(8, 改写号[i]);
     条件近跳(EQ, 改[i]);
   }
   移64(0, 无此调用);
   返回指令();
-  for (int i = 0; i < 12; ++i) {
+  for (size_t i = 0; i < 改数; ++i) {
     落标(改[i]);
-    发改写调用(改号[i]);
+    发改写调用(改写号[i]);
     返回指令();
   }
 }
