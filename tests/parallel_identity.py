@@ -12,8 +12,10 @@ check beside generation), with the runtime text parsed whole and in shards
 cache is off so that every compile parses.
 
 With --corpus, every program of the corpus instead is compiled for every
-target it runs on with TKC_COMPILE_JOBS = 1, 2, 3, 4 and 8: the images must
-be the same bytes, and a compile that fails must fail with the same report.
+target it runs on with its functions generated on workers (TKC_PAR_GEN=1,
+which small programs otherwise do not use) and TKC_COMPILE_JOBS = 1, 2, 3,
+4 and 8: the images must be the same bytes, and a compile that fails must
+fail with the same report.
 """
 import argparse
 import concurrent.futures
@@ -116,6 +118,7 @@ def corpus_case(tovik, src, target):
             k, _, v = kv.partition("=")
             env[k] = v.replace("{dir}", scratch).replace("{area}", area)
         env["TKC_CACHE_DIR"] = "0"
+        env["TKC_PAR_GEN"] = "1"
         out = os.path.join(scratch, "out")
         first = None
         for jobs in CORPUS_JOBS:
