@@ -326,7 +326,7 @@ class 生成器 : public 生成状态 {
   // ---- parallel generation (parallel.tpp)
   // programs with fewer functions and statements of their own are generated
   // one function after another
-  static constexpr size_t 并行门限 = 1024;
+  static constexpr size_t 并行门限 = 256;
   bool 用并行 = false;
   std::vector<std::unique_ptr<后端>> 工作者们;
   bool 选用并行(size_t 用户量) const;

@@ -21,7 +21,6 @@
 #include <unordered_map>
 
 #include "backend/gen/generator.h"
-#include "backend/gen/func.tpp"
 #include "backend/shard_merge.h"
 #include "backend/trimming.h"
 #include "middle/frame_text.h"
@@ -54,13 +53,7 @@ std::unique_ptr<后端> 生成器<后端>::新工作实例(int 序号) {
 // hot paths and origins of builtin calls are its own.
 template <class 后端>
 bool 生成器<后端>::可派(const 函数记录* f) const {
-  static long 计 = 0;
-  static long 限 = std::getenv("TKC_PAR_MAX") ? atol(std::getenv("TKC_PAR_MAX")) : -1;
-  if (裁剪::是运行时(*f)) return false;
-  ++计;
-  if (限 >= 0 && 计 > 限) return false;
-  if (限 >= 0 && 计 == 限) fprintf(stderr, "last: %s %s\n", std::string(f->模块).c_str(), std::string(f->名).c_str());
-  return true;
+  return !裁剪::是运行时(*f);
 }
 
 // What generation would change in the shared tree happens here first: the
@@ -159,12 +152,12 @@ void 生成器<后端>::并行生成(const std::vector<函数记录*>& 列, int 
       位[i] = 派.size();
       派.push_back(列[i]);
     }
-  const size_t n = std::min(static_cast<size_t>(N > 0 ? N : 1), 派.size());
+  // no worker for N = 0: the main instance generates the whole list
+  const size_t n = N > 0 ? std::min(static_cast<size_t>(N), 派.size()) : 0;
+  if (n == 0) 位.assign(列.size(), SIZE_MAX);
   const auto 组 = 分片::分组<函数记录*>(派, n);
-  double T0 = 剖时钟(), T1 = T0, T2 = T0;
   if (n > 0) {
     for (函数记录* f : 派) 准备派发(f);
-    T1 = 剖时钟();
     while (工作者们.size() < n) 工作者们.push_back(新工作实例(static_cast<int>(工作者们.size())));
     for (size_t w = 0; w < n; ++w) {
       后端& W = *工作者们[w];
@@ -199,7 +192,6 @@ void 生成器<后端>::并行生成(const std::vector<函数记录*>& 列, int 
       for (auto& t : 任务) t->等待();
     }
   }
-  T2 = 剖时钟();
 
   struct 项 {
     size_t 工;  // the worker, or SIZE_MAX: the main instance generates 函数
@@ -207,7 +199,6 @@ void 生成器<后端>::并行生成(const std::vector<函数记录*>& 列, int 
     函数记录* 函数;
   };
   std::deque<项> 队;
-  double 合时 = 0, 裁时 = 0;
   {
     int64_t 长 = B.码.缓长();
     for (size_t w = 0; w < n; ++w) 长 += 工作者们[w]->码.缓长();
@@ -227,7 +218,6 @@ void 生成器<后端>::并行生成(const std::vector<函数记录*>& 列, int 
       const 并行::工作记录& 记 = *W.工作;
       const 并行::单元& u = 记.单元们[e.单];
       if (!u.失败) {
-        double TA = 剖时钟();
         if (!映[e.工]) 映[e.工] = std::make_unique<分片::标映射>(B.标, W.标, W.标前缀);
         auto& 缓 = 缓映[e.工];
         for (size_t k = u.缓起; k < u.缓止; ++k) 缓[W.虚缓存[k]] = B.新缓存槽();
@@ -236,7 +226,6 @@ void 生成器<后端>::并行生成(const std::vector<函数记录*>& 列, int 
           if (it == 缓.end()) throw 编译错误("原生后端内部错误:并行编译缓存槽 " + std::to_string(v));
           return it->second + (v & 15);
         });
-        double TT = 剖时钟(); 合时 += TT - TA;
         for (size_t k = u.裁起; k < u.裁止; ++k) {
           const 并行::裁剪项& t = 记.裁剪[k];
           switch (t.类) {
@@ -249,7 +238,6 @@ void 生成器<后端>::并行生成(const std::vector<函数记录*>& 列, int 
             }
           }
         }
-        裁时 += 剖时钟() - TT;
         需要调度 = 需要调度 || u.需要调度;
         需要输出值 = 需要输出值 || u.需要输出值;
         if constexpr (requires { B.要原系统例程; }) B.要原系统例程 = B.要原系统例程 || u.要原系统例程;
@@ -262,12 +250,7 @@ void 生成器<后端>::并行生成(const std::vector<函数记录*>& 列, int 
     生成并包装(e.函数);
     for (size_t i = 起; i < 待生成.size(); ++i) 队.push_back({SIZE_MAX, 0, 待生成[i]});
   }
-  double T3 = 剖时钟();
-  size_t nl = 0, nf = 0, nt = 0;
-  for (size_t w = 0; w < n; ++w) { nl += 工作者们[w]->标.个数(); nf += 工作者们[w]->待补.size(); nt += 工作者们[w]->工作->裁剪.size(); }
-  if (std::getenv("TKC_PAR_DBG")) fprintf(stderr, "labels %zu fixups %zu trim %zu main labels %zu\n", nl, nf, nt, B.标.个数());
   for (size_t w = 0; w < n; ++w) 工作者们[w]->清工作缓冲();
-  if (std::getenv("TKC_PAR_DBG")) fprintf(stderr, "merge %.3f trim %.3f\n", 合时, 裁时), fprintf(stderr, "wave %zu/%zu prep %.3f gen %.3f merge %.3f clear %.3f\n", 派.size(), 列.size(), T1-T0, T2-T1, T3-T2, 剖时钟()-T3);
 }
 
 // The generation queue worked in waves; the held-back runtime functions and
