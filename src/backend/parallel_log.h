@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct 函数记录;
@@ -33,6 +34,7 @@ struct 虚补项 {
 // One reachability step, replayed on the main instance.
 struct 裁剪项 {
   enum class 种 : uint8_t { 排任务, 记录方法, 名引用 };
+  裁剪项(种 k, 函数记录* f, std::string 名_ = {}) : 类(k), 函数(f), 名(std::move(名_)) {}
   种 类;
   函数记录* 函数 = nullptr;              // 排任务
   std::string 名;                       // 记录方法, 名引用

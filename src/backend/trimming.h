@@ -102,7 +102,7 @@ class 内置现场守卫 {
 template <class B>
 void 排任务(B& b, 函数记录* f) {
   if (b.工作) {
-    b.工作->裁剪.push_back({并行::裁剪项::种::排任务, f});
+    b.工作->裁剪.emplace_back(并行::裁剪项::种::排任务, f);
     return;
   }
   std::string 标 = 函数标签(f->模块, f->名);
@@ -114,7 +114,7 @@ void 排任务(B& b, 函数记录* f) {
 template <class B>
 void 记录方法(B& b, std::string_view 名) {
   if (b.工作) {
-    b.工作->裁剪.push_back({并行::裁剪项::种::记录方法, nullptr, std::string(名)});
+    b.工作->裁剪.emplace_back(并行::裁剪项::种::记录方法, nullptr, std::string(名));
     return;
   }
   std::string k(名);
@@ -161,7 +161,7 @@ void 记引用(B& b, 标签 L) {
   if (b.工作) {
     const std::string_view 名 = b.标.名(L);
     if (!名.starts_with("fn:")) return;
-    并行::裁剪项 项{并行::裁剪项::种::名引用, nullptr, std::string(名)};
+    并行::裁剪项 项(并行::裁剪项::种::名引用, nullptr, std::string(名));
     if (名.substr(3).starts_with("#原生运行时:"))
       if (const 内置来源* o = 现场来源(b)) {
         项.有来源 = true;

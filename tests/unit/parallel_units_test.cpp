@@ -128,7 +128,9 @@ void 合并两单元() {
   EXPECT_EQ(*主.标.位置("fn:m:乙"), 乙起);
   EXPECT_EQ(*主.标.位置("fn:m:甲"), 甲起);
   EXPECT_EQ(主.标.查("#p0_后#1"), 无标签);
-  if constexpr (requires { 主.相对回填; }) EXPECT_TRUE(主.相对回填.empty()) << "the worker filled its own jumps";
+  if constexpr (requires { 主.相对回填; }) {
+    EXPECT_TRUE(主.相对回填.empty()) << "the worker filled its own jumps";
+  }
   // string records in merge order after the main's own: 丙, 异, 同
   const int64_t 丙 = 主.加串("丙"), 异 = 主.加串("异"), 同 = 主.加串("同");
   EXPECT_LT(丙, 异);
@@ -188,4 +190,14 @@ TEST(并行单元, 工作实例) {
   查(主, 主.新工作实例(0), "#p0_");
   查(主, 主.新工作实例(3), "#p3_");
   查(主a, 主a.新工作实例(0), "#p0_");
+}
+
+// A negative worker count is refused before anything is made; an empty list
+// on no worker generates nothing.
+TEST(并行单元, 工作者数) {
+  x86::原生x86后端 主{语法器::解析(词法器::词法(""), ""), "x86_64-linux-gnu", "t.tk"};
+  EXPECT_EQ(错误文本([&] { 主.并行生成({}, -1); }), "通道容量需要是非负整数(收到 负数)");
+  EXPECT_EQ(错误文本([&] { 主.并行生成({}, 0); }), "(no error)");
+  EXPECT_TRUE(主.工作者们.empty());
+  EXPECT_EQ(主.码.缓长(), 0);
 }

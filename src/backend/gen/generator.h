@@ -68,6 +68,7 @@
 #include <vector>
 
 #include "backend/gen/state.h"
+#include "support/background.h"
 
 namespace 生成 {
 
@@ -329,6 +330,7 @@ class 生成器 : public 生成状态 {
   static constexpr size_t 并行门限 = 256;
   bool 用并行 = false;
   std::vector<std::unique_ptr<后端>> 工作者们;
+  std::unique_ptr<后台任务> 收工作者;  // frees them once generation is done
   bool 选用并行(size_t 用户量) const;
   int 并行数() const;
   std::unique_ptr<后端> 新工作实例(int 序号);

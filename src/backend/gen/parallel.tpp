@@ -77,6 +77,8 @@ template <class 后端>
 void 生成器<后端>::工作生成(const std::vector<函数记录*>& 列, const std::atomic<size_t>* 已备, size_t 序, size_t n) {
   后端& B = 后();
   并行::工作记录& 记 = *工作;
+  // the last wave's code and tables were merged: start empty
+  B.清工作缓冲();
   记.单元们.clear();
   记.裁剪.clear();
   记.留标.clear();
@@ -145,6 +147,7 @@ void 生成器<后端>::工作生成(const std::vector<函数记录*>& 列, cons
 template <class 后端>
 void 生成器<后端>::并行生成(const std::vector<函数记录*>& 列, int N) {
   后端& B = 后();
+  if (N < 0) throw 编译错误("通道容量需要是非负整数(收到 负数)");
   std::vector<函数记录*> 派;
   std::vector<size_t> 位(列.size(), SIZE_MAX);
   for (size_t i = 0; i < 列.size(); ++i)
@@ -250,7 +253,6 @@ void 生成器<后端>::并行生成(const std::vector<函数记录*>& 列, int 
     生成并包装(e.函数);
     for (size_t i = 起; i < 待生成.size(); ++i) 队.push_back({SIZE_MAX, 0, 待生成[i]});
   }
-  for (size_t w = 0; w < n; ++w) 工作者们[w]->清工作缓冲();
 }
 
 // The generation queue worked in waves; the held-back runtime functions and

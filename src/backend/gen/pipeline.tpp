@@ -44,7 +44,11 @@ void 生成器<后端>::生成程序() {
   }
   字段任务.等待();
   B.报生成细分();
-  工作者们.clear();
+  // the workers' buffers and tables are freed beside the image's assembly
+  if (!工作者们.empty()) {
+    auto 们 = std::make_shared<std::vector<std::unique_ptr<后端>>>(std::move(工作者们));
+    收工作者 = std::make_unique<后台任务>([们] { 们->clear(); }, true);
+  }
   释放表();
 }
 
