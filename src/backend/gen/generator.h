@@ -335,6 +335,7 @@ class 生成器 : public 生成状态 {
   int 并行数() const;
   std::unique_ptr<后端> 新工作实例(int 序号);
   bool 可派(const 函数记录* f) const;
+  bool 是声明函数(const 函数记录* f) const;
   void 准备派发(函数记录* f);
   // 已备: how many functions of the wave the main instance has folded (item
   // j of this worker's share is item 序 + j × n of the wave); none: all are

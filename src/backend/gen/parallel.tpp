@@ -50,10 +50,20 @@ std::unique_ptr<后端> 生成器<后端>::新工作实例(int 序号) {
 }
 
 // Runtime functions stay on the main instance: their hand-written routines,
-// hot paths and origins of builtin calls are its own.
+// hot paths and origins of builtin calls are its own.  So do the functions
+// the back end makes of module-level statements ("#顶层", "#模块初始化",
+// "#初始化项…"): a module global's declaration completes the global's
+// binding (its annotation, class and static type), which every function
+// reads; they are generated first in their wave (并行生成).
 template <class 后端>
 bool 生成器<后端>::可派(const 函数记录* f) const {
-  return !裁剪::是运行时(*f);
+  return !裁剪::是运行时(*f) && !是声明函数(f);
+}
+
+template <class 后端>
+bool 生成器<后端>::是声明函数(const 函数记录* f) const {
+  const std::string_view 名 = f->名;
+  return !裁剪::是运行时(*f) && (名 == "#顶层" || 名 == "#模块初始化" || 名.starts_with("#初始化项"));
 }
 
 // What generation would change in the shared tree happens here first: the
@@ -148,6 +158,12 @@ template <class 后端>
 void 生成器<后端>::并行生成(const std::vector<函数记录*>& 列, int N) {
   后端& B = 后();
   if (N < 0) throw 编译错误("通道容量需要是非负整数(收到 负数)");
+  // the declarations' functions first, on this instance; the lambdas they
+  // bring up follow the wave's list
+  const size_t 先起 = 待生成.size();
+  for (函数记录* f : 列)
+    if (是声明函数(f)) 生成并包装(f);
+  const size_t 先止 = 待生成.size();
   std::vector<函数记录*> 派;
   std::vector<size_t> 位(列.size(), SIZE_MAX);
   for (size_t i = 0; i < 列.size(); ++i)
@@ -208,9 +224,11 @@ void 生成器<后端>::并行生成(const std::vector<函数记录*>& 列, int 
     B.码.保留(长);
   }
   for (size_t i = 0; i < 列.size(); ++i) {
+    if (是声明函数(列[i])) continue;
     if (位[i] == SIZE_MAX) 队.push_back({SIZE_MAX, 0, 列[i]});
     else 队.push_back({位[i] % n, 位[i] / n, nullptr});
   }
+  for (size_t i = 先起; i < 先止; ++i) 队.push_back({SIZE_MAX, 0, 待生成[i]});
   std::vector<std::unordered_map<int64_t, int64_t>> 缓映(n);
   std::vector<std::unique_ptr<分片::标映射>> 映(n);
   while (!队.empty()) {
@@ -297,6 +315,7 @@ void 生成器<后端>::并行生成队列(const std::function<void()>& 决策) 
   template int 生成::生成器<B>::并行数() const;                                          \
   template std::unique_ptr<B> 生成::生成器<B>::新工作实例(int);                          \
   template bool 生成::生成器<B>::可派(const 函数记录*) const;                            \
+  template bool 生成::生成器<B>::是声明函数(const 函数记录*) const;                      \
   template void 生成::生成器<B>::准备派发(函数记录*);                                    \
   template void 生成::生成器<B>::工作生成(const std::vector<函数记录*>&, const std::atomic<size_t>*, size_t, size_t); \
   template void 生成::生成器<B>::并行生成(const std::vector<函数记录*>&, int);           \
