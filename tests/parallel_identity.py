@@ -8,12 +8,16 @@ and closures, string literals, exceptions and coroutines with channels) are
 compiled for every target on one job (everything on the compile thread),
 with TKC_PAR_SERIAL=1, with the default job count and on eight (the field
 check beside generation), with the runtime text parsed whole and in shards
-(TKC_PAR_RT=1); every image must equal the first byte for byte.  The parse
-cache is off so that every compile parses.
+(TKC_PAR_RT=1); every image must equal the first byte for byte.  Each is
+also compiled with its functions generated on workers (TKC_PAR_GEN=1) on
+one, two and eight jobs and on one thread: those images must be equal too.
+The parse cache is off so that every compile parses.
 
 With --corpus, every program of the corpus instead is compiled for every
-target it runs on with TKC_COMPILE_JOBS = 1, 2, 3, 4 and 8: the images must
-be the same bytes, and a compile that fails must fail with the same report.
+target it runs on with its functions generated on workers (TKC_PAR_GEN=1,
+which small programs otherwise do not use) and TKC_COMPILE_JOBS = 1, 2, 3,
+4 and 8: the images must be the same bytes, and a compile that fails must
+fail with the same report.
 """
 import argparse
 import concurrent.futures
@@ -25,6 +29,14 @@ import tempfile
 
 TARGETS = ["x86_64-linux-gnu", "x86_64-windows-gnu", "aarch64-linux-gnu"]
 PROGRAMS = ["打印/各类值.tk", "类/类.tk", "闭包/函数值.tk", "协程/协程栈溢出.tk", "字符串/拼接与长度.tk", "模块/引入与别名.tk"]
+# Generation on workers gives the same image for every job count (but not
+# the image of one-after-another generation: lambdas come in another order).
+PAR_MODES = [
+    ("workers, 1 job", {"TKC_PAR_GEN": "1", "TKC_COMPILE_JOBS": "1"}),
+    ("workers, 2 jobs", {"TKC_PAR_GEN": "1", "TKC_COMPILE_JOBS": "2"}),
+    ("workers, 8 jobs", {"TKC_PAR_GEN": "1", "TKC_COMPILE_JOBS": "8"}),
+    ("workers, one thread", {"TKC_PAR_GEN": "1", "TKC_PAR_SERIAL": "1"}),
+]
 MODES = [
     ("whole, 1 job", {"TKC_COMPILE_JOBS": "1"}),
     ("whole, 8 jobs", {"TKC_COMPILE_JOBS": "8"}),
@@ -116,6 +128,7 @@ def corpus_case(tovik, src, target):
             k, _, v = kv.partition("=")
             env[k] = v.replace("{dir}", scratch).replace("{area}", area)
         env["TKC_CACHE_DIR"] = "0"
+        env["TKC_PAR_GEN"] = "1"
         out = os.path.join(scratch, "out")
         first = None
         for jobs in CORPUS_JOBS:
@@ -175,31 +188,30 @@ def main():
             f.write(mixed_program(3000))
         sources = [os.path.join(args.programs, p) for p in PROGRAMS]
         sources += [big, mixed]
-        for src in sources:
-            for target in TARGETS:
-                first = None
-                for name, extra in MODES:
-                    env = dict(os.environ, TKC_CACHE_DIR="0", **extra)
-                    for k in ("TKC_PAR_SERIAL", "TKC_PROFILE", "TKC_PAR_RT", "TKC_COMPILE_JOBS"):
-                        if k not in extra:
-                            env.pop(k, None)
-                    out = os.path.join(work, "out")
-                    r = subprocess.run([args.tovik, os.path.basename(src), "-o", out, "--target", target], env=env,
-                                       cwd=os.path.dirname(src), capture_output=True)
-                    if target == "x86_64-windows-gnu" and not os.path.exists(out):
-                        out += ".exe"
-                    if r.returncode != 0:
-                        print(f"FAIL {src} {target} {name}: exit {r.returncode}\n{r.stderr.decode(errors='replace')}")
-                        failures += 1
-                        break
-                    with open(out, "rb") as f:
-                        image = f.read()
-                    os.remove(out)
-                    if first is None:
-                        first = image
-                    elif image != first:
-                        print(f"FAIL {src} {target}: the image of '{name}' differs from the one-job compile")
-                        failures += 1
+        for src, target, modes in [(s, t, m) for s in sources for t in TARGETS for m in (MODES, PAR_MODES)]:
+            first = None
+            for name, extra in modes:
+                env = dict(os.environ, TKC_CACHE_DIR="0", **extra)
+                for k in ("TKC_PAR_SERIAL", "TKC_PROFILE", "TKC_PAR_RT", "TKC_COMPILE_JOBS", "TKC_PAR_GEN"):
+                    if k not in extra:
+                        env.pop(k, None)
+                out = os.path.join(work, "out")
+                r = subprocess.run([args.tovik, os.path.basename(src), "-o", out, "--target", target], env=env,
+                                   cwd=os.path.dirname(src), capture_output=True)
+                if target == "x86_64-windows-gnu" and not os.path.exists(out):
+                    out += ".exe"
+                if r.returncode != 0:
+                    print(f"FAIL {src} {target} {name}: exit {r.returncode}\n{r.stderr.decode(errors='replace')}")
+                    failures += 1
+                    break
+                with open(out, "rb") as f:
+                    image = f.read()
+                os.remove(out)
+                if first is None:
+                    first = image
+                elif image != first:
+                    print(f"FAIL {src} {target}: the image of '{name}' differs from '{modes[0][0]}'")
+                    failures += 1
         # A large program that both the field check and generation reject:
         # the field check's report wins on every job count.
         bad = os.path.join(work, "两错.tk")

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "backend/parallel_log.h"
 #include "image/labels.h"
 #include "frontend/ast.h"
 #include "frontend/builtin_names.h"
@@ -96,8 +97,14 @@ class 内置现场守卫 {
   内置来源 旧_;
 };
 
+// A parallel worker only records the steps; the main instance replays them
+// in one-worker order (backend/gen/parallel.tpp).
 template <class B>
 void 排任务(B& b, 函数记录* f) {
+  if (b.工作) {
+    b.工作->裁剪.emplace_back(并行::裁剪项::种::排任务, f);
+    return;
+  }
   std::string 标 = 函数标签(f->模块, f->名);
   if (b.已排任务.count(标)) return;
   b.已排任务[标] = true;
@@ -106,6 +113,10 @@ void 排任务(B& b, 函数记录* f) {
 
 template <class B>
 void 记录方法(B& b, std::string_view 名) {
+  if (b.工作) {
+    b.工作->裁剪.emplace_back(并行::裁剪项::种::记录方法, nullptr, std::string(名));
+    return;
+  }
   std::string k(名);
   if (b.引用方法.count(k)) return;
   b.引用方法[k] = true;
@@ -116,8 +127,9 @@ void 记录方法(B& b, std::string_view 名) {
 
 // A call target or code address: a function of a module's table is queued.
 // True once the name needs no more work: not a function label, or queued.
-template <class B>
-bool 记名引用(B& b, std::string_view 名视) {
+// 来源() gives where the builtin call that the reference serves lies.
+template <class B, class 来源F>
+bool 记名引用于(B& b, std::string_view 名视, 来源F&& 来源) {
   if (!名视.starts_with("fn:")) return true;
   const std::string 名(名视);
   if (b.已排任务.count(名)) return true;
@@ -129,18 +141,45 @@ bool 记名引用(B& b, std::string_view 名视) {
   const bool 运行时 = 余.substr(0, p) == "#原生运行时";
   函数记录* const* f = (*m)->函数表.找(余.substr(p + 1));
   if (!f) {
-    if (const 内置来源* o = 运行时 ? 现场来源(b) : nullptr) 报不支持内置(b, *o);
+    if (const 内置来源* o = 运行时 ? 来源() : nullptr) 报不支持内置(b, *o);
     return false;
   }
   if (运行时)
-    if (const 内置来源* o = 现场来源(b)) b.内置来源表.emplace(名, *o);
+    if (const 内置来源* o = 来源()) b.内置来源表.emplace(名, *o);
   b.裁剪排任务(*f);
   return b.已排任务.count(名) != 0;
+}
+
+template <class B>
+bool 记名引用(B& b, std::string_view 名视) {
+  return 记名引用于(b, 名视, [&b] { return 现场来源(b); });
 }
 
 // The same for a label; a label once settled is not looked at again.
 template <class B>
 void 记引用(B& b, 标签 L) {
+  if (b.工作) {
+    const std::string_view 名 = b.标.名(L);
+    if (!名.starts_with("fn:")) return;
+    并行::裁剪项 项(并行::裁剪项::种::名引用, nullptr, std::string(名));
+    if (名.substr(3).starts_with("#原生运行时:"))
+      if (const 内置来源* o = 现场来源(b)) {
+        项.有来源 = true;
+        项.来源函数 = o->函数;
+        项.来源行 = o->行;
+        项.来源名 = o->名;
+      }
+    // a repeat within the unit changes nothing the first did not
+    auto& 记 = *b.工作;
+    const uint32_t i = static_cast<uint32_t>(L);
+    if (i >= 记.已引.size()) 记.已引.resize(i + 1 + i / 2);
+    const uint8_t 态 = 项.有来源 ? 2 : 1;
+    if (记.已引[i] >= 态) return;
+    if (记.已引[i] == 0) 记.引列.push_back(i);
+    记.已引[i] = 态;
+    记.裁剪.push_back(std::move(项));
+    return;
+  }
   const size_t i = static_cast<uint32_t>(L);
   if (i < b.已记标.size() && b.已记标[i]) return;
   if (!记名引用(b, b.标.名(L))) return;

@@ -346,17 +346,19 @@ int 折叠字面树去重(节点*& 根, 折叠已见& 已见, 节点池& 池) {
     if (e.折) {
       节点* 旧 = s;
       if (折叠节点(s, 池)) {
-        已见.已折.emplace(旧, s);
+        bool 新 = false;
+        节点*& 到 = 已见.已折.取(旧, 新);
+        if (新) 到 = s;
         ++数;
       }
       continue;
     }
     // a node folded through another parent: this parent sees the literal too
-    if (auto f = 已见.已折.find(s); f != 已见.已折.end() && f->second) {
-      s = f->second;
+    if (节点* const* f = 已见.已折.找(s); f && *f) {
+      s = *f;
       continue;
     }
-    if (!已见.已入.insert(s).second) continue;
+    if (!已见.已入.insert(s)) continue;
     const 节点种 k = s->种;
     if (k == 节点种::BIN || k == 节点种::NEG || k == 节点种::BNOT) 栈.push_back({e.槽, true});
     遍历子槽(s, [&](节点*& c) { 栈.push_back({&c, false}); });

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frontend/ast.h"
+#include "support/pointer_set.h"
 #include "middle/int_rules.h"
 #include "modules/loader.h"
 
@@ -66,8 +67,8 @@ bool 折叠节点(节点*& 槽, 节点池& 池);
 // became, so that a node reachable from several parents folds once and all
 // its parents see the literal.
 struct 折叠已见 {
-  std::unordered_set<const void*> 已入;
-  std::unordered_map<const 节点*, 节点*> 已折;
+  址集 已入;
+  址表<节点*> 已折;
 };
 
 // Folds every BIN, NEG and BNOT below the root (operands first); the number

@@ -42,9 +42,11 @@ bool 编译可并行() {
   }
 }
 
-后台任务::后台任务(std::function<void()> 工作, bool 并行) : 工作_(std::move(工作)) {
+后台任务::后台任务(std::function<void()> 工作, bool 并行, bool 可延后) : 工作_(std::move(工作)) {
   if (并行) 有线程_ = 宿主::线程启动(线程_, 栈长, 入口, this);
-  if (!有线程_) 入口(this);
+  if (有线程_) return;
+  if (可延后) 待跑_ = true;
+  else 入口(this);
 }
 
 后台任务::~后台任务() { 汇合(); }
@@ -60,6 +62,7 @@ void* 后台任务::入口(void* 自身) {
 }
 
 void 后台任务::汇合() {
+  if (std::exchange(待跑_, false)) 入口(this);
   if (!有线程_) return;
   宿主::线程汇合(线程_, 栈长);
   有线程_ = false;

@@ -19,8 +19,10 @@ bool 编译可并行();
 
 class 后台任务 {
  public:
-  // Starts 工作 on its own thread when 并行, else runs it here and now.
-  后台任务(std::function<void()> 工作, bool 并行);
+  // Starts 工作 on its own thread when 并行, else runs it here and now; with
+  // 可延后 work that gets no thread runs only when it is waited for (work
+  // that needs the caller to go on first).
+  后台任务(std::function<void()> 工作, bool 并行, bool 可延后 = false);
   // Waits for the work if it is still running; a failure is dropped.
   ~后台任务();
   后台任务(const 后台任务&) = delete;
@@ -36,5 +38,6 @@ class 后台任务 {
   std::function<void()> 工作_;
   std::exception_ptr 错_;
   bool 有线程_ = false;
+  bool 待跑_ = false;
   宿主::线程 线程_;
 };

@@ -193,9 +193,11 @@ if selected jobs; then
   note "[jobs] timing"
   gen_programs 20000 "$W/g200k.tk"
   medians 1 "env TKC_COMPILE_JOBS=1 TKC_CACHE_DIR=0 $TOVIK $W/g200k.tk -o $W/g200k_1" \
-    "env TKC_COMPILE_JOBS=8 TKC_CACHE_DIR=0 $TOVIK $W/g200k.tk -o $W/g200k_8" >"$W/m"; mapfile -t m <"$W/m"
+    "env TKC_COMPILE_JOBS=8 TKC_CACHE_DIR=0 $TOVIK $W/g200k.tk -o $W/g200k_8" \
+    "env TKC_PAR_GEN=0 TKC_COMPILE_JOBS=8 TKC_CACHE_DIR=0 $TOVIK $W/g200k.tk -o $W/g200k_s" >"$W/m"; mapfile -t m <"$W/m"
   cmp -s "$W/g200k_1" "$W/g200k_8" || { echo "compare.sh: the 1-job and 8-job compiles differ" >&2; exit 1; }
   echo "compile time of a generated $(wc -l <"$W/g200k.tk")-line program (TKC_COMPILE_JOBS, parse cache off)"
-  row "" "1 job s" "8 jobs s" "1/8"
-  row "200k" "$(secs "${m[0]}")" "$(secs "${m[1]}")" "$(ratio "${m[0]}" "${m[1]}")"
+  row "" "1 job s" "8 jobs s" "1/8" "serial s" "serial/8"
+  row "200k" "$(secs "${m[0]}")" "$(secs "${m[1]}")" "$(ratio "${m[0]}" "${m[1]}")" "$(secs "${m[2]}")" "$(ratio "${m[2]}" "${m[1]}")"
+  echo "(serial: TKC_PAR_GEN=0, functions generated one after another, as programs below 256 functions and statements are)"
 fi

@@ -6,7 +6,8 @@ one this host's compiler writes, with the same exit code and messages.
 
 Compiles run in parallel, each in its area directory, with TKC_SOURCE_ROOT set
 to the repository (frame records name sources, the library's texts read from
-标准库/ included, relative to it) and the parse cache off.
+标准库/ included, relative to it) and the parse cache off.  Every second case
+generates its functions on worker threads (TKC_PAR_GEN=1) on both hosts.
 Exits 77 (skipped) when the other compiler has not been built.
 """
 import argparse
@@ -94,12 +95,14 @@ def main():
         base_env.pop(k, None)
 
     def one(job):
-        (area, name), target = job
+        i, ((area, name), target) = job
         stem = name[:-3]
         label = "%s/%s [%s]" % (os.path.basename(area), name, target)
         work = tempfile.mkdtemp(dir=scratch_root)
         env = dict(base_env, TKC_SOURCE_ROOT=repo)
         env.update(env_lines(os.path.join(area, stem + ".env"), work, area))
+        if i % 2:
+            env["TKC_PAR_GEN"] = "1"
         got = []
         for who, cmd in (("here", [tovik]), ("there", runner)):
             out_dir = os.path.join(work, who)
@@ -125,7 +128,7 @@ def main():
     passed = failed = 0
     written = 0
     with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
-        for label, problems, wrote in pool.map(one, jobs):
+        for label, problems, wrote in pool.map(one, enumerate(jobs)):
             if problems:
                 failed += 1
                 print("FAIL %s: %s" % (label, "; ".join(problems)))

@@ -14,7 +14,18 @@ namespace a64 {
   载入器.钩子 = 类绑定::钩子();
 }
 
+原生a64后端::原生a64后端(const 原生a64后端& 主, int 序号) : 生成器(后端目标::a64, 主, 全局槽) {
+  共享库 = 主.共享库;
+  动态链接 = 主.动态链接;
+  头长 = 主.头长;
+  全局槽 = 主.全局槽;
+  标前缀 = "#p" + std::to_string(序号) + "_";
+  工作者 = true;
+}
+
 int64_t 原生a64后端::分配全局8() {
+  // a worker's words would clash with the main instance's: generated there
+  if (工作者) throw 并行::需主生成{};
   int64_t 偏 = 全局槽;
   全局槽 += 8;
   return 偏;
@@ -42,6 +53,16 @@ void 原生a64后端::入参立即(int64_t 偏, int64_t 值) {
   移64(9, 1);
   入栈槽(偏, 9);
   移64(9, 值);
+  入栈槽(偏 + 8, 9);
+}
+
+void 原生a64后端::入参缓存槽(int64_t 偏, int64_t 槽) {
+  if (槽 < 并行::虚缓存基) return 入参立即(偏, 槽);
+  // a worker's placeholder: MOVZ and three MOVK, filled by the merge
+  移64(9, 1);
+  入栈槽(偏, 9);
+  虚补.push_back({码.缓长(), 槽, true});
+  移64定长(9, 槽);
   入栈槽(偏 + 8, 9);
 }
 

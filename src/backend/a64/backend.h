@@ -51,6 +51,8 @@ void 生成协程运行时(a64编码器& e, bool 动态链接);
 class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64后端> {
  public:
   原生a64后端(模块记录 程序, std::string 源路径);
+  // A parallel worker of 主, number 序号 (backend/gen/parallel.tpp).
+  原生a64后端(const 原生a64后端& 主, int 序号);
 
   // ---- fields of the record beside the shared state
   // The loader (in the shared state, built first) keeps a reference to this
@@ -356,6 +358,7 @@ class 原生a64后端 : public a64编码器, public 生成::生成器<原生a64�
   void 入参字(int64_t 偏, int64_t 槽偏);
   void 入参整数(int64_t 偏, int64_t 槽偏);
   void 入参立即(int64_t 偏, int64_t 值);
+  void 入参缓存槽(int64_t 偏, int64_t 槽);  // an inline-cache word's offset as an integer argument
   void 检查整数();
 
   // ---- numbers and conditions

@@ -8,6 +8,7 @@
 namespace a64 {
 
 int64_t 原生a64后端::取装饰槽(std::optional<int64_t>& 装饰槽) {
+  if (工作者) throw 并行::需主生成{};
   if (装饰槽) return *装饰槽;
   if (全局槽 + 16 > 生成abi::全局_根区长) throw 编译错误(std::string(a64消息::装饰槽容量不足));
   const int64_t s = 分配全局8();

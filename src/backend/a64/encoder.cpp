@@ -93,6 +93,38 @@ void a64编码器::移64定长(int d, int64_t v) {
   for (int k = 1; k < 4; ++k) 发32(MOVK[k] | 半字(v, k) << 5 | rd);
 }
 
+void a64编码器::改定长(int64_t 位, int64_t v) {
+  for (int k = 0; k < 4; ++k) {
+    const int64_t p = 位 + 4 * k;
+    码.补32(p, (码.读32(p) & ~(uint32_t(0xffff) << 5)) | 半字(v, k) << 5);
+  }
+}
+
+void a64编码器::填局部跳转(并行::单元& u, size_t 落起, std::vector<uint32_t>& 留标) {
+  std::vector<uint32_t> 仍引;
+  分片::填局部(*this, 待补, u.补起, u.码起, 仍引, [this](const a64::待补项& f, int64_t p) {
+    if (f.类 != a64::补类::b26 && f.类 != a64::补类::b19) return false;
+    const bool 长 = f.类 == a64::补类::b26;
+    const int64_t 距 = p - f.位, 字距 = 距 >> 2, 界 = int64_t(1) << (长 ? 25 : 18);
+    if ((距 & 3) || 字距 < -界 || 字距 >= 界) return false;
+    const uint32_t w = 码.读32(f.位);
+    if (长) 码.补32(f.位, (w & 0xfc000000u) | (static_cast<uint32_t>(字距) & 0x3ffffffu));
+    else 码.补32(f.位, (w & 0xfff0001fu) | (static_cast<uint32_t>(字距) & 0x7ffffu) << 5);
+    return true;
+  });
+  分片::留标签(*this, u, 落起, 仍引, 留标);
+}
+
+void a64编码器::清工作缓冲() {
+  码 = 字节缓冲(65536);
+  数据 = 字节缓冲(65536);
+  标 = 标签表();
+  字符表_ = 串池();
+  待补.clear();
+  虚补.clear();
+  虚缓存.clear();
+}
+
 void a64编码器::移寄存器(int d, int s) {
   查寄(d, "移寄存器");
   查寄(s, "移寄存器");
@@ -108,6 +140,10 @@ void a64编码器::移数据绝对(int d, int64_t 数据偏) {
 
 void a64编码器::移全局基(int d, int64_t 全局偏) {
   查寄(d, "移全局基", 30);
+  if (!共享库 && 全局偏 >= 并行::虚缓存基) {
+    虚补.push_back({码.缓长(), 全局偏});
+    return 移64定长(d, 生成abi::ELF全局基 + 全局偏);
+  }
   if (!共享库) return 移64(d, 生成abi::ELF全局基 + 全局偏);
   待补.push_back({a64::补类::globalpic, 码.缓长(), 无标签, 全局偏});
   移64定长(d, 0);

@@ -17,7 +17,10 @@
 #include <vector>
 
 #include "image/labels.h"
+#include "backend/shard_merge.h"
 #include "backend/string_pool.h"
+#include "backend/a64/messages.h"
+#include "support/abi.h"
 #include "support/bytebuf.h"
 
 namespace a64 {
@@ -98,6 +101,21 @@ class a64编码器 {
   // Appends a parallel worker's code, data, labels and fixups, each offset
   // moved to where its buffer lands.  A label both have bound is an error.
   void 合并分片(a64编码器& 片);
+
+  // ---- parallel worker (backend/gen/parallel.tpp): inline-cache words are
+  // placeholders (并行::虚缓存基 on), loaded with MOVZ and three MOVK, that
+  // the merge of each unit replaces
+  bool 工作者 = false;
+  std::vector<并行::虚补项> 虚补;
+  std::vector<int64_t> 虚缓存;
+  int64_t 虚缓存数 = 0;
+  const 串池& 串表() const { return 字符表_; }
+  void 清工作缓冲();
+  template <class 缓映F>
+  void 合并单元(a64编码器& 片, const 并行::单元& u, std::span<const uint32_t> 留标, 分片::标映射& 映, 缓映F&& 缓映);
+  void 填局部跳转(并行::单元& u, size_t 落起, std::vector<uint32_t>& 留标);
+  // Rewrites the immediates of the MOVZ/MOVK run at 位 to the value v.
+  void 改定长(int64_t 位, int64_t v);
 
   // ---- code buffer, labels and fixup records ----
   void 发字节(int64_t v) { 码.添字节(v); }
@@ -248,3 +266,14 @@ class a64编码器 {
   bool 运行时模块中_ = false;
   串池 字符表_;
 };
+
+template <class 缓映F>
+void a64编码器::合并单元(a64编码器& 片, const 并行::单元& u, std::span<const uint32_t> 留标, 分片::标映射& 映, 缓映F&& 缓映) {
+  const int64_t 移 = 分片::合并单元(*this, 片, u, 留标, 映, a64消息::并行标签重复, [&](a64::待补项& F) {
+    if (F.类 == a64::补类::abs64) F.偏 = 分片::移数据偏(*this, 片, F.偏);
+  });
+  for (size_t k = u.虚起; k < u.虚止; ++k) {
+    const 并行::虚补项& p = 片.虚补[k];
+    改定长(p.位 + 移, (p.原值 ? 0 : 生成abi::ELF全局基) + 缓映(p.偏));
+  }
+}

@@ -9,8 +9,6 @@
 
 namespace 生成 {
 
-inline constexpr std::string_view 绑定桥标 = "rt绑定调用";
-
 template <class 后端>
 槽值节点* 生成器<后端>::新槽值(int64_t 槽, int64_t 行) {
   auto* s = 池().新<槽值节点>(种_槽值, static_cast<int32_t>(行));
@@ -118,6 +116,11 @@ void 生成器<后端>::生成动态绑定调用(int64_t F, std::span<节点* co
   B.发桥调用(F, R, 模式);
   if (!展开) B.还参区(16 * n);
   if (B.标.位置(绑定桥标)) return;
+  // the shared routine is placed once, behind the first call in one-worker order
+  if (工作) {
+    if (主桥已落) return;
+    throw 并行::需主生成{};
+  }
   标签 后 = B.新标号("绑定调用后");
   B.发跳(后);
   B.落标(绑定桥标);

@@ -36,7 +36,8 @@ template <class 后端>
 void 生成器<后端>::生成lambda(const 箭头节点* n) {
   后端& B = 后();
   if (n->参数.size() > 64) 报错(n->行, 生成消息::函数参数过多);
-  if (当前模块) 解延迟块(当前模块->源.get(), n->init);
+  // a worker's module has its blocks decoded before the wave
+  if (当前模块 && !工作) 解延迟块(当前模块->源.get(), n->init);
   捕获分析::名单 用, 赋;
   捕获分析::收集标识符(n->init, 用);
   捕获分析::收集赋值(n->init, 赋);

@@ -34,6 +34,24 @@ inline double 剖时钟() {
   return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) / 1e6;
 }
 
+// Constant integer subtrees fold in place: the declarations of every
+// module once, before the first body, then each body.
+template <class 后端>
+void 生成器<后端>::折叠声明() {
+  if (声明已折叠) return;
+  声明已折叠 = true;
+  // about one walked node per 40 bytes of the program's node pool
+  折叠已见.已入.reserve(池().已用字节() / 40 + 8192);
+  for (载入模块* m : 模块序) 整推::折叠模块声明(*m, 折叠已见, 池());
+  if (载入模块** rt = 模块表.找("#原生运行时")) 整推::折叠模块声明(**rt, 折叠已见, 池());
+}
+
+template <class 后端>
+void 生成器<后端>::折叠函数体(函数记录* f) {
+  折叠声明();
+  整推::折叠列(std::span<节点*>(f->体().begin(), f->体().size()), 折叠已见, 池());
+}
+
 template <class 后端>
 void 生成器<后端>::生成函数(函数记录* f) {
   后端& B = 后();
@@ -46,16 +64,8 @@ void 生成器<后端>::生成函数(函数记录* f) {
   当前返回类型 = std::string(f->返回类型);
   B.调用跟踪行 = 0;
   B.已写跟踪行 = 0;
-  // Constant integer subtrees fold in place: the declarations of every
-  // module once, before the first body, then each body.
-  if (!声明已折叠) {
-    声明已折叠 = true;
-    // about one walked node per 40 bytes of the program's node pool
-    折叠已见.已入.reserve(池().已用字节() / 40 + 8192);
-    for (载入模块* m : 模块序) 整推::折叠模块声明(*m, 折叠已见, 池());
-    if (载入模块** rt = 模块表.找("#原生运行时")) 整推::折叠模块声明(**rt, 折叠已见, 池());
-  }
-  整推::折叠列(std::span<节点*>(f->体().begin(), f->体().size()), 折叠已见, 池());
+  // a parallel worker gets its bodies folded by the main instance
+  if (!工作) 折叠函数体(f);
   B.开函数记录(f);
   // collector: a hand-coded routine takes the whole function (its label,
   // body and debug record)
@@ -216,4 +226,6 @@ bool 生成器<后端>::生成运行时热路径(const 函数记录* f) {
   template bool 生成::生成器<B>::生成手写例程(const 函数记录*);     \
   template bool 生成::生成器<B>::生成运行时热路径(const 函数记录*); \
   template void 生成::生成器<B>::生成函数(函数记录*);        \
+  template void 生成::生成器<B>::折叠函数体(函数记录*);      \
+  template void 生成::生成器<B>::折叠声明();                  \
   template 整规则::整名表 生成::生成器<B>::推断整名(const 函数记录*);

@@ -55,6 +55,7 @@
 // An emitter op may expand to any instruction sequence of its target; the
 // x86 hand-tuned sequences stay where they were.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -67,6 +68,7 @@
 #include <vector>
 
 #include "backend/gen/state.h"
+#include "support/background.h"
 
 namespace 生成 {
 
@@ -80,6 +82,9 @@ inline bool 左为新串(const 节点* n) {
 // A signed comparison of two words, for the emitter's compare-and-branch
 // operations.
 enum class 比较条件 : uint8_t { 等, 不等, 小于, 不小于, 大于, 不大于 };
+
+// The shared routine of calls through the binder, placed once.
+inline constexpr std::string_view 绑定桥标 = "rt绑定调用";
 
 template <class 后端>
 class 生成器 : public 生成状态 {
@@ -132,6 +137,8 @@ class 生成器 : public 生成状态 {
 
   // ---- functions (func.tpp)
   void 生成函数(函数记录* f);
+  void 折叠函数体(函数记录* f);
+  void 折叠声明();
   bool 生成手写例程(const 函数记录* f);    // true when f's body is replaced
   bool 生成运行时热路径(const 函数记录* f);  // true when a fast path took f's label
   // ---- integer inference of one function (func.tpp)
@@ -316,6 +323,26 @@ class 生成器 : public 生成状态 {
   void 裁剪生成初始化();
   void 裁剪生成单初始化(载入模块* m, std::string_view 名);
   void 生成并包装(函数记录* f);
+
+  // ---- parallel generation (parallel.tpp)
+  // programs with fewer functions and statements of their own are generated
+  // one function after another
+  static constexpr size_t 并行门限 = 256;
+  bool 用并行 = false;
+  std::vector<std::unique_ptr<后端>> 工作者们;
+  std::unique_ptr<后台任务> 收工作者;  // frees them once generation is done
+  bool 选用并行(size_t 用户量) const;
+  int 并行数() const;
+  std::unique_ptr<后端> 新工作实例(int 序号);
+  bool 可派(const 函数记录* f) const;
+  bool 是声明函数(const 函数记录* f) const;
+  void 准备派发(函数记录* f);
+  // 已备: how many functions of the wave the main instance has folded (item
+  // j of this worker's share is item 序 + j × n of the wave); none: all are
+  void 工作生成(const std::vector<函数记录*>& 列, const std::atomic<size_t>* 已备 = nullptr, size_t 序 = 0,
+                size_t n = 1);
+  void 并行生成(const std::vector<函数记录*>& 列, int N);
+  void 并行生成队列(const std::function<void()>& 决策);
 
   // ---- program generation (pipeline.tpp)
   // Emitter: 阶段起() 阶段记(名, 上次) (the stage marks), 发启动码(单工作者)

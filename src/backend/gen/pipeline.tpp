@@ -34,6 +34,7 @@ void 生成器<后端>::生成程序() {
     if (!m->是标准库()) 用户量 += m->函数.size() + m->语句.size();
   字段检查::字段分析器 字段(模块序);
   后台任务 字段任务([&字段] { 字段.检查(); }, 用户量 >= 256 && 编译可并行());
+  用并行 = 选用并行(用户量);
   t = B.阶段记("字段分析", t);
   try {
     生成其余(主, t);
@@ -43,6 +44,11 @@ void 生成器<后端>::生成程序() {
   }
   字段任务.等待();
   B.报生成细分();
+  // the workers' buffers and tables are freed beside the image's assembly
+  if (!工作者们.empty()) {
+    auto 们 = std::make_shared<std::vector<std::unique_ptr<后端>>>(std::move(工作者们));
+    收工作者 = std::make_unique<后台任务>([们] { 们->clear(); }, true);
+  }
   释放表();
 }
 

@@ -32,6 +32,28 @@ void 生成状态::报错(int64_t 行, std::string_view 消息) {
   return f;
 }
 
+生成状态::生成状态(后端目标 目标, const 生成状态& 主, int64_t& 全局槽)
+    : 载入器(目标, 主.源路径, 主.程序, 全局槽) {
+  载入器.模块表 = 主.载入器.模块表;
+  载入器.模块序 = 主.载入器.模块序;
+  载入器.已载 = 主.载入器.已载;
+  载入器.隐式模块 = 主.载入器.隐式模块;
+  载入器.钩子 = 主.载入器.钩子;
+  模块全局 = 主.模块全局;
+  全局项 = 主.全局项;
+  调试 = 主.调试;
+  库名 = 主.库名;
+  导出表 = 主.导出表;
+  静态检查选项 = 主.静态检查选项;
+  是过滤模块 = 主.是过滤模块;
+  需要HTTPS = 主.需要HTTPS;
+  取主标志(主);
+  键哈希表 = 主.键哈希表;
+  声明已折叠 = true;  // the main instance folds every body before a wave
+  工作 = std::make_unique<并行::工作记录>();
+  工作池 = std::make_unique<节点池>();
+}
+
 // Drops the compile-time tables once the program is generated.
 void 生成状态::释放表() {
   任务队列.clear();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "middle/exports.h"
+#include "backend/parallel_log.h"
 #include "image/labels.h"
 #include "backend/request.h"
 #include "frontend/ast.h"
@@ -79,6 +80,10 @@ using 作用域表 = 有序表<绑定*>;
 struct 生成状态 {
   生成状态(后端目标 目标, std::string 源路径, 模块记录 程序, int64_t& 全局槽)
       : 载入器(目标, std::move(源路径), std::make_shared<模块记录>(std::move(程序)), 全局槽) {}
+  // A parallel worker: the main instance's program, module tables and the
+  // state set up before the generation queue; its own buffers, counters,
+  // node arena and record of what it generated.
+  生成状态(后端目标 目标, const 生成状态& 主, int64_t& 全局槽);
   生成状态(const 生成状态&) = delete;
   生成状态& operator=(const 生成状态&) = delete;
 
@@ -182,8 +187,18 @@ struct 生成状态 {
   // Whether the function being generated belongs to the runtime text.
   bool 运行时模块中() const { return 当前模块 && 当前模块->名 == "#原生运行时"; }
 
+  // ---- parallel generation: set only in a worker instance
+  std::unique_ptr<并行::工作记录> 工作;
+  std::unique_ptr<节点池> 工作池;
+  bool 主桥已落 = false;  // the main instance had placed "rt绑定调用" when the wave began
+  // the flags a worker starts each wave with (the main instance's)
+  void 取主标志(const 生成状态& 主) {
+    需要输出值 = 主.需要输出值;
+    需要调度 = 主.需要调度;
+  }
+
   // the node pool that synthesised nodes are allocated from
-  节点池& 池() { return *程序->池; }
+  节点池& 池() { return 工作池 ? *工作池 : *程序->池; }
 };
 
 }  // namespace 生成

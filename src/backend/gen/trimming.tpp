@@ -61,10 +61,12 @@ inline bool 库名直绑(std::string_view 源, size_t p, size_t n) {
 template <class 后端>
 void 生成器<后端>::裁剪生成队列(std::string_view 入口标签) {
   后端& B = 后();
-  裁剪::生成队列(B, [&] {
+  const std::function<void()> 决策 = [&] {
     if (需要调度) B.发协程运行时();
     if (!B.共享库) B.生成执行入口标(入口标签);
-  });
+  };
+  if (用并行) 并行生成队列(决策);
+  else 裁剪::生成队列(B, 决策);
   std::vector<载入模块*> 组;
   for (载入模块* m : 模块序)
     if (m->名.starts_with("#隐式")) 组.push_back(m);

@@ -43,6 +43,8 @@ using 生成::作用域表;
 class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86后端> {
  public:
   原生x86后端(模块记录 程序, std::string 目标, std::string 源路径);
+  // A parallel worker of 主, number 序号 (backend/gen/parallel.tpp).
+  原生x86后端(const 原生x86后端& 主, int 序号);
 
   // ---- fields of the record beside the shared state
   // Debug records of --sym and --debug-info; the switches live in it.
@@ -350,6 +352,7 @@ class 原生x86后端 : public x86编码器, public 生成::生成器<原生x86�
   void 入参字(int64_t a, int64_t w);
   void 入参整数(int64_t a, int64_t s);
   void 入参立即(int64_t 偏, int64_t 值);
+  void 入参缓存槽(int64_t 偏, int64_t 槽);  // an inline-cache word's offset as an integer argument
 
   // ---- numeric helpers and conditions
   void 检查整数();

@@ -76,6 +76,29 @@ void x86编码器::合并分片(x86编码器& 片) {
   for (const 相对项& r : 片.相对回填) 相对回填.push_back({r.位 + 码基, 映(r.标)});
 }
 
+void x86编码器::清工作缓冲() {
+  码 = 字节缓冲(65536);
+  数据 = 字节缓冲(65536);
+  标 = 标签表();
+  字符表_ = 串池();
+  待补.clear();
+  相对回填.clear();
+  虚补.clear();
+  虚缓存.clear();
+}
+
+void x86编码器::填局部跳转(并行::单元& u, size_t 落起, std::vector<uint32_t>& 留标) {
+  std::vector<uint32_t> 仍引;
+  分片::填局部(*this, 相对回填, u.相起, u.码起, 仍引, [this](const 相对项& r, int64_t p) {
+    const int64_t d = p - (r.位 + 4);
+    if (d < INT32_MIN || d > INT32_MAX) return false;
+    码.补32(r.位, d);
+    return true;
+  });
+  分片::填局部(*this, 待补, u.补起, u.码起, 仍引, [](const 待补项&, int64_t) { return false; });
+  分片::留标签(*this, u, 落起, 仍引, 留标);
+}
+
 void x86编码器::发相对(int64_t 操作码, int 长度, 标签 L) {
   相对回填.push_back({码.缓长() + 长度, L});
   码.添短字组(操作码, 长度);
@@ -261,6 +284,8 @@ void x86编码器::指令_取数据(int 目的, int64_t 数据偏) {
 // ---------------------------------------------------------------- global area
 
 int64_t x86编码器::分配全局8() {
+  // a worker's words would clash with the main instance's: generated there
+  if (工作者) throw 并行::需主生成{};
   // Callers test their own limit first; a word past it would escape the collector's roots.
   if (全局槽 + 8 > 生成abi::全局_根区长) throw 编译错误(std::string(x86消息::全局区容量不足));
   int64_t s = 全局槽;
@@ -269,12 +294,18 @@ int64_t x86编码器::分配全局8() {
 }
 
 int64_t x86编码器::新缓存槽() {
+  if (工作者) {
+    const int64_t v = 并行::虚缓存基 + 16 * 虚缓存数++;
+    虚缓存.push_back(v);
+    return v;
+  }
   int64_t s = 生成abi::全局_缓存起 + 8 * 缓存数;
   缓存数 += 2;
   return s;
 }
 
 int64_t x86编码器::取装饰槽(std::optional<int64_t>& 装饰槽) {
+  if (工作者) throw 并行::需主生成{};
   if (装饰槽) return *装饰槽;
   if (全局槽 + 16 > 生成abi::全局_根区长) throw 编译错误(std::string(x86消息::装饰槽容量不足));
   int64_t s = 分配全局8();
@@ -287,12 +318,13 @@ void x86编码器::指令_全局绝对(int r, int64_t 全局偏) {
   查寄存器(r, "指令_全局绝对");
   if (RIP相对()) return 指令_相对地址(r, 补类::globalrel32, 全局偏, 无标签);
   发2(REX(0, r) | (0xB8 + (r & 7)) << 8);
-  if (是PE_) 发待补(补类::global64, 全局偏);
-  else 发8(生成abi::ELF全局基 + 全局偏);
+  if (是PE_) return 发待补(补类::global64, 全局偏);
+  if (全局偏 >= 并行::虚缓存基) 虚补.push_back({码.缓长(), 全局偏});
+  发8(生成abi::ELF全局基 + 全局偏);
 }
 
 void x86编码器::指令_移全局基(int r, int64_t 全局偏) {
-  if (RIP相对() || 是PE_) return 指令_全局绝对(r, 全局偏);
+  if (RIP相对() || 是PE_ || 全局偏 >= 并行::虚缓存基) return 指令_全局绝对(r, 全局偏);
   指令_移(r, 生成abi::ELF全局基 + 全局偏);
 }
 

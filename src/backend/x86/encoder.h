@@ -15,6 +15,9 @@
 #include <vector>
 
 #include "image/labels.h"
+#include "backend/shard_merge.h"
+#include "backend/x86/messages.h"
+#include "support/abi.h"
 #include "backend/string_pool.h"
 #include "support/bytebuf.h"
 
@@ -121,6 +124,23 @@ class x86编码器 {
   // each offset moved to where its buffer lands.  A label both have bound
   // is an error.
   void 合并分片(x86编码器& 片);
+
+  // ---- parallel worker (backend/gen/parallel.tpp): inline-cache words are
+  // placeholders (并行::虚缓存基 on) that the merge of each unit replaces
+  bool 工作者 = false;
+  std::vector<并行::虚补项> 虚补;
+  std::vector<int64_t> 虚缓存;
+  int64_t 虚缓存数 = 0;
+  const 串池& 串表() const { return 字符表_; }
+  // Empties the code, data, labels and fixups of a worker between waves.
+  void 清工作缓冲();
+  // Appends unit u of the worker 片 (labels mapped by 映); 缓映 gives the
+  // main word of each inline-cache placeholder.
+  template <class 缓映F>
+  void 合并单元(x86编码器& 片, const 并行::单元& u, std::span<const uint32_t> 留标, 分片::标映射& 映, 缓映F&& 缓映);
+  // After a unit of this worker (its labels bound from 落起 on): jumps within
+  // it filled, the labels the merge needs in 留标.
+  void 填局部跳转(并行::单元& u, size_t 落起, std::vector<uint32_t>& 留标);
 
   // ---- raw emitters (low bytes, little-endian) ----
   void 发字节(int64_t v) { 码.添字节(v); }
@@ -237,3 +257,17 @@ class x86编码器 {
   bool 运行时模块中_ = false;
   串池 字符表_;
 };
+
+template <class 缓映F>
+void x86编码器::合并单元(x86编码器& 片, const 并行::单元& u, std::span<const uint32_t> 留标, 分片::标映射& 映, 缓映F&& 缓映) {
+  const int64_t 移 = 分片::合并单元(*this, 片, u, 留标, 映, x86消息::并行标签重复, [&](待补项& F) {
+    if (F.类 == 补类::abs64 || F.类 == 补类::abs32 || F.类 == 补类::datarel32) F.偏 = 分片::移数据偏(*this, 片, F.偏);
+    else if ((F.类 == 补类::global64 || F.类 == 补类::globalrel32) && F.偏 >= 并行::虚缓存基) F.偏 = 缓映(F.偏);
+  });
+  for (size_t k = u.相起; k < u.相止; ++k) 相对回填.push_back({片.相对回填[k].位 + 移, 映(片.相对回填[k].标)});
+  for (size_t k = u.虚起; k < u.虚止; ++k) {
+    const 并行::虚补项& p = 片.虚补[k];
+    码.补64(p.位 + 移, (p.原值 ? 0 : 生成abi::ELF全局基) + 缓映(p.偏));
+  }
+}
+
