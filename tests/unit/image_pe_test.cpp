@@ -377,13 +377,9 @@ TEST(ImagePe, DllStructureByPefile) {
 // Runs each image under wine in a prefix inside `d`, one after the other.
 std::vector<映像测试::运行结果> 以wine运行(const std::string& wine, const 映像测试::临时目录& d,
                                           const std::vector<std::string>& 路径们) {
-  const std::string 环境 = "WINEDEBUG=-all WINEPREFIX='" + (d / "prefix") + "' ";
+  const 映像测试::wine前缀 前缀(wine, d);
   std::vector<映像测试::运行结果> r;
-  for (const std::string& 路径 : 路径们) r.push_back(映像测试::运行(环境 + wine + " '" + 路径 + "' 2>/dev/null"));
-  // Stop this prefix's server before its directory goes.
-  const auto 旁 = std::filesystem::path(wine).parent_path() / "wineserver";
-  const std::string 服务 = wine.find('/') != std::string::npos && std::filesystem::exists(旁) ? 旁.string() : "wineserver";
-  映像测试::运行(环境 + 服务 + " -k >/dev/null 2>&1");
+  for (const std::string& 路径 : 路径们) r.push_back(映像测试::运行(前缀.环境() + wine + " '" + 路径 + "' 2>/dev/null"));
   return r;
 }
 

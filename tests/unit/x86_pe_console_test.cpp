@@ -24,12 +24,11 @@ TEST(X86PEConsole, WritesUTF16AndReportsUncaughtErrors) {
                                "打印(a / b)\n";
   std::ofstream(d / "run.py") << 终端测试::终端运行;
   x86::编译({d / "c.tk", d / "c.exe", "x86_64-windows-gnu"});
-  const std::string 环境 = "WINEDEBUG=-all WINEPREFIX='" + (d / "prefix") + "' ";
-  // The prefix first, so that its creation messages stay out of the text.
-  映像测试::运行(环境 + wine + " wineboot --init >/dev/null 2>&1");
-  auto r = 映像测试::运行(环境 + "python3 '" + (d / "run.py") + "' pty " + wine + " '" + (d / "c.exe") + "'");
-  const auto 旁 = std::filesystem::path(wine).parent_path() / "wineserver";
-  映像测试::运行(环境 + (std::filesystem::exists(旁) ? 旁.string() : "wineserver") + " -k >/dev/null 2>&1");
+  映像测试::运行结果 r;
+  {
+    const 映像测试::wine前缀 前缀(wine, d);
+    r = 映像测试::运行(前缀.环境() + "python3 '" + (d / "run.py") + "' pty " + wine + " '" + (d / "c.exe") + "'");
+  }
   EXPECT_EQ(r.输出, "1\n"
                     "你好,控制台\n"
                     "3 真 中文\n"

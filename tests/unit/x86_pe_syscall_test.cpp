@@ -114,16 +114,18 @@ TEST(X86PESyscall, ConsoleTestAndAnOutsidePeer) {
   ASSERT_GT(端口, 0) << "the peer did not start";
   std::ofstream(d / "c.tk") << 程序(端口);
   x86::编译({d / "c.tk", d / "c.exe", "x86_64-windows-gnu"});
-  const std::string 环境 = "WINEDEBUG=-all WINEPREFIX='" + (d / "prefix") + "' ";
-  映像测试::运行(环境 + wine + " wineboot --init >/dev/null 2>&1");
-  auto 跑 = [&](const char* 方式) {
-    return 映像测试::运行(环境 + "python3 '" + (d / "run.py") + "' " + 方式 + " " + wine + " '" + (d / "c.exe") + "'")
-        .输出;
-  };
-  const std::string 控制台 = 跑("pty"), 管道 = 跑("pipe");
+  std::string 控制台, 管道;
+  {
+    const 映像测试::wine前缀 前缀(wine, d);
+    auto 跑 = [&](const char* 方式) {
+      return 映像测试::运行(前缀.环境() + "python3 '" + (d / "run.py") + "' " + 方式 + " " + wine + " '" + (d / "c.exe") +
+                            "'")
+          .输出;
+    };
+    控制台 = 跑("pty");
+    管道 = 跑("pipe");
+  }
   映像测试::运行("kill " + std::to_string(号) + " 2>/dev/null");
-  const auto 旁 = std::filesystem::path(wine).parent_path() / "wineserver";
-  映像测试::运行(环境 + (std::filesystem::exists(旁) ? 旁.string() : "wineserver") + " -k >/dev/null 2>&1");
   const std::string 交换 = "超时 0\n"
                            "连接 0\n"
                            "对端 0 " + std::to_string(端口) + "\n"
