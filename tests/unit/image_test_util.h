@@ -65,16 +65,18 @@ struct 临时目录 {
   std::string operator/(const std::string& 名) const { return (路径 / 名).string(); }
 };
 
-// The environment of the wine runs of one test: the test suite's prepared
-// prefix (WINEPREFIX, made before the tests start), else a prefix of the
-// test's own under 目录, made before the first run so that its first start
-// says nothing into a run's output, and stopped when the test ends.
+// The environment of the wine runs of one test: a UTF-8 locale, and the test
+// suite's prepared prefix (WINEPREFIX, made before the tests start), else a
+// prefix of the test's own under 目录, made before the first run so that its
+// first start says nothing into a run's output, and stopped when the test
+// ends.
 class wine前缀 {
  public:
   wine前缀(std::string wine, const 临时目录& 目录) : wine_(std::move(wine)) {
     const char* 设 = std::getenv("WINEPREFIX");
     自有_ = !(设 && *设 && std::filesystem::exists(std::filesystem::path(设) / "system.reg"));
-    环境_ = "WINEDEBUG=-all WINEPREFIX='" + (自有_ ? 目录 / "prefix" : std::string(设)) + "' ";
+    // a UTF-8 locale, so that wine finds files with Chinese names
+    环境_ = "LC_ALL=C.UTF-8 WINEDEBUG=-all WINEPREFIX='" + (自有_ ? 目录 / "prefix" : std::string(设)) + "' ";
     if (自有_) 运行(环境_ + wine_ + " wineboot --init >/dev/null 2>&1");
   }
   ~wine前缀() {
@@ -85,7 +87,7 @@ class wine前缀 {
   }
   wine前缀(const wine前缀&) = delete;
   wine前缀& operator=(const wine前缀&) = delete;
-  // "WINEDEBUG=-all WINEPREFIX='…' ", to put before a command
+  // "LC_ALL=C.UTF-8 WINEDEBUG=-all WINEPREFIX='…' ", to put before a command
   const std::string& 环境() const { return 环境_; }
 
  private:
