@@ -31,6 +31,21 @@ struct 虚补项 {
   bool 原值 = false;
 };
 
+// An encoder's state as a worker: the placeholder words it handed out and
+// the code fields that hold them.
+struct 占位态 {
+  bool 工作者 = false;
+  std::vector<虚补项> 虚补;
+  std::vector<int64_t> 虚缓存;  // in the order handed out, this wave
+  int64_t 虚缓存数 = 0;         // across waves, so each is new
+  // A new inline-cache placeholder (two words).
+  int64_t 新虚缓存() {
+    const int64_t v = 虚缓存基 + 16 * 虚缓存数++;
+    虚缓存.push_back(v);
+    return v;
+  }
+};
+
 // One reachability step, replayed on the main instance.
 struct 裁剪项 {
   enum class 种 : uint8_t { 排任务, 记录方法, 名引用 };

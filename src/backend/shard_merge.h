@@ -143,6 +143,18 @@ void 留标签(const 编码器& e, 并行::单元& u, size_t 落起, std::vector
   u.落止 = 留标.size();
 }
 
+// A worker's code, data, labels, fixups and placeholders emptied between
+// waves (the encoder empties its own string table and lists besides).
+template <class 编码器>
+void 清缓冲(编码器& e) {
+  e.码 = 字节缓冲(65536);
+  e.数据 = 字节缓冲(65536);
+  e.标 = 标签表();
+  e.待补.clear();
+  e.虚补.clear();
+  e.虚缓存.clear();
+}
+
 // A worker's string record and inline-cache placeholders in the main
 // encoder's numbering.
 template <class 编码器>

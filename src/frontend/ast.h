@@ -812,6 +812,12 @@ inline void 解延迟块(const 模块记录* 记录, 节点* 块) {
   static_cast<块节点*>(块)->body = d->解();
 }
 
+// Every block 记录 still holds encoded, read out (decoding a block can
+// leave more of them).
+inline void 解全部延迟块(const 模块记录* 记录) {
+  while (记录 && !记录->延迟块.empty()) 解延迟块(记录, const_cast<节点*>(记录->延迟块.begin()->first));
+}
+
 // ------------------------------------------------------------- child visitor
 
 // Calls f on the address of each present child pointer of n, so that a

@@ -927,7 +927,7 @@ void 载荷_写模块(字节缓冲& 缓, const 模块记录& m) {
   if (!m.资源.empty()) 失败(消息::无法序列化("资源"));
   // what is still encoded in a kept image is read out and written whole
   for (const 函数记录& f : m.函数) f.体();
-  while (!m.延迟块.empty()) 解延迟块(&m, const_cast<节点*>(m.延迟块.begin()->first));
+  解全部延迟块(&m);
   写器 w(缓);
   // 函数, 结构体 and 语句 are always present: the reader's shape test needs them.
   size_t 数 = 3 + (m.接口.empty() ? 0 : 1) + (m.引入.empty() ? 0 : 1) + (m.C块.empty() ? 0 : 1) +

@@ -52,8 +52,7 @@ struct A64 {
   static constexpr std::string_view 重复 = "原生后端(a64)内部错误:并行编译标签重复「";
   static void 取串(编码器& e, int64_t 串) { e.移数据绝对(1, 串); }
   static int64_t 缓存(编码器& e) {
-    const int64_t v = 并行::虚缓存基 + 16 * e.虚缓存数++;
-    e.虚缓存.push_back(v);
+    const int64_t v = e.新虚缓存();
     e.移全局基(10, v);
     return v;
   }

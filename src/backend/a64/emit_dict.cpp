@@ -6,11 +6,7 @@
 namespace a64 {
 
 int64_t 原生a64后端::新缓存槽() {
-  if (工作者) {
-    const int64_t v = 并行::虚缓存基 + 16 * 虚缓存数++;
-    虚缓存.push_back(v);
-    return v;
-  }
+  if (工作者) return 新虚缓存();
   const int64_t s = 生成abi::全局_缓存起 + 8 * 缓存数;
   缓存数 += 2;
   return s;

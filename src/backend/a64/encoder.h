@@ -65,7 +65,7 @@ struct 回填地址 {
 
 }  // namespace a64
 
-class a64编码器 {
+class a64编码器 : public 并行::占位态 {
  public:
   a64编码器() = default;
   virtual ~a64编码器() = default;
@@ -102,13 +102,9 @@ class a64编码器 {
   // moved to where its buffer lands.  A label both have bound is an error.
   void 合并分片(a64编码器& 片);
 
-  // ---- parallel worker (backend/gen/parallel.tpp): inline-cache words are
-  // placeholders (并行::虚缓存基 on), loaded with MOVZ and three MOVK, that
-  // the merge of each unit replaces
-  bool 工作者 = false;
-  std::vector<并行::虚补项> 虚补;
-  std::vector<int64_t> 虚缓存;
-  int64_t 虚缓存数 = 0;
+  // ---- parallel worker (backend/gen/parallel.tpp; the placeholders of
+  // inline-cache words in 并行::占位态, loaded with MOVZ and three MOVK and
+  // replaced by the merge of each unit)
   const 串池& 串表() const { return 字符表_; }
   void 清工作缓冲();
   template <class 缓映F>

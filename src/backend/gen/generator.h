@@ -334,6 +334,16 @@ class 生成器 : public 生成状态 {
   bool 选用并行(size_t 用户量) const;
   int 并行数() const;
   std::unique_ptr<后端> 新工作实例(int 序号);
+  // A worker's encoder settings from the main instance, and its label prefix.
+  void 取主设置(const 后端& 主, int 序号) {
+    后端& B = 后();
+    B.共享库 = 主.共享库;
+    B.动态链接 = 主.动态链接;
+    B.头长 = 主.头长;
+    B.全局槽 = 主.全局槽;
+    B.标前缀 = "#p" + std::to_string(序号) + "_";
+    B.工作者 = true;
+  }
   bool 可派(const 函数记录* f) const;
   bool 是声明函数(const 函数记录* f) const;
   void 准备派发(函数记录* f);

@@ -73,8 +73,7 @@ template <class 后端>
 void 生成器<后端>::准备派发(函数记录* f) {
   载入模块* m = *模块表.找(f->模块);
   f->体();
-  if (m->源)
-    while (!m->源->延迟块.empty()) 解延迟块(m->源.get(), const_cast<节点*>(m->源->延迟块.begin()->first));
+  解全部延迟块(m->源.get());
   try {
     (void)帧文本::模块源路径(*m);
   } catch (const 编译错误&) {
@@ -218,7 +217,7 @@ void 生成器<后端>::并行生成(const std::vector<函数记录*>& 列, int 
     函数记录* 函数;
   };
   std::deque<项> 队;
-  {
+  {  // room for every unit's code at once
     int64_t 长 = B.码.缓长();
     for (size_t w = 0; w < n; ++w) 长 += 工作者们[w]->码.缓长();
     B.码.保留(长);

@@ -74,7 +74,7 @@ struct 回填地址 {
   int64_t 导入表基 = 0;  // PE: address of import slot 0
 };
 
-class x86编码器 {
+class x86编码器 : public 并行::占位态 {
  public:
   static constexpr std::string_view PE目标 = "x86_64-windows-gnu";
 
@@ -125,12 +125,8 @@ class x86编码器 {
   // is an error.
   void 合并分片(x86编码器& 片);
 
-  // ---- parallel worker (backend/gen/parallel.tpp): inline-cache words are
-  // placeholders (并行::虚缓存基 on) that the merge of each unit replaces
-  bool 工作者 = false;
-  std::vector<并行::虚补项> 虚补;
-  std::vector<int64_t> 虚缓存;
-  int64_t 虚缓存数 = 0;
+  // ---- parallel worker (backend/gen/parallel.tpp; the placeholders of
+  // inline-cache words in 并行::占位态, replaced by the merge of each unit)
   const 串池& 串表() const { return 字符表_; }
   // Empties the code, data, labels and fixups of a worker between waves.
   void 清工作缓冲();
