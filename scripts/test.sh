@@ -6,27 +6,10 @@ cd "$(dirname "$0")/.."
 
 # Debian packages the build and the tests use.
 packages=(cmake strace g++ make libgtest-dev libgmock-dev libbenchmark-dev python3 binutils wine64 python3-pefile binutils-aarch64-linux-gnu qemu-user-static nodejs chromium gdb python3-pyelftools tzdata gettext zip unzip python3-yaml python3-msgpack python3-cbor2 python3-tomli-w dnsmasq-base openssl curl redis-server mosquitto mosquitto-clients python3-websockets python3-aiosmtpd apache2-utils gcc mingw-w64 g++-mingw-w64-x86-64-posix g++-aarch64-linux-gnu gcc-aarch64-linux-gnu libc6-dev-arm64-cross)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  # Another process may hold the package locks for a while: wait for them.
-  lock=(-o DPkg::Lock::Timeout=900)
-  for try in 1 2 3 4 5 6; do
-    $sudo apt-get "${lock[@]}" update -qq </dev/null && break
-    [ "$try" -eq 6 ] && exit 1
-    sleep 30
-  done
-  $sudo apt-get "${lock[@]}" install -y -qq "${missing[@]}" </dev/null
-fi
+scripts/install_packages.sh "${packages[@]}"
 
 jobs=$(nproc 2>/dev/null || echo 4)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTOVIK_TESTS=ON >/dev/null
 cmake --build build -j"$jobs"
 # The compiler cross-built for a Windows host (mingw-w64) and an AArch64 Linux
 # host, the compiler alone; tests/hosts/ compare what they write with build/.

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs the Debian packages named as arguments that are not installed yet
+# (apt-get, through sudo when not root); does nothing when all are present.
+set -euo pipefail
+missing=()
+for p in "$@"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+# Another process may hold the package locks for a while: wait for them.
+lock=(-o DPkg::Lock::Timeout=900)
+for try in 1 2 3 4 5 6; do
+  $sudo apt-get "${lock[@]}" update -qq </dev/null && break
+  [ "$try" -eq 6 ] && exit 1
+  sleep 30
+done
+$sudo apt-get "${lock[@]}" install -y -qq "${missing[@]}" </dev/null
