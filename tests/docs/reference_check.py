@@ -24,13 +24,14 @@ UNDOCUMENTED = "暂无文档说明"
 
 
 class Cards(html.parser.HTMLParser):
-    """Cards of a generated page: (source path, name, class, signature, documented)."""
+    """Cards of a generated page: (source path, name, class, signature, documented,
+    example text or None)."""
 
     def __init__(self):
         super().__init__()
         self.cards = []
         self.path = None
-        self.field = None  # "path", "where", "sig" or "muted": text being collected
+        self.field = None  # "path", "where", "sig", "muted" or "example": text being collected
         self.text = ""
         self.card = None
 
@@ -40,11 +41,14 @@ class Cards(html.parser.HTMLParser):
         if tag == "div" and "path" in cls:
             self.field, self.text = "path", ""
         elif tag == "article" and "sym" in cls:
-            self.card = {"path": self.path, "name": a.get("data-name", ""), "class": "", "sig": "", "doc": True}
+            self.card = {"path": self.path, "name": a.get("data-name", ""), "class": "", "sig": "", "doc": True,
+                         "example": None}
         elif self.card is not None and tag == "div" and ("where" in cls or "sig" in cls):
             self.field, self.text = cls[0], ""
         elif self.card is not None and tag == "p" and "muted" in cls:
             self.field, self.text = "muted", ""
+        elif self.card is not None and tag == "pre" and "example" in cls:
+            self.field, self.text = "example", ""
 
     def handle_data(self, data):
         if self.field:
@@ -60,12 +64,22 @@ class Cards(html.parser.HTMLParser):
         elif self.field == "muted" and tag == "p":
             if self.text == UNDOCUMENTED:
                 self.card["doc"] = False
+        elif self.field == "example" and tag == "pre":
+            self.card["example"] = self.text
         else:
             if tag == "article" and self.card is not None:
                 self.cards.append(self.card)
                 self.card = None
             return
         self.field = None
+
+
+def read_cards(page):
+    """The cards of a generated page file."""
+    p = Cards()
+    with open(page, encoding="utf-8") as f:
+        p.feed(f.read())
+    return p.cards
 
 
 def symbol_count(tovik, files, out, documented_only):
@@ -103,12 +117,10 @@ def undocumented(tovik, groups):
             page = os.path.join(d, f"{n}.html")
             documented = symbol_count(tovik, files, os.path.join(d, f"{n}-仅文档.html"), True)
             total = symbol_count(tovik, files, page, False)
-            p = Cards()
-            with open(page, encoding="utf-8") as f:
-                p.feed(f.read())
-            missing = [c for c in p.cards if not c["doc"]]
-            if len(p.cards) != total or total - documented != len(missing):
-                problems.append(f"{files[0]}…: page has {len(p.cards)} cards, {len(missing)} undocumented; "
+            cards = read_cards(page)
+            missing = [c for c in cards if not c["doc"]]
+            if len(cards) != total or total - documented != len(missing):
+                problems.append(f"{files[0]}…: page has {len(cards)} cards, {len(missing)} undocumented; "
                                 f"summary lines say {total} and {total - documented}")
             taken = set()
             for c in missing:

@@ -1,6 +1,7 @@
 // The builtins' documentation file (src/frontend/内置函数.tk), read with the
 // documentation generator's own scan: it declares every builtin of the table
-// once and no other name, with parameter counts the table accepts, and it is
+// once and no other name, with parameter counts the table accepts and result
+// types that its return lines and the type checker agree with, and it is
 // documentation only (nothing embeds it).
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 #include "doc/doc.h"
 #include "frontend/builtin_names.h"
+#include "middle/type_check.h"
 #include "support/embedded.h"
 #include "support/utf8.h"
 
@@ -51,6 +53,13 @@ std::vector<形参> 形参们(const std::string& 签名) {
   }
   return r;
 }
+
+// The result type after "->" of a declaration line, or "" without one.
+std::string 结果类型(const std::string& 签名) {
+  const std::size_t 闭 = 签名.rfind(')'), 箭 = 签名.rfind("->");
+  if (箭 == std::string::npos || 闭 == std::string::npos || 箭 < 闭) return "";
+  return std::string(去空白(签名.substr(箭 + 2)));
+}
 }  // namespace
 
 TEST(内置函数文档, NamesEveryBuiltinOnceWithCountsTheTableAccepts) {
@@ -59,7 +68,7 @@ TEST(内置函数文档, NamesEveryBuiltinOnceWithCountsTheTableAccepts) {
   for (const auto& [名, 围] : 内置名::内置名表()) 表.emplace(std::string(名), 围);
 
   std::set<std::string> 见过;
-  for (const 符号记录& s : f.符号们) {
+  for (const 文档生成::符号记录& s : f.符号们) {
     SCOPED_TRACE(s.名 + " (line " + std::to_string(s.行) + ")");
     EXPECT_EQ(s.种类, "函数");
     EXPECT_FALSE(s.私有);
@@ -90,6 +99,17 @@ TEST(内置函数文档, NamesEveryBuiltinOnceWithCountsTheTableAccepts) {
     for (const 形参& p : ps) 声明名.push_back(p.名);
     for (const 参数记录& p : s.文档->参数) 文档名.push_back(p.名);
     EXPECT_EQ(文档名, 声明名);
+
+    // A result is declared, described by an @返回 line that opens with the
+    // same type in parentheses, and is what the type checker assumes.
+    const std::string 结果 = 结果类型(s.签名);
+    EXPECT_EQ(s.文档->有返回, !结果.empty()) << s.签名;
+    if (!结果.empty()) {
+      EXPECT_TRUE(s.文档->返回.starts_with("(" + 结果 + ")")) << s.文档->返回;
+    }
+    if (const std::string_view 检查 = 类型检查::内置返回类型(s.名); !检查.empty()) {
+      EXPECT_EQ(结果, 检查) << s.签名;
+    }
   }
   for (const auto& [名, 围] : 表) EXPECT_TRUE(见过.count(名)) << "builtin without a declaration: " << 名;
 }
