@@ -1,16 +1,22 @@
 #!/usr/bin/env python3
-"""Handshake limits and downgrade protection of the TLS client, against real peers.
+"""Handshake limits, limits on the records after it, and downgrade protection
+of the TLS client, against real peers.
 
 Scripted peers and relays on 127.0.0.1 (in front of `openssl s_server` where a
 real server is needed) misbehave in one way each; 限制客户端.tk, built for each
 target and run natively, under wine64 and under qemu-aarch64-static, connects to
-them in turn and prints the result or the error.  Three tables:
+them in turn and prints the result or the error.  Four parts:
 
 - limits: ChangeCipherSpec before the ServerHello, two after it, endless empty
   records and warning alerts, a ServerHello trickled a byte a second and a
   message trickled in one-byte records, CertificateRequest messages sent as fast
   as the client reads: each ends with its "TLS:" error (the time-outs at the
   deadline of the whole handshake, TOVIK_TLS_TIMEOUT=3);
+- application: once the handshake is over, a relay in front of `openssl
+  s_server` sends the client ChangeCipherSpec records, warning alerts or empty
+  application-data records without pause: the read ends at once with its
+  error, and after a ChangeCipherSpec the server gets an unexpected_message
+  alert from the client (TLS 1.3 and TLS 1.2);
 - downgrade: the runtime's TLS 1.2 retry after a closed first connection sends
   TLS_FALLBACK_SCSV (only there) and refuses the downgrade marker; a server that
   supports TLS 1.3 answers the retry with inappropriate_fallback; a direct
@@ -36,9 +42,11 @@ from tls_peers import BODY, CERTS, HERE, RSA, server_hello12  # noqa: E402
 
 CCS = b"\x14\x03\x03\x00\x01\x01"
 EMPTY = b"\x16\x03\x03\x00\x00"
+EMPTY_DATA = b"\x17\x03\x03\x00\x00"
 WARNING = b"\x15\x03\x03\x00\x02\x01\x5a"  # user_canceled, warning
 MARKER12 = bytes.fromhex("444f574e47524401")
 MARKER11 = bytes.fromhex("444f574e47524400")
+UNEXPECTED_CCS = "TLS:期待应用数据记录(收到记录类型 20)"
 MARKER_TEXT = "TLS:服务器随机数带降级标记,可能遭到降级攻击"
 OK13 = "版本 772 | " + BODY
 OK12 = "版本 771 | " + BODY
@@ -154,16 +162,53 @@ def relay(peer, c, i, hello):
     """Forwards to the upstream server.  Options: close_first (close the first
     connection after its ClientHello), marker (the 8 bytes to write over the end
     of the ServerHello random), inject (bytes to send right after the
-    ServerHello record)."""
+    ServerHello record), flood (bytes to send over and over, as fast as the
+    client takes them, once the handshake is over: from the client's request on,
+    whose answer and everything the server sends after it are dropped)."""
     o = peer.options
     if o.get("close_first") and i == 0:
         return
     up = socket.create_connection(("127.0.0.1", peer.upstream), timeout=60)
+    lock, flooding = threading.Lock(), threading.Event()
+
+    def to_client(data):
+        with lock:
+            c.sendall(data)
+
+    def flood():
+        end = time.time() + 60
+        try:
+            while time.time() < end and not peer.stopped:
+                to_client(o["flood"] * 64)
+        except OSError:
+            pass
+
+    def forward_records():
+        # the request is the first application-data record after the client's
+        # ChangeCipherSpec (TLS 1.2), else the one after its Finished (TLS 1.3)
+        ccs, data = False, 0
+        while True:
+            r = read_record(c)
+            if r is None:
+                return
+            ccs = ccs or r[0] == 20
+            data += r[0] == 23
+            request = not flooding.is_set() and r[0] == 23 and data == (1 if ccs else 2)
+            if request:
+                flooding.set()  # the server's answer is never forwarded
+            up.sendall(r)
+            if request:
+                # the first bytes go out before the relay may close on the server's close
+                to_client(o["flood"] * 64)
+                threading.Thread(target=flood, daemon=True).start()
+
     try:
         up.sendall(hello)
 
         def forward():
             try:
+                if o.get("flood"):
+                    forward_records()
                 while True:
                     d = c.recv(65536)
                     if not d:
@@ -185,13 +230,26 @@ def relay(peer, c, i, hello):
                 first = False
                 if o.get("marker"):
                     r = r[:5 + 6 + 24] + o["marker"] + r[5 + 6 + 32:]
-                c.sendall(r)
+                to_client(r)
                 if o.get("inject"):
-                    c.sendall(o["inject"])
+                    to_client(o["inject"])
                 continue
-            c.sendall(r)
+            if not flooding.is_set():
+                to_client(r)
     finally:
         up.close()
+
+
+def alerts_received(log, want):
+    """How many unexpected_message alerts the server that writes `log` has received;
+    waits a while for the count to reach `want`, as the server may write late."""
+    end = time.time() + 30
+    while True:
+        with open(log, errors="replace") as f:
+            got = sum(1 for l in f if l.startswith("<<< ") and "Alert" in l and "fatal unexpected_message" in l)
+        if got >= want or time.time() > end:
+            return got
+        time.sleep(0.2)
 
 
 def run_client(tovik, work, target, case_args, env, timeout):
@@ -220,6 +278,9 @@ def main():
             return work.add(Peer(handler, upstream, **options))
 
         s13, s12, both = openssl(["-tls1_3"]), openssl(["-tls1_2"]), openssl([])
+        # servers that log the protocol messages they receive, alerts among them
+        logs = {v: os.path.join(work.dir, "messages%s.txt" % v) for v in ("13", "12")}
+        logged = {v: work.openssl(RSA + ["-tls1_" + v[1], "-msg", "-msgfile", logs[v]], web=False) for v in logs}
         retry13 = peer(relay, both, close_first=True)
         retry12 = peer(relay, s12, close_first=True)
         # name, peer, entry, expected text after "name: "
@@ -235,6 +296,14 @@ def main():
                 ("trickled-records", peer(trickle_records), "13", "TLS:读超时(3s)"),
                 ("flooded-requests", peer(flood_requests), "13", "TLS:读超时(3s)"),
             ],
+            "application": [
+                ("ccs-13", peer(relay, logged["13"], flood=CCS), "13", UNEXPECTED_CCS),
+                ("ccs-12", peer(relay, logged["12"], flood=CCS), "13", UNEXPECTED_CCS),
+                ("warnings-13", peer(relay, s13, flood=WARNING), "13", "TLS:服务器告警 user_canceled(90,警告)"),
+                # TLS 1.2 protects every record after the handshake: plain ones do not open
+                ("empty-data-12", peer(relay, s12, flood=EMPTY_DATA), "13", "TLS:AEAD 密文过短"),
+                ("warnings-12", peer(relay, s12, flood=WARNING), "13", "TLS:AEAD 密文过短"),
+            ],
             "downgrade": [
                 ("retry-13-server", retry13, "网页", "TLS:服务器告警 inappropriate_fallback(86,致命)"
                  "(服务器支持更高的 TLS 版本,拒绝了 TLS 1.2 回退重试:第一次握手可能受到干扰)"),
@@ -247,6 +316,7 @@ def main():
         }
         env = tp.client_env(TOVIK_TLS_TIMEOUT="3", TOVIK_CA_FILE=os.path.join(CERTS, "测试CA.pem"))
         quiet = peer(silent)
+        runs = [0]  # runs of the application table so far: one alert to each logging server per run
         for target in args.targets.split(","):
             for table, cases in tables.items():
                 for p in work.peers:
@@ -262,6 +332,14 @@ def main():
                 if err or len(lines) != len(cases):
                     print("FAIL [%s] %d lines\n%s" % (target, len(lines), err))
                     failed += 1
+                if table == "application":
+                    runs[0] += 1
+                    for v, log in logs.items():
+                        got = alerts_received(log, runs[0])
+                        verdict = "ok  " if got == runs[0] else "FAIL"
+                        failed += got != runs[0]
+                        print("%s [%s] the TLS 1.%s server got %d unexpected_message alerts, want %d"
+                              % (verdict, target, v[1], got, runs[0]))
                 if table == "downgrade":
                     # TLS_FALLBACK_SCSV in the retry's ClientHello only
                     for p in (retry13, retry12):

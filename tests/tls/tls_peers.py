@@ -50,10 +50,12 @@ def in_dir(options, d, suffixes=(".pem", ".key", ".der")):
     return [os.path.join(d, a) if a.endswith(suffixes) else a for a in options]
 
 
-def start_openssl(options, port, www, certs=CERTS):
-    """`openssl s_server -WWW` on 127.0.0.1:port serving the directory www,
+def start_openssl(options, port, www, certs=CERTS, web=True):
+    """`openssl s_server -WWW` on 127.0.0.1:port serving the directory www
+    (with -rev instead when web is false: it then echoes what clients send),
     once it accepts connections."""
-    cmd = in_dir(["openssl", "s_server", "-accept", "127.0.0.1:%d" % port, "-WWW", "-quiet"] + options, certs)
+    mode = "-WWW" if web else "-rev"
+    cmd = in_dir(["openssl", "s_server", "-accept", "127.0.0.1:%d" % port, mode, "-quiet"] + options, certs)
     p = subprocess.Popen(cmd, cwd=www, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                          stderr=subprocess.PIPE)
     deadline = time.time() + 10
@@ -143,10 +145,10 @@ class Work:
     def __exit__(self, *exc):
         self.close()
 
-    def openssl(self, options, certs=CERTS):
+    def openssl(self, options, certs=CERTS, web=True):
         """Starts an s_server with these options; returns its port."""
         port = free_port()
-        self.servers.append(start_openssl(options, port, self.dir, certs))
+        self.servers.append(start_openssl(options, port, self.dir, certs, web))
         return port
 
     def add(self, peer):
