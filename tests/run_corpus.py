@@ -32,6 +32,7 @@ import fcntl
 import os
 import re
 import shutil
+import signal
 import socket
 import subprocess
 import sys
@@ -40,14 +41,79 @@ import time
 
 TARGETS = {
     "x86_64-linux-gnu": {"suffix": "", "runner": []},
-    "x86_64-windows-gnu": {"suffix": ".exe", "runner": ["wine64"]},
+    "x86_64-windows-gnu": {"suffix": ".exe", "runner": ["wine64"], "slower": 2},
     "aarch64-linux-gnu": {"suffix": "", "runner": ["qemu-aarch64-static"], "slower": 5},
 }
-TIMEOUT = 120  # seconds a compile or a native run may take; emulated runs get "slower" times as long
+# Seconds a compile or a native run may take on a quiet machine; runs under a
+# runner get "slower" times as long, and every limit grows with slowdown().
+TIMEOUT = 120
 GAPS = {"aarch64-linux-gnu": os.path.join(os.path.dirname(os.path.abspath(__file__)), "programs", "aarch64-gaps.txt")}
 # Every Windows case runs in one prefix: the test command's (under the build
 # tree, named by WINEPREFIX), else one of our own, never the user's ~/.wine.
 WINE_PREFIX = os.environ.get("WINEPREFIX") or os.path.join(tempfile.gettempdir(), "tovik-wineprefix")
+
+
+def slowdown():
+    """How many times its quiet-machine limits a test allows: TOVIK_TEST_SLOWDOWN
+    when set, else the load on each CPU at the moment, from 1 up to 3."""
+    text = os.environ.get("TOVIK_TEST_SLOWDOWN", "").strip()
+    if text:
+        try:
+            factor = float(text)
+        except ValueError:
+            factor = 0.0
+        if not 1 <= factor < float("inf"):
+            sys.exit("TOVIK_TEST_SLOWDOWN must be a number of at least 1, not %r" % text)
+        return factor
+    try:
+        per_cpu = os.getloadavg()[0] / (os.cpu_count() or 1)
+    except OSError:
+        per_cpu = 1.0
+    return min(3.0, max(1.0, per_cpu))
+
+
+def limit(seconds, target=None):
+    """The time limit for a step that takes well under `seconds` on a quiet
+    machine, natively or (with a target) under that target's runner."""
+    return seconds * slowdown() * (TARGETS[target].get("slower", 1) if target else 1)
+
+
+def run_bounded(cmd, timeout, stdin=None, **kw):
+    """Runs cmd in a process group of its own; (stdout, stderr, exit code).
+    Past `timeout` seconds, or when interrupted, the whole group is killed
+    (wine's and qemu's helpers with the program) and the exception raised;
+    a subprocess.TimeoutExpired carries what the program had written."""
+    p = subprocess.Popen(cmd, stdin=subprocess.DEVNULL if stdin is None else subprocess.PIPE,
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=True, **kw)
+    try:
+        out, err = p.communicate(stdin, timeout=timeout)
+    except BaseException as e:
+        try:
+            os.killpg(p.pid, signal.SIGKILL)
+        except OSError:
+            pass
+        try:
+            written = p.communicate(timeout=10)
+        except subprocess.TimeoutExpired:  # a process outside the group still holds the pipes
+            written = (b"", b"")
+            p.stdout.close()
+            p.stderr.close()
+        p.wait()
+        if isinstance(e, subprocess.TimeoutExpired):
+            e.stdout, e.stderr = written
+        raise
+    return out, err, p.returncode
+
+
+def _raise_exit(signum, frame):
+    raise SystemExit(128 + signum)
+
+
+def trap_signals():
+    """SIGTERM, SIGINT and SIGHUP (ctest's time-out, ^C) become SystemExit, so
+    that clean-up code runs and run_bounded ends the program it runs."""
+    for s in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(s, _raise_exit)
 
 
 def read(path, default=None, mode="rb"):
@@ -185,13 +251,12 @@ class Runner:
             problems.append("exit code: want %d, got %d" % (want_code, code))
         return problems
 
-    def run(self, cmd, cwd, env, stdin, timeout=TIMEOUT):
+    def run(self, cmd, cwd, env, stdin, timeout=None):
+        timeout = limit(TIMEOUT) if timeout is None else timeout
         try:
-            p = subprocess.run(cmd, cwd=cwd, env=env, input=stdin if stdin is not None else b"",
-                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=timeout)
-            return p.stdout, p.stderr, p.returncode
-        except subprocess.TimeoutExpired:
-            return b"", b"<timeout>", -999
+            return run_bounded(cmd, timeout, stdin if stdin is not None else b"", cwd=cwd, env=env)
+        except subprocess.TimeoutExpired as e:
+            return e.stdout, e.stderr + b"<timeout after %d s>" % timeout, -999
 
     def driver_case(self, area, base):
         name = os.path.basename(base)
@@ -239,8 +304,7 @@ class Runner:
                 return
             args = subst(lines(base + ".args") or [], scratch, area)
             runner = TARGETS[target]["runner"]
-            call = (runner + [exe] + args, area, env, read(base + ".stdin"),
-                    TIMEOUT * TARGETS[target].get("slower", 1))
+            call = (runner + [exe] + args, area, env, read(base + ".stdin"), limit(TIMEOUT, target))
             got = self.run(*call)
             if target == "x86_64-windows-gnu" and got[2] == 127 and WINE_LOADER_FAULT in got[1]:
                 got = self.run(*call)
@@ -295,6 +359,7 @@ def main():
     ap.add_argument("--stop-wine", action="store_true", help="only stop the wine prefix's server")
     ap.add_argument("areas", nargs="*")
     a = ap.parse_args()
+    trap_signals()
     if a.prepare_wine or a.stop_wine:
         server = shutil.which("wineserver") or "/usr/lib/wine/wineserver64"
         if a.stop_wine:

@@ -26,6 +26,7 @@ def main():
     ap.add_argument("--dir", default=HERE, help="the directory of the cases")
     ap.add_argument("cases", nargs="*")
     a = ap.parse_args()
+    run_corpus.trap_signals()
     targets = [t for t in a.targets.split(",") if t]
     for t in targets:
         runner = run_corpus.TARGETS[t]["runner"]

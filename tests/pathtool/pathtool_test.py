@@ -25,7 +25,7 @@ sys.path.insert(0, os.path.dirname(HERE))
 import run_corpus  # noqa: E402  (the runner lookup and wine's noise filter)
 
 # Generous: wine is slow when the machine is busy.
-RUN_TIMEOUT = 180
+RUN_TIMEOUT = run_corpus.limit(180)
 KEY = "HKEY_CURRENT_USER\\Environment"
 USAGE = "用法: tovik-path add|remove 目录，或 query\n"
 INVALID = "PATH 操作参数无效\n"
@@ -225,10 +225,11 @@ class Checker:
             self.check("invalid %r" % args, self.wine.run([self.tool] + args), (2, "", INVALID))
         self.after("invalid arguments", expected_value((EXPAND, "C:\\A")))
 
-    def holding(self):
-        """A holder of the tool's mutex; its standard input ends the hold."""
-        h = subprocess.Popen([self.wine.wine, self.holder, "hold"], env=self.wine.env, cwd=self.wine.tmp,
-                             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    def holding(self, *how):
+        """A holder of the tool's mutex; its standard input ends the hold (see 持锁.tk for the others)."""
+        h = subprocess.Popen([self.wine.wine, self.holder] + list(how or ["hold"]), env=self.wine.env,
+                             cwd=self.wine.tmp, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL)
         self.check("holder", h.stdout.readline().decode("utf-8", "replace"), "持有 0\n")
         return h
 
@@ -238,7 +239,10 @@ class Checker:
 
     def concurrent_runs(self):
         """Two runs started while another holds the mutex wait for it, then run
-        at once, serialised by it: no update is lost."""
+        at once, serialised by it: no update is lost.  The holder lets go once
+        both runs have opened the mutex, however long wine takes to start them,
+        so both really wait and the 10 s of the later one cover only the
+        other's turn."""
         self.set(MISSING)
         dirs = ["C:\\Run%d" % i for i in range(2)]
         results = [None] * len(dirs)
@@ -247,11 +251,12 @@ class Checker:
             results[i] = self.wine.run([self.tool, "add", dirs[i]])
 
         threads = [threading.Thread(target=one, args=(i,)) for i in range(len(dirs))]
-        h = self.holding()
+        h = self.holding("queue", str(len(dirs)))
         try:
             for t in threads:
                 t.start()
-            time.sleep(2)
+            self.check("holder let go with both runs waiting", h.stdout.readline().decode("utf-8", "replace"),
+                       "句柄 %d\n" % (len(dirs) + 1))
         finally:
             self.release(h)
         for t in threads:

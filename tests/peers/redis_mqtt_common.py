@@ -8,21 +8,22 @@ which are turned into SystemExit so that the cleanup code runs.
 """
 import os
 import shutil
-import signal
 import socket
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from run_corpus import WINE_PREFIX, drop_wine_noise, free_port, prepare_wine, wine_env  # noqa: E402,F401
+from run_corpus import (WINE_PREFIX, drop_wine_noise, free_port, limit, prepare_wine, run_bounded,  # noqa: E402,F401
+                        trap_signals, wine_env)
 
 TARGETS = ["x86_64-linux-gnu", "x86_64-windows-gnu", "aarch64-linux-gnu"]
 
 
 
 def wait_port(port, proc, name):
-    for _ in range(200):
+    deadline = time.monotonic() + limit(30)
+    while time.monotonic() < deadline:
         if proc.poll() is not None:
             raise SystemExit("%s exited early (code %s)" % (name, proc.returncode))
         try:
@@ -31,15 +32,6 @@ def wait_port(port, proc, name):
         except OSError:
             time.sleep(0.05)
     raise SystemExit("%s did not start listening on port %d" % (name, port))
-
-
-def _raise_exit(signum, frame):
-    raise SystemExit(128 + signum)
-
-
-def trap_signals():
-    for s in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-        signal.signal(s, _raise_exit)
 
 
 class Server:
@@ -101,17 +93,9 @@ def env_for(target):
 
 def run(exe, target, args, timeout=120):
     """Runs a built program; returns (stdout, stderr, exit code) with wine's noise dropped."""
-    slow = 5 if target == "aarch64-linux-gnu" else 1
-    p = subprocess.Popen(runner_for(target) + [exe] + [str(a) for a in args], env=env_for(target),
-                         stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                         start_new_session=True)
-    try:
-        out, err = p.communicate(timeout=timeout * slow)
-    except BaseException:
-        os.killpg(p.pid, signal.SIGKILL)
-        p.wait()
-        raise
-    return out.decode(), drop_wine_noise(err).decode(), p.returncode
+    out, err, code = run_bounded(runner_for(target) + [exe] + [str(a) for a in args], limit(timeout, target),
+                                 env=env_for(target))
+    return out.decode(), drop_wine_noise(err).decode(), code
 
 
 def check(label, got, want):

@@ -108,7 +108,7 @@ def main():
         with tempfile.TemporaryDirectory() as d:
             for target in a.targets.split(","):
                 runner = ws_test.runner_for(target)
-                slow = 5 if "aarch64" in target else 1
+                slow = ws_test.run_corpus.limit(1, target)  # seconds per second on a quiet machine
                 exe = ws_test.build(a.tovik, target, "smtp客户端", d)
                 env = dict(os.environ, WINEDEBUG="-all", WINEPREFIX=ws_test.run_corpus.WINE_PREFIX,
                            TOVIK_CA_FILE=os.path.join(CERTS, "测试CA.pem"))

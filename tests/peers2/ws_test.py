@@ -248,7 +248,7 @@ def main():
         for target in a.targets.split(","):
             runner = runner_for(target)
             env = dict(os.environ, WINEDEBUG="-all", WINEPREFIX=run_corpus.WINE_PREFIX)
-            slow = 5 if "aarch64" in target else 1
+            slow = run_corpus.limit(1, target)  # seconds per second on a quiet machine
             # the client against the websockets server
             exe = build(a.tovik, target, "ws客户端", d)
             ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
