@@ -11,7 +11,6 @@
 #include "support/compile_error.h"
 #include "support/files.h"
 #include "support/fs.h"
-#include "support/host.h"
 #include "support/utf8.h"
 
 namespace 原生驱动 {
@@ -33,28 +32,16 @@ class 进程会话工具 : public 会话工具 {
   进程会话工具(std::string 目录, std::string 源, std::string 出, const 目标记录& 目标, 环境& 环境)
       : 目录_(std::move(目录)), 源_(std::move(源)), 出_(std::move(出)), 目标_(目标), 环境_(环境) {}
 
+  // The image writer puts the new program beside the previous one and
+  // renames it over it, so a program still running is no obstacle.
   std::string 编译(const std::string& 文本) override {
     写出源(源_, 文本);
-    // The previous program may still hold its image (threads being reaped:
-    // ETXTBSY), so the new one is written beside it and renamed over it.
-    const std::string 新 = 新文件名();
-    std::string 错 = 编译会话(目录_, 源_, 新, 目标_, 环境_);
-    if (错.empty() && !重命名(新, 出_)) 错 = 渲染编译错(源_, 话::无法写入(出_, 错误原因(errno)));
-    if (!错.empty()) 删除文件(新);
-    return 错;
+    return 编译会话(目录_, 源_, 出_, 目标_, 环境_);
   }
 
   执行结果 运行() override {
     设置权限(出_, 0700);  // the start decides when this failed
     return 执行捕获(出_, {});
-  }
-
-  // A fresh name in the session directory, created exclusively.
-  std::string 新文件名() const {
-    const std::string 尾 = ".bin" + 目标_.扩展;
-    std::optional<std::string> 名 = 宿主::新建独占文件(目录_ + "/会话-", 尾);
-    if (!名) throw std::runtime_error(话::无法写入(目录_ + "/会话-XXXXXX" + 尾, 错误原因(errno)));
-    return *名;
   }
 
   static void 写出源(const std::string& 路径, const std::string& 文本) {
