@@ -71,6 +71,18 @@ std::string_view 新输出(const 会话状态& 态, std::string_view 出, 控制
   return 出;
 }
 
+// Runs the session program with the terminal's interrupt key working, even
+// in raw mode: Ctrl-C ends the program (which starts with the default
+// action), while the session itself ignores the signal.
+执行结果 运行程序(会话工具& 工具, 控制台& 端) {
+  struct 键开 {
+    控制台& 端;
+    explicit 键开(控制台& e) : 端(e) { 端.中断键(true); }
+    ~键开() { 端.中断键(false); }
+  } 开(端);
+  return 工具.运行();
+}
+
 }  // namespace
 
 std::string 编译会话(const std::string& /*目录*/, const std::string& 源路径,
@@ -116,7 +128,7 @@ void 会话求值(会话状态& 态, const std::string& 输入行, std::string �
     return;
   }
 
-  const 执行结果 果 = 工具.运行();
+  const 执行结果 果 = 运行程序(工具, 端);
   if (果.退出码 != 0) {
     // A failed run shows only its new output too (earlier inputs printed
     // theirs again), ending in a line feed; none at all gives the exit code.
