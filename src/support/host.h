@@ -92,9 +92,6 @@ bool 新建私有文件(const std::string& 路径, std::string_view 内容);
 // without group or other write bits and at most 上限 bytes; judged on the
 // open file, so nothing can be swapped in between.
 std::optional<std::string> 读可信文件(const std::string& 路径, int64_t 上限);
-// Creates a new empty file 前 + six characters + 尾 and answers its name;
-// nothing (errno set) when it cannot.
-std::optional<std::string> 新建独占文件(const std::string& 前, const std::string& 尾);
 // An output written to a new file in its target's directory and renamed over
 // the target once complete, as linkers do: until then the target is as it
 // was, and a failure, or the end of the object before 完成 succeeded, removes

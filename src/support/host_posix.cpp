@@ -284,14 +284,6 @@ std::optional<std::string> 读可信文件(const std::string& 路径, int64_t �
   return r;
 }
 
-std::optional<std::string> 新建独占文件(const std::string& 前, const std::string& 尾) {
-  std::string 名 = 前 + "XXXXXX" + 尾;
-  const int fd = ::mkostemps(名.data(), static_cast<int>(尾.size()), O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  ::close(fd);
-  return 名;
-}
-
 namespace {
 // Where an output at the path goes: the regular file to replace (a link to
 // one is followed), or nothing when it is to be written in place.

@@ -5,7 +5,6 @@
 
 #include "support/fs.h"
 #include "support/host.h"
-#include "support/system.h"
 #include "support/windows/text.h"
 
 namespace 宿主 {
@@ -220,25 +219,6 @@ std::optional<std::string> 读可信文件(const std::string& 路径, int64_t �
   }
   ::CloseHandle(h);
   return r;
-}
-
-std::optional<std::string> 新建独占文件(const std::string& 前, const std::string& 尾) {
-  std::string 名;
-  const int e = 试独占名(前, 尾, 名, [](const std::string& 试) {
-    HANDLE h = ::CreateFileW(窗::宽路径(试).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                             nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-      窗::设错误号();
-      return errno;
-    }
-    ::CloseHandle(h);
-    return 0;
-  });
-  if (e) {
-    errno = e;
-    return std::nullopt;
-  }
-  return 名;
 }
 
 namespace {
