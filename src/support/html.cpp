@@ -219,8 +219,8 @@ std::string 序列化(const 节点& 根) {
 }
 
 std::int64_t 写出(const std::string& 路径, const 节点& 根) {
-  if (路径.find('\0') != std::string::npos) throw 编译错误("无法写入文件「" + 路径 + "」(" + 错误原因(EIO) + ")");
   文件输出 o(路径);
+  if (路径.find('\0') != std::string::npos) o.失败("无法写入文件「", EIO);
   if (const int e = o.文件.开(路径, false)) o.失败("无法写入文件「", e);
   写节点(根, o);
   if (!o.缓冲.empty()) o.冲刷();

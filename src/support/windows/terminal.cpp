@@ -87,7 +87,8 @@ void 忽略中断(bool 忽略) {
 
 void 终端中断键(bool) {}
 
-BOOL 窗::创建进程(const wchar_t* 程序, wchar_t* 命令行, BOOL 继承句柄, STARTUPINFOW* 启动, PROCESS_INFORMATION* 进程) {
+BOOL 窗::创建进程(const wchar_t* 程序, wchar_t* 命令行, BOOL 继承句柄, STARTUPINFOW* 启动,
+                  PROCESS_INFORMATION* 进程) {
   std::lock_guard<std::mutex> 锁(中断锁);
   if (中断已忽略) {
     ::SetConsoleCtrlHandler(吞中断, TRUE);
