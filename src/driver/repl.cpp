@@ -11,7 +11,6 @@
 #include "support/compile_error.h"
 #include "support/files.h"
 #include "support/fs.h"
-#include "support/host.h"
 #include "support/utf8.h"
 
 namespace 原生驱动 {
@@ -33,28 +32,16 @@ class 进程会话工具 : public 会话工具 {
   进程会话工具(std::string 目录, std::string 源, std::string 出, const 目标记录& 目标, 环境& 环境)
       : 目录_(std::move(目录)), 源_(std::move(源)), 出_(std::move(出)), 目标_(目标), 环境_(环境) {}
 
+  // The image writer puts the new program beside the previous one and
+  // renames it over it, so a program still running is no obstacle.
   std::string 编译(const std::string& 文本) override {
     写出源(源_, 文本);
-    // The previous program may still hold its image (threads being reaped:
-    // ETXTBSY), so the new one is written beside it and renamed over it.
-    const std::string 新 = 新文件名();
-    std::string 错 = 编译会话(目录_, 源_, 新, 目标_, 环境_);
-    if (错.empty() && !重命名(新, 出_)) 错 = 渲染编译错(源_, 话::无法写入(出_, 错误原因(errno)));
-    if (!错.empty()) 删除文件(新);
-    return 错;
+    return 编译会话(目录_, 源_, 出_, 目标_, 环境_);
   }
 
   执行结果 运行() override {
     设置权限(出_, 0700);  // the start decides when this failed
     return 执行捕获(出_, {});
-  }
-
-  // A fresh name in the session directory, created exclusively.
-  std::string 新文件名() const {
-    const std::string 尾 = ".bin" + 目标_.扩展;
-    std::optional<std::string> 名 = 宿主::新建独占文件(目录_ + "/会话-", 尾);
-    if (!名) throw std::runtime_error(话::无法写入(目录_ + "/会话-XXXXXX" + 尾, 错误原因(errno)));
-    return *名;
   }
 
   static void 写出源(const std::string& 路径, const std::string& 文本) {
@@ -82,6 +69,18 @@ std::string_view 新输出(const 会话状态& 态, std::string_view 出, 控制
   if (态.已运行过) 端.打印(话::重跑全部);
   端.写出(出);
   return 出;
+}
+
+// Runs the session program with the terminal's interrupt key working, even
+// in raw mode: Ctrl-C ends the program (which starts with the default
+// action), while the session itself ignores the signal.
+执行结果 运行程序(会话工具& 工具, 控制台& 端) {
+  struct 键开 {
+    控制台& 端;
+    explicit 键开(控制台& e) : 端(e) { 端.中断键(true); }
+    ~键开() { 端.中断键(false); }
+  } 开(端);
+  return 工具.运行();
 }
 
 }  // namespace
@@ -129,7 +128,7 @@ void 会话求值(会话状态& 态, const std::string& 输入行, std::string �
     return;
   }
 
-  const 执行结果 果 = 工具.运行();
+  const 执行结果 果 = 运行程序(工具, 端);
   if (果.退出码 != 0) {
     // A failed run shows only its new output too (earlier inputs printed
     // theirs again), ending in a line feed; none at all gives the exit code.

@@ -18,10 +18,9 @@ namespace {
 }
 }  // namespace
 
-void 写文件(const std::string& 路径, std::span<const uint8_t> 字节) {
+void 写文件(const std::string& 路径, std::span<const uint8_t> 字节, bool 可执行) {
   if (路径.find('\0') != std::string::npos) throw 编译错误(std::string(文案::路径含NUL));
-  // A short image is no image: report it rather than leave it behind as if written.
-  if (const int e = 宿主::写出文件(路径, 字节)) 写失败(路径, e);
+  if (const int e = 宿主::写出文件(路径, 字节, 可执行)) 写失败(路径, e);
 }
 
 void 标记可执行(const std::string& 路径) { 宿主::标记可执行(路径); }

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -91,13 +92,43 @@ bool 新建私有文件(const std::string& 路径, std::string_view 内容);
 // without group or other write bits and at most 上限 bytes; judged on the
 // open file, so nothing can be swapped in between.
 std::optional<std::string> 读可信文件(const std::string& 路径, int64_t 上限);
-// Creates a new empty file 前 + six characters + 尾 and answers its name;
-// nothing (errno set) when it cannot.
-std::optional<std::string> 新建独占文件(const std::string& 前, const std::string& 尾);
-// Writes the bytes to the file (created or truncated, 0644 before the umask);
-// 0, or the errno of the failure (ENOSPC for a short write).
-int 写出文件(const std::string& 路径, std::span<const uint8_t> 字节);
-// Adds the execute bits the umask allows (nothing to do on Windows).
+// An output written to a new file in its target's directory and renamed over
+// the target once complete, as linkers do: until then the target is as it
+// was, and a failure, or the end of the object before 完成 succeeded, removes
+// the new file.  A target that is no regular file (a directory, a device), or
+// whose directory refuses a new file, is written in place instead (created
+// or truncated).  On Linux a link to a regular file keeps pointing at it: the
+// file it names is replaced.
+class 替换文件 {
+ public:
+  替换文件() = default;
+  替换文件(const 替换文件&) = delete;
+  替换文件& operator=(const 替换文件&) = delete;
+  ~替换文件();
+  // Creates the new file, mode 0644 before the umask (0755 with 可执行);
+  // 0, or the errno of the failure.
+  int 开(const std::string& 目标, bool 可执行);
+  // Appends the bytes: 0, or the errno (ENOSPC for a write that makes no progress).
+  int 写(std::span<const uint8_t> 字节);
+  // Closes the new file and renames it over the target: 0, or the errno.
+  int 完成();
+
+ private:
+  std::string 终_;  // the file that is replaced
+  std::string 新_;  // the new file; empty when writing in place
+  intptr_t 柄_ = -1;
+  bool 可执行_ = false;
+};
+// The whole of the bytes through 替换文件: 0, or the errno of the failure.
+int 写出文件(const std::string& 路径, std::span<const uint8_t> 字节, bool 可执行 = false);
+// Adds the execute bits the umask allows to a regular file (nothing to do on
+// Windows).
 void 标记可执行(const std::string& 路径);
+
+// For the host implementations: calls 建 with 前 + six random letters or
+// digits + 尾 until it answers other than EEXIST (at most 100 names); 0 and
+// the name in 名, or the errno (EEXIST when every name was taken).
+int 试独占名(const std::string& 前, const std::string& 尾, std::string& 名,
+            const std::function<int(const std::string&)>& 建);
 
 }  // namespace 宿主

@@ -3,6 +3,7 @@
 
 #include "support/files.h"
 #include "support/host.h"
+#include "support/system.h"
 
 std::string 错误原因(int n) {
   switch (n) {
@@ -51,6 +52,30 @@ std::vector<std::string> 分命令行(std::string_view s) {
       r.emplace_back(s.substr(起, i - 起));
     }
   }
+}
+
+int 试独占名(const std::string& 前, const std::string& 尾, std::string& 名,
+            const std::function<int(const std::string&)>& 建) {
+  static constexpr char 字[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  for (int 次 = 0; 次 < 100; ++次) {
+    const std::string 随机 = 安全随机32();
+    if (随机.size() != 32) return EIO;
+    std::string 试 = 前;
+    for (int i = 0; i < 6; ++i) 试 += 字[static_cast<unsigned char>(随机[i]) % 62];
+    试 += 尾;
+    const int e = 建(试);
+    if (e == EEXIST) continue;
+    if (e == 0) 名 = std::move(试);
+    return e;
+  }
+  return EEXIST;
+}
+
+int 写出文件(const std::string& 路径, std::span<const uint8_t> 字节, bool 可执行) {
+  替换文件 f;
+  if (const int e = f.开(路径, 可执行)) return e;
+  if (const int e = f.写(字节)) return e;
+  return f.完成();
 }
 
 }  // namespace 宿主

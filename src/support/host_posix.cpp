@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <utility>
 
 extern char** environ;
 
@@ -282,37 +284,86 @@ std::optional<std::string> 读可信文件(const std::string& 路径, int64_t �
   return r;
 }
 
-std::optional<std::string> 新建独占文件(const std::string& 前, const std::string& 尾) {
-  std::string 名 = 前 + "XXXXXX" + 尾;
-  const int fd = ::mkostemps(名.data(), static_cast<int>(尾.size()), O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  ::close(fd);
-  return 名;
+namespace {
+// Where an output at the path goes: the regular file to replace (a link to
+// one is followed), or nothing when it is to be written in place.
+std::optional<std::string> 替换目标(const std::string& 路径) {
+  struct stat st;
+  if (::lstat(路径.c_str(), &st) != 0) return errno == ENOENT ? std::optional(路径) : std::nullopt;
+  if (S_ISREG(st.st_mode)) return 路径;
+  char 实[PATH_MAX];
+  if (!S_ISLNK(st.st_mode) || ::stat(路径.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      !::realpath(路径.c_str(), 实))
+    return std::nullopt;
+  return std::string(实);
 }
 
-int 写出文件(const std::string& 路径, std::span<const uint8_t> 字节) {
-  int fd = ::open(路径.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+// The directory part of the path with its last slash; empty for a bare name.
+std::string 目录部(const std::string& 路径) {
+  const size_t i = 路径.rfind('/');
+  return i == std::string::npos ? std::string() : 路径.substr(0, i + 1);
+}
+}  // namespace
+
+替换文件::~替换文件() {
+  if (柄_ >= 0) ::close(static_cast<int>(柄_));
+  if (!新_.empty()) ::unlink(新_.c_str());
+}
+
+int 替换文件::开(const std::string& 目标, bool 可执行) {
+  可执行_ = 可执行;
+  const mode_t 模式 = 可执行 ? 0755 : 0644;
+  if (const std::optional<std::string> 终 = 替换目标(目标)) {
+    终_ = *终;
+    int fd = -1;
+    const int e = 试独占名(目录部(终_) + ".tovik-", ".tmp", 新_, [&](const std::string& 名) {
+      fd = ::open(名.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 模式);
+      return fd < 0 ? errno : 0;
+    });
+    if (e == 0) {
+      柄_ = fd;
+      return 0;
+    }
+    if (e != EACCES && e != EPERM) return e;
+  }
+  终_ = 目标;
+  const int fd = ::open(目标.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 模式);
   if (fd < 0) return errno;
+  柄_ = fd;
+  return 0;
+}
+
+int 替换文件::写(std::span<const uint8_t> 字节) {
+  if (柄_ < 0) return EBADF;
   const uint8_t* p = 字节.data();
   size_t 余 = 字节.size();
   while (余 > 0) {
-    ssize_t n = ::write(fd, p, 余);
+    const ssize_t n = ::write(static_cast<int>(柄_), p, 余);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      int e = n < 0 ? errno : ENOSPC;
-      ::close(fd);
-      return e;
-    }
+    if (n <= 0) return n < 0 ? errno : ENOSPC;
     p += n;
     余 -= static_cast<size_t>(n);
   }
-  if (::close(fd) != 0 && errno != EINTR) return errno;
   return 0;
+}
+
+int 替换文件::完成() {
+  if (柄_ < 0) return EBADF;
+  int e = 0;
+  if (::close(static_cast<int>(std::exchange(柄_, -1))) != 0 && errno != EINTR) e = errno;
+  if (新_.empty()) {
+    if (!e && 可执行_) 标记可执行(终_);
+    return e;
+  }
+  if (!e && ::rename(新_.c_str(), 终_.c_str()) != 0) e = errno;
+  if (e) ::unlink(新_.c_str());
+  新_.clear();
+  return e;
 }
 
 void 标记可执行(const std::string& 路径) {
   struct stat st;
-  if (::stat(路径.c_str(), &st) != 0) return;
+  if (::stat(路径.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
   mode_t 掩码 = ::umask(0);
   ::umask(掩码);
   ::chmod(路径.c_str(), (st.st_mode & 07777) | (0111 & ~掩码));

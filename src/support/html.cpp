@@ -4,7 +4,7 @@
 
 #include "support/compile_error.h"
 #include "support/files.h"
-#include "support/fs.h"
+#include "support/host.h"
 
 namespace 网页 {
 namespace {
@@ -84,18 +84,20 @@ void 写节点(const 节点& n, 输出& o) {
   }
 }
 
-std::string 失败原因() { return 错误原因(errno != 0 ? errno : EIO); }
-
-// Appends to the file whenever the buffer holds a batch.
+// Appends to the new file of the page whenever the buffer holds a batch.
 struct 文件输出 : 输出 {
   static constexpr std::size_t 批量 = 65536;
   const std::string& 路径;
+  宿主::替换文件 文件;
   std::int64_t 总数 = 0;
   explicit 文件输出(const std::string& p) : 路径(p) {}
+  [[noreturn]] void 失败(const char* 前, int e) const {
+    throw 编译错误(std::string(前) + 路径 + "」(" + 错误原因(e) + ")");
+  }
   void 冲刷() {
-    errno = 0;
     // A short append fails too: the page would be cut off silently.
-    if (!追加文件(路径, 缓冲)) throw 编译错误("无法追加文件「" + 路径 + "」(" + 失败原因() + ")");
+    if (const int e = 文件.写({reinterpret_cast<const uint8_t*>(缓冲.data()), 缓冲.size()}))
+      失败("无法追加文件「", e);
     总数 += static_cast<std::int64_t>(缓冲.size());
     缓冲.clear();
   }
@@ -217,11 +219,12 @@ std::string 序列化(const 节点& 根) {
 }
 
 std::int64_t 写出(const std::string& 路径, const 节点& 根) {
-  errno = 0;
-  if (!写文件(路径, "")) throw 编译错误("无法写入文件「" + 路径 + "」(" + 失败原因() + ")");
   文件输出 o(路径);
+  if (路径.find('\0') != std::string::npos) o.失败("无法写入文件「", EIO);
+  if (const int e = o.文件.开(路径, false)) o.失败("无法写入文件「", e);
   写节点(根, o);
   if (!o.缓冲.empty()) o.冲刷();
+  if (const int e = o.文件.完成()) o.失败("无法写入文件「", e);
   return o.总数;
 }
 

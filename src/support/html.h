@@ -51,10 +51,11 @@ std::string 转义(std::string_view 文本);
 // ("网页:属性名不能为空", "网页:属性名「…」含非法字符") and for a void
 // element with children ("网页:空元素「…」不能有子节点").
 std::string 序列化(const 节点& 根);
-// Creates or empties the file, then appends the serialised tree in batches
-// of at least 64 KiB; returns the number of bytes written.  Throws 编译错误
-// with "无法写入文件「路径」(原因)" or "无法追加文件「路径」(原因)"; what was
-// appended before a failure stays in the file.
+// Writes the serialised tree in batches of at least 64 KiB to a new file
+// beside the path and renames it over the path once complete
+// (宿主::替换文件); returns the number of bytes written.  Throws 编译错误
+// with "无法写入文件「路径」(原因)" or "无法追加文件「路径」(原因)"; after a
+// failure the previous file is as it was.
 std::int64_t 写出(const std::string& 路径, const 节点& 根);
 
 }  // namespace 网页

@@ -1,6 +1,7 @@
 #include "support/system.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/random.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,16 @@
 extern char** environ;
 
 namespace {
+// In a child before execve: the interrupt signal back to its default action,
+// whatever this process set (the interactive session ignores it), so that
+// Ctrl-C ends the program.  Async-signal-safe.
+void 中断复位() {
+  struct sigaction a = {};
+  a.sa_handler = SIG_DFL;
+  ::sigemptyset(&a.sa_mask);
+  ::sigaction(SIGINT, &a, nullptr);
+}
+
 // Reads the pipe to its end, then waits for the child.
 执行结果 收集(int 读端, pid_t 子) {
   执行结果 结果;
@@ -69,6 +80,7 @@ std::string 安全随机32() {
     else ::dup2(管[1], 1);
     char* const 参数[] = {const_cast<char*>("sh"), const_cast<char*>("-c"),
                           const_cast<char*>(命令.c_str()), nullptr};
+    中断复位();
     ::execve("/bin/sh", 参数, environ);
     ::_exit(127);
   }
@@ -116,6 +128,7 @@ std::string 安全随机32() {
       if (管[1] == 目标) ::fcntl(目标, F_SETFD, 0);
       else ::dup2(管[1], 目标);
     }
+    中断复位();
     for (const std::string& c : 候选) ::execve(c.c_str(), 向量.data(), environ);
     ::_exit(127);
   }

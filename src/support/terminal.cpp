@@ -11,6 +11,7 @@ namespace {
 
 bool 原始中 = false;
 struct termios 保存;
+struct termios 原始设;  // the settings raw mode applied
 
 class 标准输入源 : public 字节源 {
  public:
@@ -49,8 +50,20 @@ bool 终端原始模式(bool 开) {
   t.c_cc[VTIME] = 0;
   if (::tcsetattr(0, TCSANOW, &t) != 0) return false;
   保存 = 旧;
+  原始设 = t;
   原始中 = true;
   return true;
+}
+
+void 终端中断键(bool 开) {
+  if (!原始中) return;
+  struct termios t = 原始设;
+  if (开) {
+    t.c_lflag |= ISIG;
+    t.c_cc[VQUIT] = _POSIX_VDISABLE;
+    t.c_cc[VSUSP] = _POSIX_VDISABLE;
+  }
+  ::tcsetattr(0, TCSANOW, &t);
 }
 
 int 读键() {

@@ -42,5 +42,13 @@ int 解码键(字节源& 源);
 int 读键();
 
 // True: the interrupt signal (SIGINT) is ignored from now on; false: back to
-// its default action.
+// its default action.  Programs started by 执行 and 执行捕获 (system.h) do
+// not inherit the ignoring.
 void 忽略中断(bool 忽略);
+
+// While raw mode is on: true lets the terminal's interrupt key (Ctrl-C) send
+// its signal again, as when a program started from here is to be stoppable
+// (the quit and suspend keys stay off); false puts back the raw settings
+// applied when raw mode was switched on.  Nothing otherwise, and on Windows,
+// where raw mode leaves Ctrl-C to the console.
+void 终端中断键(bool 开);

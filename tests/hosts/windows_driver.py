@@ -347,6 +347,35 @@ def run_cases(w, tovik, tmp):
     check("interactive session through a pipe", (l.returncode, l.stdout, le) == (x.returncode, x.stdout, xe),
           "\n  linux:   %r\n  windows: %r" % ((l.returncode, l.stdout, le), (x.returncode, x.stdout, xe)))
 
+    # 9. Outputs are written beside the target and renamed over it: an
+    # existing larger file and a fresh name get the same bytes, the page too;
+    # a directory is refused; nothing is left beside them.
+    outs = {}
+    for sub in ("新", "旧"):
+        os.makedirs(os.path.join(src, "出", sub))
+    with open(os.path.join(src, "出", "旧", "你好.exe"), "wb") as f:
+        f.write(b"\xcc" * (1 << 20))
+    write(os.path.join(src, "出", "旧", "页.html"), "旧" * 100000)
+    for sub in ("新", "旧"):
+        p = w.run(["你好.tk", "-o", "出/%s/你好.exe" % sub], cwd=src, env={"TKC_CACHE_DIR": "off"})
+        q = w.run(["文档", "文档.tk", "-o", "出/%s/页.html" % sub], cwd=src, env={"TKC_CACHE_DIR": "off"})
+        d = os.path.join(src, "出", sub)
+        outs[sub] = (p.returncode, q.returncode, read_bytes(os.path.join(d, "你好.exe")),
+                     re.sub(rb"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d", b"", read_bytes(os.path.join(d, "页.html"))),
+                     sorted(os.listdir(d)))
+    check("outputs: an existing file is replaced whole", outs["新"] == outs["旧"] and outs["新"][:2] == (0, 0),
+          repr({k: (v[0], v[1], len(v[2]), len(v[3]), v[4]) for k, v in outs.items()}))
+    os.makedirs(os.path.join(src, "出", "目录.exe"))
+    p = w.run(["你好.tk", "-o", "出/目录.exe"], cwd=src, env={"TKC_CACHE_DIR": "off"})
+    check("outputs: a directory is refused", p.returncode == 1 and "无法写入文件「出/目录.exe」(".encode() in p.stderr
+          and sorted(os.listdir(os.path.join(src, "出"))) == ["新", "旧", "目录.exe"]
+          and os.listdir(os.path.join(src, "出", "目录.exe")) == [], repr((p.returncode, p.stderr)))
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
 
 if __name__ == "__main__":
     sys.exit(main())

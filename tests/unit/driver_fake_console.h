@@ -18,6 +18,7 @@ struct 假控制台 : 原生驱动::控制台 {
   bool 原始 = false;             // raw mode is on
   int 原始开次数 = 0;
   bool 中断已忽略 = false;
+  bool 中断键开 = false;  // the interrupt key works in raw mode
 
   void 写出(std::string_view t) override { 出 += t; }
   void 写错(std::string_view t) override { 错 += t; }
@@ -51,4 +52,5 @@ struct 假控制台 : 原生驱动::控制台 {
     return k;
   }
   void 忽略中断(bool 忽略) override { 中断已忽略 = 忽略; }
+  void 中断键(bool 开) override { 中断键开 = 开; }
 };

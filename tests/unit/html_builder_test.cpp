@@ -86,6 +86,19 @@ TEST(网页写出, WritesInBatchesTheSameBytesAsTheSerialisation) {
   EXPECT_EQ(读文件(路径), "");
 }
 
+TEST(网页写出, AFailedWalkLeavesThePreviousPage) {
+  // The first batch is written before the bad attribute name is met.
+  临时目录 d;
+  const std::string 路径 = d / "页.html";
+  写测试文件(路径, "旧页");
+  std::vector<节点> 子;
+  子.push_back(原样(std::string(70000, 'x')));
+  子.push_back(元素("p", {{"", "值"}}, 文本("")));
+  EXPECT_EQ(错误文本([&] { 写出(路径, 片段(std::move(子))); }), "网页:属性名不能为空");
+  EXPECT_EQ(读文件(路径), "旧页");
+  EXPECT_EQ(d.内容(), std::vector<std::string>{"页.html"});
+}
+
 TEST(网页写出, ReportsAFileThatCannotBeWritten) {
   临时目录 d;
   const std::string 路径 = d / "无此目录/页.html";

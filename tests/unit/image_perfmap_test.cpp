@@ -102,12 +102,16 @@ TEST(ImageOutput, UnwritablePathIsReported) {
 TEST(ImageOutput, ExecuteBitsFollowTheUmask) {
   映像测试::临时目录 d;
   const std::string 路径 = d / "prog";
+  const std::string 另 = d / "prog2";
   const mode_t 旧 = ::umask(027);
   写文件(路径, 字节组{1, 2, 3});
   标记可执行(路径);
+  写文件(另, 字节组{4}, true);  // the new file has them before it is renamed
   ::umask(旧);
   struct stat st;
   ASSERT_EQ(::stat(路径.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0750u);
+  ASSERT_EQ(::stat(另.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0750u);
   EXPECT_EQ(读文件(路径), std::string("\1\2\3"));
   标记可执行(d / "missing");  // ignored

@@ -29,6 +29,9 @@ class 假工具 : public 会话工具 {
  public:
   std::vector<std::string> 编译过;  // every text handed to 编译
   std::deque<执行结果> 结果;        // when not empty, 运行 answers these in turn
+  const 假控制台* 端 = nullptr;     // when set, 运行 records its 中断键开
+  std::vector<bool> 运行时中断键;
+  bool 起不来 = false;              // 运行 throws, as when the program cannot be started
 
   std::string 编译(const std::string& 文本) override {
     编译过.push_back(文本);
@@ -65,6 +68,8 @@ class 假工具 : public 会话工具 {
   }
 
   执行结果 运行() override {
+    if (端) 运行时中断键.push_back(端->中断键开);
+    if (起不来) throw std::runtime_error("无法执行");
     if (!结果.empty()) {
       执行结果 r = 结果.front();
       结果.pop_front();
@@ -195,6 +200,19 @@ TEST(会话求值, RejectedInputsAreNotKept) {
   t.输入("打印(d)");
   EXPECT_EQ(t.工具.编译过.back(), "打印(a)\n打印(d)\n");
   EXPECT_EQ(t.端.出, "d\n");
+}
+
+TEST(会话求值, TheProgramRunsWithTheInterruptKey) {
+  // Ctrl-C reaches the program while it runs, also when starting it fails;
+  // compiling does not turn the key on.
+  求值台 t;
+  t.工具.端 = &t.端;
+  t.输入("打印(a)");
+  t.输入("坏");
+  t.工具.起不来 = true;
+  EXPECT_THROW(t.输入("打印(b)"), std::runtime_error);
+  EXPECT_EQ(t.工具.运行时中断键, (std::vector<bool>{true, true}));
+  EXPECT_FALSE(t.端.中断键开);
 }
 
 TEST(会话求值, FailingFirstRunShowsItsWholeOutput) {

@@ -1,10 +1,10 @@
 // The host layer on Windows.
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 #include "support/fs.h"
 #include "support/host.h"
-#include "support/system.h"
 #include "support/windows/text.h"
 
 namespace 宿主 {
@@ -221,42 +221,85 @@ std::optional<std::string> 读可信文件(const std::string& 路径, int64_t �
   return r;
 }
 
-std::optional<std::string> 新建独占文件(const std::string& 前, const std::string& 尾) {
-  static constexpr char 字[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  for (int 次 = 0; 次 < 100; ++次) {
-    const std::string 随机 = 安全随机32();
-    if (随机.size() != 32) break;
-    std::string 名 = 前;
-    for (int i = 0; i < 6; ++i) 名 += 字[static_cast<unsigned char>(随机[i]) % 62];
-    名 += 尾;
-    HANDLE h = ::CreateFileW(窗::宽路径(名).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h != INVALID_HANDLE_VALUE) {
-      ::CloseHandle(h);
-      return 名;
-    }
-    if (::GetLastError() != ERROR_FILE_EXISTS) {
-      窗::设错误号();
-      return std::nullopt;
-    }
-  }
-  errno = EEXIST;
-  return std::nullopt;
+namespace {
+// True when an output at the path is written beside it and renamed over it:
+// nothing is there yet, or a file on disk (not a directory or a device).
+bool 可替换(const std::string& 路径) {
+  HANDLE h = ::CreateFileW(窗::宽路径(路径).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return true;
+  BY_HANDLE_FILE_INFORMATION 信;
+  const bool 文件 = ::GetFileType(h) == FILE_TYPE_DISK && ::GetFileInformationByHandle(h, &信) &&
+                    !(信.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+  ::CloseHandle(h);
+  return 文件;
 }
 
-int 写出文件(const std::string& 路径, std::span<const uint8_t> 字节) {
-  HANDLE h = ::CreateFileW(窗::宽路径(路径).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+// The directory part of the path with its last separator (or a drive's
+// "X:"); empty for a bare name.
+std::string 目录部(const std::string& 路径) {
+  const size_t i = 路径.find_last_of("/\\");
+  if (i != std::string::npos) return 路径.substr(0, i + 1);
+  return 路径.size() >= 2 && 路径[1] == ':' ? 路径.substr(0, 2) : std::string();
+}
+
+HANDLE 柄(intptr_t v) { return reinterpret_cast<HANDLE>(v); }
+}  // namespace
+
+替换文件::~替换文件() {
+  if (柄_ != -1) ::CloseHandle(柄(柄_));
+  if (!新_.empty()) ::DeleteFileW(窗::宽路径(新_).c_str());
+}
+
+int 替换文件::开(const std::string& 目标, bool 可执行) {
+  可执行_ = 可执行;
+  终_ = 目标;
+  if (可替换(目标)) {
+    HANDLE h = INVALID_HANDLE_VALUE;
+    const int e = 试独占名(目录部(目标) + ".tovik-", ".tmp", 新_, [&](const std::string& 名) {
+      h = ::CreateFileW(窗::宽路径(名).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                        nullptr);
+      if (h != INVALID_HANDLE_VALUE) return 0;
+      窗::设错误号();
+      return errno;
+    });
+    if (e == 0) {
+      柄_ = reinterpret_cast<intptr_t>(h);
+      return 0;
+    }
+    if (e != EACCES) return e;
+  }
+  HANDLE h = ::CreateFileW(窗::宽路径(目标).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     窗::设错误号();
     return errno;
   }
-  int 错 = 窗::写满(h, {reinterpret_cast<const char*>(字节.data()), 字节.size()});
-  if (!::CloseHandle(h) && !错) {
+  柄_ = reinterpret_cast<intptr_t>(h);
+  return 0;
+}
+
+int 替换文件::写(std::span<const uint8_t> 字节) {
+  if (柄_ == -1) return EBADF;
+  return 窗::写满(柄(柄_), {reinterpret_cast<const char*>(字节.data()), 字节.size()});
+}
+
+int 替换文件::完成() {
+  if (柄_ == -1) return EBADF;
+  int e = 0;
+  if (!::CloseHandle(柄(std::exchange(柄_, -1)))) {
     窗::设错误号();
-    错 = errno;
+    e = errno;
   }
-  return 错;
+  if (新_.empty()) return e;
+  const std::wstring 新 = 窗::宽路径(新_);
+  if (!e && !::MoveFileExW(新.c_str(), 窗::宽路径(终_).c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    窗::设错误号();
+    e = errno;
+  }
+  if (e) ::DeleteFileW(新.c_str());
+  新_.clear();
+  return e;
 }
 
 void 标记可执行(const std::string&) {}

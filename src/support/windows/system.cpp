@@ -44,7 +44,7 @@ std::string 码页转串(const std::string& s, UINT 页) {
   启.hStdError = 仅出 ? ::GetStdHandle(STD_ERROR_HANDLE) : 写端;
   PROCESS_INFORMATION 进{};
   std::fflush(nullptr);
-  if (!::CreateProcessW(nullptr, 行.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &启, &进)) {
+  if (!窗::创建进程(nullptr, 行.data(), TRUE, &启, &进)) {
     ::CloseHandle(读端);
     ::CloseHandle(写端);
     throw 失败("CreateProcess");

@@ -5,6 +5,7 @@
 #include "support/terminal.h"
 #include "support/windows/text.h"
 
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -66,4 +67,39 @@ int 读键() {
   return 解码键(源);
 }
 
-void 忽略中断(bool 忽略) { ::SetConsoleCtrlHandler(nullptr, 忽略 ? TRUE : FALSE); }
+namespace {
+// The ignore flag of SetConsoleCtrlHandler(nullptr, TRUE) is inherited by
+// every process created while it is set, so 创建进程 clears it around the
+// creation; meanwhile a handler routine takes Ctrl-C (routines are not
+// inherited).  The lock keeps 忽略中断 and concurrent creations from
+// interleaving.
+std::mutex 中断锁;
+bool 中断已忽略 = false;
+
+BOOL WINAPI 吞中断(DWORD 事件) { return 事件 == CTRL_C_EVENT ? TRUE : FALSE; }
+}  // namespace
+
+void 忽略中断(bool 忽略) {
+  std::lock_guard<std::mutex> 锁(中断锁);
+  ::SetConsoleCtrlHandler(nullptr, 忽略 ? TRUE : FALSE);
+  中断已忽略 = 忽略;
+}
+
+void 终端中断键(bool) {}
+
+BOOL 窗::创建进程(const wchar_t* 程序, wchar_t* 命令行, BOOL 继承句柄, STARTUPINFOW* 启动,
+                  PROCESS_INFORMATION* 进程) {
+  std::lock_guard<std::mutex> 锁(中断锁);
+  if (中断已忽略) {
+    ::SetConsoleCtrlHandler(吞中断, TRUE);
+    ::SetConsoleCtrlHandler(nullptr, FALSE);
+  }
+  const BOOL 好 = ::CreateProcessW(程序, 命令行, nullptr, nullptr, 继承句柄, 0, nullptr, nullptr, 启动, 进程);
+  const DWORD 码 = ::GetLastError();
+  if (中断已忽略) {
+    ::SetConsoleCtrlHandler(nullptr, TRUE);
+    ::SetConsoleCtrlHandler(吞中断, FALSE);
+  }
+  ::SetLastError(码);
+  return 好;
+}
