@@ -19,7 +19,7 @@ bool 控制台::输入结束() { return ::输入结束(); }
 bool 控制台::原始模式(bool 开) { return 终端原始模式(开); }
 int 控制台::读键() { return ::读键(); }
 void 控制台::忽略中断(bool 忽略) { ::忽略中断(忽略); }
-void 控制台::中断键(bool 开) { 终端中断键(开); }
+bool 控制台::中断键(bool 开) { return 终端中断键(开); }
 
 void 控制台::打印(std::string_view t) {
   std::string s(t);

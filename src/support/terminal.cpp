@@ -55,8 +55,8 @@ bool 终端原始模式(bool 开) {
   return true;
 }
 
-void 终端中断键(bool 开) {
-  if (!原始中) return;
+bool 终端中断键(bool 开) {
+  if (!原始中) return false;
   struct termios t = 原始设;
   if (开) {
     t.c_lflag |= ISIG;
@@ -64,6 +64,7 @@ void 终端中断键(bool 开) {
     t.c_cc[VSUSP] = _POSIX_VDISABLE;
   }
   ::tcsetattr(0, TCSANOW, &t);
+  return false;
 }
 
 int 读键() {

@@ -49,6 +49,9 @@ void 忽略中断(bool 忽略);
 // While raw mode is on: true lets the terminal's interrupt key (Ctrl-C) send
 // its signal again, as when a program started from here is to be stoppable
 // (the quit and suspend keys stay off); false puts back the raw settings
-// applied when raw mode was switched on.  Nothing otherwise, and on Windows,
-// where raw mode leaves Ctrl-C to the console.
-void 终端中断键(bool 开);
+// applied when raw mode was switched on.  Nothing otherwise.  On Windows,
+// where the console sends Ctrl-C to every process attached to it, true
+// swaps the ignoring of 忽略中断 for a routine that notes the key, and false
+// puts the ignoring back and returns whether the key was pressed meanwhile;
+// elsewhere the result is false.
+bool 终端中断键(bool 开);

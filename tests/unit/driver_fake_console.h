@@ -19,6 +19,7 @@ struct 假控制台 : 原生驱动::控制台 {
   int 原始开次数 = 0;
   bool 中断已忽略 = false;
   bool 中断键开 = false;  // the interrupt key works in raw mode
+  bool 中断来过 = false;  // 中断键(false) reports Ctrl-C seen while it was on
 
   void 写出(std::string_view t) override { 出 += t; }
   void 写错(std::string_view t) override { 错 += t; }
@@ -52,5 +53,8 @@ struct 假控制台 : 原生驱动::控制台 {
     return k;
   }
   void 忽略中断(bool 忽略) override { 中断已忽略 = 忽略; }
-  void 中断键(bool 开) override { 中断键开 = 开; }
+  bool 中断键(bool 开) override {
+    中断键开 = 开;
+    return !开 && 中断来过;
+  }
 };

@@ -215,6 +215,21 @@ TEST(会话求值, TheProgramRunsWithTheInterruptKey) {
   EXPECT_FALSE(t.端.中断键开);
 }
 
+TEST(会话求值, ARunEndedByCtrlCFailsWhateverItsExitCode) {
+  // A console that sends Ctrl-C to the session as well tells it so; the
+  // program's exit code 0 (wine's default action) does not keep the input.
+  求值台 t;
+  t.输入("打印(a)");
+  t.端.出.clear();
+  t.端.中断来过 = true;
+  t.工具.结果 = {果("", 0)};
+  t.输入("打印(b)");
+  EXPECT_EQ(t.端.错, "会话程序以退出码 1 结束\n");
+  t.端.中断来过 = false;
+  t.输入("打印(c)");
+  EXPECT_EQ(t.工具.编译过.back(), "打印(a)\n打印(c)\n");
+}
+
 TEST(会话求值, FailingFirstRunShowsItsWholeOutput) {
   求值台 t;
   t.工具.结果 = {果("x\n崩溃", 1)};

@@ -5,6 +5,7 @@
 #include "support/terminal.h"
 #include "support/windows/text.h"
 
+#include <atomic>
 #include <mutex>
 #include <utility>
 
@@ -64,19 +65,29 @@ bool 终端原始模式(bool 开) {
 
 int 读键() {
   标准输入源 源;
-  return 解码键(源);
+  const int k = 解码键(源);
+  // A console in line mode ends every line with "\r\n": one Enter, not two.
+  if (k == 13 && 缓位 < 缓长 && 缓[缓位] == '\n') ++缓位;
+  return k;
 }
 
 namespace {
 // The ignore flag of SetConsoleCtrlHandler(nullptr, TRUE) is inherited by
 // every process created while it is set, so 创建进程 clears it around the
 // creation; meanwhile a handler routine takes Ctrl-C (routines are not
-// inherited).  The lock keeps 忽略中断 and concurrent creations from
-// interleaving.
+// inherited).  The lock keeps 忽略中断, 终端中断键 and concurrent creations
+// from interleaving.
 std::mutex 中断锁;
 bool 中断已忽略 = false;
+bool 记着中断 = false;  // 终端中断键 holds the flag off
+std::atomic<bool> 中断来过{false};
 
 BOOL WINAPI 吞中断(DWORD 事件) { return 事件 == CTRL_C_EVENT ? TRUE : FALSE; }
+BOOL WINAPI 记中断(DWORD 事件) {
+  if (事件 != CTRL_C_EVENT) return FALSE;
+  中断来过 = true;
+  return TRUE;
+}
 }  // namespace
 
 void 忽略中断(bool 忽略) {
@@ -85,7 +96,26 @@ void 忽略中断(bool 忽略) {
   中断已忽略 = 忽略;
 }
 
-void 终端中断键(bool) {}
+bool 终端中断键(bool 开) {
+  std::lock_guard<std::mutex> 锁(中断锁);
+  if (开) {
+    中断来过 = false;
+    if (中断已忽略 && !记着中断) {
+      ::SetConsoleCtrlHandler(记中断, TRUE);
+      ::SetConsoleCtrlHandler(nullptr, FALSE);
+      中断已忽略 = false;
+      记着中断 = true;
+    }
+    return false;
+  }
+  if (记着中断) {
+    ::SetConsoleCtrlHandler(nullptr, TRUE);
+    ::SetConsoleCtrlHandler(记中断, FALSE);
+    中断已忽略 = true;
+    记着中断 = false;
+  }
+  return 中断来过.exchange(false);
+}
 
 BOOL 窗::创建进程(const wchar_t* 程序, wchar_t* 命令行, BOOL 继承句柄, STARTUPINFOW* 启动,
                   PROCESS_INFORMATION* 进程) {
