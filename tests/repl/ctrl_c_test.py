@@ -54,12 +54,16 @@ class Terminal:
     def write(self, text):
         os.write(self.fd, text.encode() if isinstance(text, str) else text)
 
+    def text(self):
+        """What the terminal showed, as the waits compare it."""
+        return self.seen
+
     def wait_for(self, text, seconds=DEADLINE):
         """Reads until text appears after the last text waited for; returns
         what came before it."""
         want = text.encode() if isinstance(text, str) else text
         end = time.monotonic() + seconds
-        while want not in self.seen[self.mark:] and time.monotonic() < end:
+        while want not in self.text()[self.mark:] and time.monotonic() < end:
             r, _, _ = select.select([self.fd], [], [], 0.5)
             if r:
                 try:
@@ -69,10 +73,11 @@ class Terminal:
                 if not chunk:
                     break
                 self.seen += chunk
-        at = self.seen.find(want, self.mark)
+        seen = self.text()
+        at = seen.find(want, self.mark)
         if at < 0:
             return None
-        before = self.seen[self.mark:at]
+        before = seen[self.mark:at]
         self.mark = at + len(want)
         return before
 
@@ -155,29 +160,8 @@ class WineTerminal(Terminal):
             time.sleep(0.05)
         return not termios.tcgetattr(self.fd)[3] & termios.ECHO
 
-    def plain(self):
+    def text(self):
         return re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]|\r", b"", self.seen)
-
-    def wait_for(self, text, seconds=DEADLINE):
-        want = text.encode() if isinstance(text, str) else text
-        end = time.monotonic() + seconds
-        while want not in self.plain()[self.mark:] and time.monotonic() < end:
-            r, _, _ = select.select([self.fd], [], [], 0.5)
-            if r:
-                try:
-                    chunk = os.read(self.fd, 65536)
-                except OSError:
-                    chunk = b""
-                if not chunk:
-                    break
-                self.seen += chunk
-        plain = self.plain()
-        at = plain.find(want, self.mark)
-        if at < 0:
-            return None
-        before = plain[self.mark:at]
-        self.mark = at + len(want)
-        return before
 
     def children(self):
         """The session's programs: wine starts them beside the session, not
