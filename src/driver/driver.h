@@ -26,8 +26,8 @@ class 控制台 {
   virtual bool 输入结束();     // true once 读入 met the end of the input
   // The terminal: raw mode on or off (false when it cannot be switched on),
   // one key (support/terminal.h), whether Ctrl-C interrupts, and whether
-  // the interrupt key works while raw mode is on (false back: whether it was
-  // seen meanwhile, where the console tells, see 终端中断键).
+  // the interrupt key works while raw mode is on (switched off: whether
+  // Ctrl-C came meanwhile, where the console tells; see 终端中断键).
   virtual bool 原始模式(bool 开);
   virtual int 读键();
   virtual void 忽略中断(bool 忽略);

@@ -77,18 +77,15 @@ std::string_view 新输出(const 会话状态& 态, std::string_view 出, 控制
 // ended is a failed run whatever code it ended with (under wine the
 // console's default action exits with 0).
 执行结果 运行程序(会话工具& 工具, 控制台& 端) {
-  bool 按过 = false;
+  端.中断键(true);
   执行结果 果;
-  {
-    struct 键开 {
-      控制台& 端;
-      bool& 按过;
-      键开(控制台& e, bool& b) : 端(e), 按过(b) { 端.中断键(true); }
-      ~键开() { 按过 = 端.中断键(false); }
-    } 开(端, 按过);
+  try {
     果 = 工具.运行();
+  } catch (...) {
+    端.中断键(false);
+    throw;
   }
-  if (按过 && 果.退出码 == 0) 果.退出码 = 1;
+  if (端.中断键(false) && 果.退出码 == 0) 果.退出码 = 1;
   return 果;
 }
 

@@ -23,6 +23,4 @@ void 写文件(const std::string& 路径, std::span<const uint8_t> 字节, bool 
   if (const int e = 宿主::写出文件(路径, 字节, 可执行)) 写失败(路径, e);
 }
 
-void 标记可执行(const std::string& 路径) { 宿主::标记可执行(路径); }
-
 }  // namespace 映像

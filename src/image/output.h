@@ -13,8 +13,4 @@ namespace 映像 {
 // holding a zero byte.
 void 写文件(const std::string& 路径, std::span<const uint8_t> 字节, bool 可执行 = false);
 
-// Adds the execute bits that `chmod +x` adds (all three, less the umask);
-// a failure is ignored.
-void 标记可执行(const std::string& 路径);
-
 }  // namespace 映像

@@ -120,8 +120,7 @@ TEST(ImageStaticElf, RunsNatively) {
   静态示例(b);
   const 字节组 像 = 组装(b);
   const std::string 路径 = d / "static";
-  写文件(路径, 像);
-  标记可执行(路径);
+  写文件(路径, 像, true);
 
   auto r = 映像测试::运行("'" + 路径 + "'");
   EXPECT_EQ(r.退出码, 42);
@@ -243,8 +242,7 @@ TEST(ImageDynamicElf, RunsWithLibc) {
   码字节(b, {0xFF, 0xD0, 0xCC});  // call rax; int3
   const 字节组 像 = 组装(b);
   const std::string 路径 = d / "dynamic";
-  写文件(路径, 像);
-  标记可执行(路径);
+  写文件(路径, 像, true);
 
   auto r = 映像测试::运行("'" + 路径 + "'");
   EXPECT_EQ(r.退出码, 42);

@@ -9,6 +9,7 @@
 #include "backend/x86/image.h"
 #include "image_test_util.h"
 #include "support/compile_error.h"
+#include "support/host.h"
 
 using namespace 映像;
 
@@ -105,7 +106,7 @@ TEST(ImageOutput, ExecuteBitsFollowTheUmask) {
   const std::string 另 = d / "prog2";
   const mode_t 旧 = ::umask(027);
   写文件(路径, 字节组{1, 2, 3});
-  标记可执行(路径);
+  宿主::标记可执行(路径);
   写文件(另, 字节组{4}, true);  // the new file has them before it is renamed
   ::umask(旧);
   struct stat st;
@@ -114,5 +115,5 @@ TEST(ImageOutput, ExecuteBitsFollowTheUmask) {
   ASSERT_EQ(::stat(另.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0750u);
   EXPECT_EQ(读文件(路径), std::string("\1\2\3"));
-  标记可执行(d / "missing");  // ignored
+  宿主::标记可执行(d / "missing");  // ignored
 }

@@ -73,20 +73,30 @@ int 读键() {
 
 namespace {
 // The ignore flag of SetConsoleCtrlHandler(nullptr, TRUE) is inherited by
-// every process created while it is set, so 创建进程 clears it around the
-// creation; meanwhile a handler routine takes Ctrl-C (routines are not
-// inherited).  The lock keeps 忽略中断, 终端中断键 and concurrent creations
-// from interleaving.
+// every process created while it is set, so 创建进程 lifts it around the
+// creation and 终端中断键 while a program started from here runs; meanwhile
+// a handler routine takes Ctrl-C and notes it (routines are not inherited).
+// The lock keeps 忽略中断, 终端中断键 and concurrent creations from
+// interleaving.
 std::mutex 中断锁;
 bool 中断已忽略 = false;
-bool 记着中断 = false;  // 终端中断键 holds the flag off
+bool 终端放开 = false;  // 终端中断键 holds the flag lifted
 std::atomic<bool> 中断来过{false};
 
-BOOL WINAPI 吞中断(DWORD 事件) { return 事件 == CTRL_C_EVENT ? TRUE : FALSE; }
 BOOL WINAPI 记中断(DWORD 事件) {
   if (事件 != CTRL_C_EVENT) return FALSE;
   中断来过 = true;
   return TRUE;
+}
+
+// The ignoring lifted, 记中断 taking Ctrl-C instead, and put back.
+void 放开忽略() {
+  ::SetConsoleCtrlHandler(记中断, TRUE);
+  ::SetConsoleCtrlHandler(nullptr, FALSE);
+}
+void 恢复忽略() {
+  ::SetConsoleCtrlHandler(nullptr, TRUE);
+  ::SetConsoleCtrlHandler(记中断, FALSE);
 }
 }  // namespace
 
@@ -100,19 +110,15 @@ bool 终端中断键(bool 开) {
   std::lock_guard<std::mutex> 锁(中断锁);
   if (开) {
     中断来过 = false;
-    if (中断已忽略 && !记着中断) {
-      ::SetConsoleCtrlHandler(记中断, TRUE);
-      ::SetConsoleCtrlHandler(nullptr, FALSE);
-      中断已忽略 = false;
-      记着中断 = true;
+    if (中断已忽略 && !终端放开) {
+      放开忽略();
+      终端放开 = true;
     }
     return false;
   }
-  if (记着中断) {
-    ::SetConsoleCtrlHandler(nullptr, TRUE);
-    ::SetConsoleCtrlHandler(记中断, FALSE);
-    中断已忽略 = true;
-    记着中断 = false;
+  if (终端放开) {
+    恢复忽略();
+    终端放开 = false;
   }
   return 中断来过.exchange(false);
 }
@@ -120,16 +126,11 @@ bool 终端中断键(bool 开) {
 BOOL 窗::创建进程(const wchar_t* 程序, wchar_t* 命令行, BOOL 继承句柄, STARTUPINFOW* 启动,
                   PROCESS_INFORMATION* 进程) {
   std::lock_guard<std::mutex> 锁(中断锁);
-  if (中断已忽略) {
-    ::SetConsoleCtrlHandler(吞中断, TRUE);
-    ::SetConsoleCtrlHandler(nullptr, FALSE);
-  }
+  const bool 放开 = 中断已忽略 && !终端放开;
+  if (放开) 放开忽略();
   const BOOL 好 = ::CreateProcessW(程序, 命令行, nullptr, nullptr, 继承句柄, 0, nullptr, nullptr, 启动, 进程);
   const DWORD 码 = ::GetLastError();
-  if (中断已忽略) {
-    ::SetConsoleCtrlHandler(nullptr, TRUE);
-    ::SetConsoleCtrlHandler(吞中断, FALSE);
-  }
+  if (放开) 恢复忽略();
   ::SetLastError(码);
   return 好;
 }
