@@ -114,6 +114,22 @@ def run(runner, exe, env, args=()):
     return r.stdout.decode() + r.stderr.decode()
 
 
+def udp_tcp_pair():
+    """A UDP socket and a TCP socket bound to one free port of 127.0.0.1 (the
+    port the system gives the first may be taken for the second: try again)."""
+    for _ in range(100):
+        u = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        u.bind(("127.0.0.1", 0))
+        t = socket.socket()
+        try:
+            t.bind(("127.0.0.1", u.getsockname()[1]))
+            return u, t
+        except OSError:
+            u.close()
+            t.close()
+    raise RuntimeError("no port free for both UDP and TCP")
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--tovik", required=True)
@@ -133,14 +149,11 @@ def main():
                               # too many for a 512-byte datagram: dnsmasq sets TC and answers over TCP
                               *[f"--host-record=many.test,10.2.0.{i}" for i in range(1, 41)]],
                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        fsock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-        fsock.bind(("127.0.0.1", 0))
+        fsock, tlst = udp_tcp_pair()
         fsock.settimeout(0.2)
         stop = threading.Event()
         t = threading.Thread(target=forger, args=(fsock, stop), daemon=True)
         t.start()
-        tlst = socket.socket()
-        tlst.bind(("127.0.0.1", fsock.getsockname()[1]))
         tlst.listen(4)
         threading.Thread(target=tcp_forger, args=(tlst, stop), daemon=True).start()
         try:
