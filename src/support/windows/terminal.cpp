@@ -98,6 +98,16 @@ void 恢复忽略() {
   ::SetConsoleCtrlHandler(nullptr, TRUE);
   ::SetConsoleCtrlHandler(记中断, FALSE);
 }
+
+// Under wine the console's default action ends a program with exit code 0,
+// and the routine here may note the key a moment after that program ended.
+bool 在wine下() {
+  static const bool 是 = [] {
+    HMODULE n = ::GetModuleHandleA("ntdll.dll");
+    return n && ::GetProcAddress(n, "wine_get_version");
+  }();
+  return 是;
+}
 }  // namespace
 
 void 忽略中断(bool 忽略) {
@@ -117,6 +127,8 @@ bool 终端中断键(bool 开) {
     return false;
   }
   if (终端放开) {
+    // wine: give a routine already on its way up to 100 ms to note the key
+    for (int 毫秒 = 0; 毫秒 < 100 && !中断来过 && 在wine下(); ++毫秒) ::Sleep(1);
     恢复忽略();
     终端放开 = false;
   }
