@@ -7,15 +7,24 @@ for p in "$@"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+  # Neither root nor allowed to sudo: say so once, instead of retrying.
+  ask=(-n)
+  [ -t 0 ] && ask=()
+  if ! command -v sudo >/dev/null 2>&1 || ! sudo "${ask[@]}" -v 2>/dev/null; then
+    echo "missing packages: ${missing[*]}; installing them needs root or sudo" >&2
+    exit 1
+  fi
+  sudo=(sudo)
+fi
 echo "installing: ${missing[*]}"
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
 # Another process may hold the package locks for a while: wait for them.
 lock=(-o DPkg::Lock::Timeout=900)
 for try in 1 2 3 4 5 6; do
-  $sudo apt-get "${lock[@]}" update -qq </dev/null && break
+  "${sudo[@]}" apt-get "${lock[@]}" update -qq </dev/null && break
   [ "$try" -eq 6 ] && exit 1
   sleep 30
 done
-$sudo apt-get "${lock[@]}" install -y -qq "${missing[@]}" </dev/null
+"${sudo[@]}" apt-get "${lock[@]}" install -y -qq "${missing[@]}" </dev/null
