@@ -41,7 +41,7 @@ class 进程会话工具 : public 会话工具 {
 
   执行结果 运行() override {
     设置权限(出_, 0700);  // the start decides when this failed
-    return 执行捕获(出_, {});
+    return 执行捕获(出_, {}, true);
   }
 
   static void 写出源(const std::string& 路径, const std::string& 文本) {

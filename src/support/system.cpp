@@ -16,9 +16,9 @@
 extern char** environ;
 
 namespace {
-// In a child before execve: the interrupt signal back to its default action,
-// whatever this process set (the interactive session ignores it), so that
-// Ctrl-C ends the program.  Async-signal-safe.
+// In the session program's child before execve: the interrupt signal back
+// to its default action (the interactive session ignores it), so that Ctrl-C
+// ends the program.  Async-signal-safe.
 void 中断复位() {
   struct sigaction a = {};
   a.sa_handler = SIG_DFL;
@@ -80,7 +80,6 @@ std::string 安全随机32() {
     else ::dup2(管[1], 1);
     char* const 参数[] = {const_cast<char*>("sh"), const_cast<char*>("-c"),
                           const_cast<char*>(命令.c_str()), nullptr};
-    中断复位();
     ::execve("/bin/sh", 参数, environ);
     ::_exit(127);
   }
@@ -88,7 +87,7 @@ std::string 安全随机32() {
   return 收集(管[0], 子);
 }
 
-执行结果 执行捕获(const std::string& 程序, const std::vector<std::string>& 参数) {
+执行结果 执行捕获(const std::string& 程序, const std::vector<std::string>& 参数, bool 默认中断) {
   if (程序.find('\0') != std::string::npos) throw std::runtime_error("无法执行:程序路径含 NUL 字符");
   for (const std::string& a : 参数)
     if (a.find('\0') != std::string::npos) throw std::runtime_error("无法执行:参数含 NUL 字符");
@@ -128,7 +127,7 @@ std::string 安全随机32() {
       if (管[1] == 目标) ::fcntl(目标, F_SETFD, 0);
       else ::dup2(管[1], 目标);
     }
-    中断复位();
+    if (默认中断) 中断复位();
     for (const std::string& c : 候选) ::execve(c.c_str(), 向量.data(), environ);
     ::_exit(127);
   }

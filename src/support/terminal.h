@@ -42,8 +42,8 @@ int 解码键(字节源& 源);
 int 读键();
 
 // True: the interrupt signal (SIGINT) is ignored from now on; false: back to
-// its default action.  Programs started by 执行 and 执行捕获 (system.h) do
-// not inherit the ignoring.
+// its default action.  Only the session program (执行捕获 with 默认中断,
+// system.h) does not inherit the ignoring.
 void 忽略中断(bool 忽略);
 
 // While raw mode is on: true lets the terminal's interrupt key (Ctrl-C) send

@@ -44,7 +44,7 @@ std::string 码页转串(const std::string& s, UINT 页) {
   启.hStdError = 仅出 ? ::GetStdHandle(STD_ERROR_HANDLE) : 写端;
   PROCESS_INFORMATION 进{};
   std::fflush(nullptr);
-  if (!窗::创建进程(nullptr, 行.data(), TRUE, &启, &进)) {
+  if (!::CreateProcessW(nullptr, 行.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &启, &进)) {
     ::CloseHandle(读端);
     ::CloseHandle(写端);
     throw 失败("CreateProcess");
@@ -101,7 +101,7 @@ std::string 安全随机32() {
   return r;
 }
 
-执行结果 执行捕获(const std::string& 程序, const std::vector<std::string>& 参数) {
+执行结果 执行捕获(const std::string& 程序, const std::vector<std::string>& 参数, bool) {
   if (程序.find('\0') != std::string::npos) throw std::runtime_error("无法执行:程序路径含 NUL 字符");
   for (const std::string& a : 参数)
     if (a.find('\0') != std::string::npos) throw std::runtime_error("无法执行:参数含 NUL 字符");

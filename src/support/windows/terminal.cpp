@@ -73,11 +73,10 @@ int 读键() {
 
 namespace {
 // The ignore flag of SetConsoleCtrlHandler(nullptr, TRUE) is inherited by
-// every process created while it is set, so 创建进程 lifts it around the
-// creation and 终端中断键 while a program started from here runs; meanwhile
-// a handler routine takes Ctrl-C and notes it (routines are not inherited).
-// The lock keeps 忽略中断, 终端中断键 and concurrent creations from
-// interleaving.
+// every process created while it is set, so 终端中断键 lifts it while the
+// session program runs; meanwhile a handler routine takes Ctrl-C and notes
+// it (routines are not inherited).  The lock keeps 忽略中断 and 终端中断键
+// from interleaving.
 std::mutex 中断锁;
 bool 中断已忽略 = false;
 bool 终端放开 = false;  // 终端中断键 holds the flag lifted
@@ -135,14 +134,3 @@ bool 终端中断键(bool 开) {
   return 中断来过.exchange(false);
 }
 
-BOOL 窗::创建进程(const wchar_t* 程序, wchar_t* 命令行, BOOL 继承句柄, STARTUPINFOW* 启动,
-                  PROCESS_INFORMATION* 进程) {
-  std::lock_guard<std::mutex> 锁(中断锁);
-  const bool 放开 = 中断已忽略 && !终端放开;
-  if (放开) 放开忽略();
-  const BOOL 好 = ::CreateProcessW(程序, 命令行, nullptr, nullptr, 继承句柄, 0, nullptr, nullptr, 启动, 进程);
-  const DWORD 码 = ::GetLastError();
-  if (放开) 恢复忽略();
-  ::SetLastError(码);
-  return 好;
-}

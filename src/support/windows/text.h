@@ -41,12 +41,6 @@ int 标准输入字节(int 毫秒);
 // rules) reads it back: quoted when it holds a blank, a tab or a quote.
 std::string 引号(const std::string& 文本);
 
-// CreateProcessW without security attributes, flags, environment or
-// directory of its own; the new process does not inherit the ignoring of
-// Ctrl-C that 忽略中断 (terminal.h) set here.
-BOOL 创建进程(const wchar_t* 程序, wchar_t* 命令行, BOOL 继承句柄, STARTUPINFOW* 启动,
-              PROCESS_INFORMATION* 进程);
-
 // A function of kernel32.dll looked up by name; nullptr when it is missing.
 void* kernel32函数(const char* 名);
 
