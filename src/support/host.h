@@ -45,6 +45,12 @@ std::vector<std::string> 分命令行(std::string_view 文本);
 // exit code 1.  Runs it on the calling thread when no such thread can be made.
 int 大栈运行(int (*主)(void*), void* 参, std::string_view 栈耗尽);
 
+// This process's id.
+uint32_t 进程号();
+// Whether a process with the id runs (on Linux also one of another user);
+// false only when the system says there is none.
+bool 进程在跑(uint32_t 号);
+
 // Sets the environment variable; an empty value removes it.
 void 设环境变量(const char* 名, const std::string& 值);
 // Starts the program with the arguments (参数[0] the program's own name),
@@ -95,10 +101,16 @@ std::optional<std::string> 读可信文件(const std::string& 路径, int64_t �
 // An output written to a new file in its target's directory and renamed over
 // the target once complete, as linkers do: until then the target is as it
 // was, and a failure, or the end of the object before 完成 succeeded, removes
-// the new file.  A target that is no regular file (a directory, a device), or
-// whose directory refuses a new file, is written in place instead (created
-// or truncated).  On Linux a link to a regular file keeps pointing at it: the
-// file it names is replaced.
+// the new file.  The new file is named ".tovik-<pid>-XXXXXX.tmp"; opening one
+// removes those that compiles no longer running left in that directory.  A
+// target that is no regular file (a directory, a device), or whose directory
+// refuses a new file, is written in place instead (created if missing); on
+// Linux also a target that the directory does not let this user replace
+// (another user's file in a sticky directory) but that it may write.  A
+// regular file written in place is held under an exclusive lock (flock) from
+// the first byte until it has been cut to its new length, so two compiles at
+// once leave one whole output.  On Linux a link to a regular file keeps
+// pointing at it: the file it names is replaced.
 class 替换文件 {
  public:
   替换文件() = default;
@@ -118,12 +130,28 @@ class 替换文件 {
   std::string 新_;  // the new file; empty when writing in place
   intptr_t 柄_ = -1;
   bool 可执行_ = false;
+  bool 锁住_ = false;  // writing a regular file in place, under its lock
 };
 // The whole of the bytes through 替换文件: 0, or the errno of the failure.
 int 写出文件(const std::string& 路径, std::span<const uint8_t> 字节, bool 可执行 = false);
 // Adds the execute bits the umask allows to a regular file (nothing to do on
 // Windows).
 void 标记可执行(const std::string& 路径);
+
+// For the host implementations: the pid in the name of a new output file
+// (".tovik-<pid>-XXXXXX.tmp"), or 0 for any other name.
+uint32_t 输出临时进程号(std::string_view 名);
+// The name's start for this process's new output files in the directory
+// part 目录部 (empty, or ending in a separator).
+std::string 输出临时前缀(const std::string& 目录部);
+// Removes the new output files in the directory (目录部 as above) whose
+// compile no longer runs (进程在跑), and those with this process's id that
+// it has not open (an earlier process with the same id left them, as wine
+// reuses ids); failures are ignored.
+void 清理遗留输出(const std::string& 目录部);
+// Notes that this process has the new output file (the path 新 as created)
+// open, or no longer has.
+void 登记输出临时(const std::string& 新, bool 开着);
 
 // For the host implementations: calls 建 with 前 + six random letters or
 // digits + 尾 until it answers other than EEXIST (at most 100 names); 0 and

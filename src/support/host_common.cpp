@@ -1,12 +1,17 @@
 // The host layer's pieces that are the same on every host.
 #include <cerrno>
+#include <cstdint>
+#include <mutex>
+#include <set>
 
 #include "support/files.h"
+#include "support/fs.h"
 #include "support/host.h"
 #include "support/system.h"
 
 std::string 错误原因(int n) {
   switch (n) {
+    case EPERM: return "不允许的操作";
     case ENOENT: return "文件或目录不存在";
     case EACCES: return "权限不足";
     case EEXIST: return "已存在";
@@ -69,6 +74,60 @@ int 试独占名(const std::string& 前, const std::string& 尾, std::string& �
     return e;
   }
   return EEXIST;
+}
+
+namespace {
+constexpr std::string_view 临时头 = ".tovik-", 临时尾 = ".tmp";
+std::mutex 自己的锁;
+std::set<std::string> 自己的;  // names of this process's open new output files
+}  // namespace
+
+void 登记输出临时(const std::string& 新, bool 开着) {
+  // By name alone: the random part tells this process's files apart, however
+  // their directory is spelled.
+  const size_t i = 新.find_last_of(是Windows ? "/\\:" : "/");
+  const std::string 名 = i == std::string::npos ? 新 : 新.substr(i + 1);
+  std::lock_guard<std::mutex> 锁(自己的锁);
+  if (开着) 自己的.insert(名);
+  else 自己的.erase(名);
+}
+
+uint32_t 输出临时进程号(std::string_view 名) {
+  // ".tovik-" digits "-" six letters or digits ".tmp"
+  if (!名.starts_with(临时头) || !名.ends_with(临时尾)) return 0;
+  名.remove_prefix(临时头.size());
+  名.remove_suffix(临时尾.size());
+  const size_t 横 = 名.find('-');
+  if (横 == std::string_view::npos || 横 == 0 || 横 > 10 || 名.size() - 横 - 1 != 6) return 0;
+  uint64_t 号 = 0;
+  for (const char c : 名.substr(0, 横)) {
+    if (c < '0' || c > '9') return 0;
+    号 = 号 * 10 + static_cast<uint64_t>(c - '0');
+  }
+  for (const char c : 名.substr(横 + 1))
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return 0;
+  return 号 > 0 && 号 <= UINT32_MAX ? static_cast<uint32_t>(号) : 0;
+}
+
+std::string 输出临时前缀(const std::string& 目录部) {
+  return 目录部 + std::string(临时头) + std::to_string(进程号()) + "-";
+}
+
+void 清理遗留输出(const std::string& 目录部) {
+  const std::optional<std::vector<std::string>> 名 = 列目录(目录部.empty() ? "." : 目录部);
+  if (!名) return;
+  const uint32_t 自己 = 进程号();
+  for (const std::string& n : *名) {
+    const uint32_t 号 = 输出临时进程号(n);
+    if (号 == 0) continue;
+    if (号 == 自己) {
+      std::lock_guard<std::mutex> 锁(自己的锁);
+      if (自己的.contains(n)) continue;
+    } else if (进程在跑(号)) {
+      continue;
+    }
+    删除文件(目录部 + n);
+  }
 }
 
 int 写出文件(const std::string& 路径, std::span<const uint8_t> 字节, bool 可执行) {

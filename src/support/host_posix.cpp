@@ -6,6 +6,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -141,6 +142,13 @@ void 线程汇合(线程& t, size_t 栈长) {
   ::pthread_join(static_cast<pthread_t>(t.柄), nullptr);
   ::munmap(t.栈, 栈长);
   t = {};
+}
+
+uint32_t 进程号() { return static_cast<uint32_t>(::getpid()); }
+
+bool 进程在跑(uint32_t 号) {
+  if (号 == 0 || 号 > static_cast<uint32_t>(INT_MAX)) return false;
+  return ::kill(static_cast<pid_t>(号), 0) == 0 || errno != ESRCH;
 }
 
 void 设环境变量(const char* 名, const std::string& 值) {
@@ -303,11 +311,61 @@ std::string 目录部(const std::string& 路径) {
   const size_t i = 路径.rfind('/');
   return i == std::string::npos ? std::string() : 路径.substr(0, i + 1);
 }
+
+// For a regular file written in place: waits for its exclusive lock; 0, or
+// the errno.  Nothing to do for a device or a pipe.
+int 锁住就地(int fd, bool& 锁住) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return errno;
+  if (!S_ISREG(st.st_mode)) return 0;
+  while (::flock(fd, LOCK_EX) != 0)
+    if (errno != EINTR) return errno;
+  锁住 = true;
+  return 0;
+}
+
+// Cuts a regular file written in place to what was written; 0, or the errno.
+int 截到此处(int fd) {
+  const off_t 末 = ::lseek(fd, 0, SEEK_CUR);
+  if (末 < 0) return errno;
+  return ::ftruncate(fd, 末) == 0 ? 0 : errno;
+}
+
+// Copies the complete new file over the old one in place, under the old
+// one's lock, for a target that may be written but not replaced: 0, or the
+// errno (否则 when the target cannot be opened for writing).
+int 就地复制(const std::string& 新, const std::string& 终, int 否则) {
+  const int 出 = ::open(终.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (出 < 0) return 否则;
+  const int 入 = ::open(新.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  bool 锁住 = false;
+  int e = 入 < 0 ? errno : 锁住就地(出, 锁住);
+  char 块[1 << 16];
+  while (!e) {
+    const ssize_t n = ::read(入, 块, sizeof 块);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) e = errno;
+    if (n <= 0) break;
+    for (ssize_t 已 = 0; !e && 已 < n;) {
+      const ssize_t w = ::write(出, 块 + 已, static_cast<size_t>(n - 已));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) e = w < 0 ? errno : ENOSPC;
+      else 已 += w;
+    }
+  }
+  if (!e && 锁住) e = 截到此处(出);
+  if (入 >= 0) ::close(入);
+  if (::close(出) != 0 && !e && errno != EINTR) e = errno;
+  return e;
+}
 }  // namespace
 
 替换文件::~替换文件() {
   if (柄_ >= 0) ::close(static_cast<int>(柄_));
-  if (!新_.empty()) ::unlink(新_.c_str());
+  if (!新_.empty()) {
+    ::unlink(新_.c_str());
+    登记输出临时(新_, false);
+  }
 }
 
 int 替换文件::开(const std::string& 目标, bool 可执行) {
@@ -315,22 +373,26 @@ int 替换文件::开(const std::string& 目标, bool 可执行) {
   const mode_t 模式 = 可执行 ? 0755 : 0644;
   if (const std::optional<std::string> 终 = 替换目标(目标)) {
     终_ = *终;
+    清理遗留输出(目录部(终_));
     int fd = -1;
-    const int e = 试独占名(目录部(终_) + ".tovik-", ".tmp", 新_, [&](const std::string& 名) {
+    const int e = 试独占名(输出临时前缀(目录部(终_)), ".tmp", 新_, [&](const std::string& 名) {
       fd = ::open(名.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 模式);
       return fd < 0 ? errno : 0;
     });
     if (e == 0) {
+      登记输出临时(新_, true);
       柄_ = fd;
       return 0;
     }
     if (e != EACCES && e != EPERM) return e;
   }
   终_ = 目标;
-  const int fd = ::open(目标.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 模式);
+  // Cut to its length only at the end, under the lock: a second compile
+  // truncating now would leave the tail of one output after the other.
+  const int fd = ::open(目标.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 模式);
   if (fd < 0) return errno;
   柄_ = fd;
-  return 0;
+  return 锁住就地(fd, 锁住_);
 }
 
 int 替换文件::写(std::span<const uint8_t> 字节) {
@@ -349,14 +411,25 @@ int 替换文件::写(std::span<const uint8_t> 字节) {
 
 int 替换文件::完成() {
   if (柄_ < 0) return EBADF;
-  int e = 0;
-  if (::close(static_cast<int>(std::exchange(柄_, -1))) != 0 && errno != EINTR) e = errno;
+  int e = 锁住_ ? 截到此处(static_cast<int>(柄_)) : 0;
+  if (::close(static_cast<int>(std::exchange(柄_, -1))) != 0 && !e && errno != EINTR) e = errno;
   if (新_.empty()) {
     if (!e && 可执行_) 标记可执行(终_);
     return e;
   }
-  if (!e && ::rename(新_.c_str(), 终_.c_str()) != 0) e = errno;
-  if (e) ::unlink(新_.c_str());
+  if (!e && ::rename(新_.c_str(), 终_.c_str()) == 0) {
+    登记输出临时(新_, false);
+    新_.clear();
+    return 0;
+  }
+  if (!e) {
+    e = errno;
+    // A sticky directory keeps another user's file from being replaced; one
+    // that may be written is written in place, as linkers do.
+    if (e == EPERM || e == EACCES) e = 就地复制(新_, 终_, e);
+  }
+  ::unlink(新_.c_str());
+  登记输出临时(新_, false);
   新_.clear();
   return e;
 }

@@ -372,6 +372,72 @@ def run_cases(w, tovik, tmp):
           and os.listdir(os.path.join(src, "出", "目录.exe")) == [], repr((p.returncode, p.stderr)))
 
 
+    # 10. What killed compiles left beside an output goes at the next compile
+    # into that folder: a gone process's file, and one of a compile killed
+    # while writing (wine may give the next process the same id); the file of
+    # a process that still runs stays, and so do names of another kind.
+    d = os.path.join(src, "出", "遗留")
+    os.makedirs(d)
+    pid_exe = os.path.join(tmp, "进程号.exe")
+    write(os.path.join(src, "进程号.tk"), PID_PROGRAM)
+    p = linux(tovik, ["--target", "x86_64-windows-gnu", "进程号.tk", "-o", pid_exe], src)
+    check("leftovers: the pid program", p.returncode == 0, p.stderr.decode(errors="replace"))
+    live = subprocess.Popen([w.wine, pid_exe], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                            stderr=subprocess.DEVNULL, env=w.env)
+    try:
+        pid = live.stdout.readline().decode().strip()
+        kept = [".tovik-%s-XYZ789.tmp" % pid, ".tovik-abc123.tmp", ".tovik-12x-abc123.tmp"]
+        for f in kept + [".tovik-2147483644-abc123.tmp"]:
+            write(os.path.join(d, f), "残留")
+        p = w.run(["你好.tk", "-o", "出/遗留/你好.exe"], cwd=src, env={"TKC_CACHE_DIR": "off"})
+        left = sorted(f for f in os.listdir(d) if f.startswith(".tovik-"))
+        check("leftovers: only the gone process's file is removed", p.returncode == 0 and left == sorted(kept),
+              repr((p.returncode, pid, left)))
+    finally:
+        live.communicate(b"\n", timeout=60)
+    for f in kept:
+        os.remove(os.path.join(d, f))
+    # A compile killed once its new file is there, then one more compile.
+    write(os.path.join(src, "大.tk"), "".join("函数 f%d(x):\n    返回 x + %d\n" % (i, i) for i in range(3000)) +
+          "函数 main():\n    打印(f1(1))\n")
+    caught = 0
+    for _ in range(10):
+        k = subprocess.Popen([w.wine, w.exe, "大.tk", "-o", "出/遗留/大.exe"], cwd=src, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL, env=dict(w.env, TKC_CACHE_DIR="off"))
+        while k.poll() is None and not any(f.startswith(".tovik-") for f in os.listdir(d)):
+            time.sleep(0.001)
+        k.kill()
+        k.wait()
+        if any(f.startswith(".tovik-") for f in os.listdir(d)):
+            caught += 1
+            break
+    if caught:
+        p = w.run(["你好.tk", "-o", "出/遗留/你好.exe"], cwd=src, env={"TKC_CACHE_DIR": "off"})
+        left = sorted(f for f in os.listdir(d) if f.startswith(".tovik-"))
+        check("leftovers: a killed compile's file goes at the next compile", p.returncode == 0 and left == [],
+              repr((p.returncode, left)))
+    else:
+        print("note: no compile was killed while writing in 10 tries; that case is left out")
+
+
+# Prints its own Windows process id, then waits for a line.
+PID_PROGRAM = '''函数 C串(s):
+    变量 b = 字节数组(s)
+    变量 p = 原分配(长度(b) + 1)
+    变量 i = 0
+    当 i < 长度(b):
+        原写8(p, i, b[i])
+        i += 1
+    原写8(p, 长度(b), 0)
+    返回 p
+
+函数 main():
+    变量 f = 原DLL函数(C串("kernel32.dll"), C串("GetCurrentProcessId"))
+    打印(原调用指针(f, []) & 0xFFFFFFFF)
+    读入()
+'''
+
+
 def read_bytes(path):
     with open(path, "rb") as f:
         return f.read()

@@ -11,8 +11,16 @@ complete.  With the Linux-hosted compiler, for every target:
   succeeds: the running program goes on, the new one runs;
 - a fresh target, a larger file that is replaced, a link to a file and a
   pipe get the same bytes, the new files the mode the umask allows; a
-  directory is refused and nothing is left behind.
+  directory is refused and nothing is left behind;
+- the new files that killed compiles left (".tovik-<pid>-XXXXXX.tmp") go at
+  the next compile into their folder, never one of a compile still running;
+- in a sticky folder, another user's output that everyone may write is
+  written in place (one that may not be written fails with "不允许的操作");
+  an output written in place waits for the file's lock and is cut to its
+  length, so two compiles at once leave one whole program.  The cases with
+  another user need root (they run the compiler as two unprivileged users).
 """
+import fcntl
 import argparse
 import os
 import resource
@@ -70,13 +78,23 @@ def compiler_env():
     return env
 
 
-def compile_(tovik, args, cwd, limit=None):
-    """Runs the compiler; with a limit, no file it writes may grow beyond it."""
+def as_user(uid):
+    """A child's start as the unprivileged user uid (group uid)."""
+    def become():
+        os.setgroups([])
+        os.setgid(uid)
+        os.setuid(uid)
+    return become
+
+
+def compile_(tovik, args, cwd, limit=None, user=None):
+    """Runs the compiler; with a limit, no file it writes may grow beyond it;
+    with a user, as that user."""
     def limited():
         signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
         resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
     return subprocess.run([tovik] + args, cwd=cwd, env=compiler_env(), capture_output=True, timeout=TIMEOUT,
-                          preexec_fn=limited if limit else None)
+                          preexec_fn=limited if limit else as_user(user) if user else None)
 
 
 def run_program(path, target, stdin=b""):
@@ -277,6 +295,189 @@ def check_same_bytes(a, target, tmp):
           label + ": nothing left behind", repr(left))
 
 
+NATIVE = "x86_64-linux-gnu"
+# Two unprivileged users (no names needed) for the cases with another user's file.
+OWNER, OTHER = 40001, 40002
+LEFTOVER = ".tovik-%d-%s.tmp"
+
+
+def leftovers(d):
+    return sorted(f for f in os.listdir(d) if f.startswith(".tovik-"))
+
+
+def gone_pid():
+    p = subprocess.Popen(["true"])
+    p.wait()
+    return p.pid
+
+
+def strace_works():
+    try:
+        return subprocess.run(["strace", "-f", "-qq", "-o", "/dev/null", "true"], capture_output=True,
+                              timeout=60).returncode == 0
+    except (OSError, subprocess.TimeoutExpired):
+        return False
+
+
+def check_leftovers(a, tmp):
+    """What killed compiles left goes at the next compile into that folder;
+    the file of a compile that still runs, and names of another kind, stay."""
+    label = "leftovers"
+    d = os.path.join(tmp, "遗留")
+    os.makedirs(d)
+    write(os.path.join(d, "好.tk"), GOOD)
+    sleeper = subprocess.Popen(["sleep", "600"])
+    try:
+        gone = LEFTOVER % (gone_pid(), "abc123")
+        kept = [LEFTOVER % (sleeper.pid, "XYZ789"), ".tovik-abc123.tmp", ".tovik-12x-abc123.tmp",
+                LEFTOVER % (gone_pid(), "abc12")]
+        for f in [gone] + kept:
+            write(os.path.join(d, f), "残留")
+        p = compile_(a.tovik, ["--target", NATIVE, "好.tk", "-o", "程序"], d)
+        check(p.returncode == 0, label + ": compile", p.stderr.decode(errors="replace"))
+        check(leftovers(d) == sorted(kept), label + ": only the gone compile's file is removed",
+              repr(leftovers(d)))
+        for f in kept:
+            os.remove(os.path.join(d, f))
+        # The real thing: compiles killed just before their rename, then one more.
+        if not strace_works():
+            print("note: strace cannot trace here; the killed compiles are left out")
+            return
+        # Each one removes what the one before left, and leaves its own.
+        for n in range(5):
+            subprocess.run(["strace", "-f", "-qq", "-o", "/dev/null",
+                            "-e", "inject=rename,renameat,renameat2:signal=SIGKILL",
+                            a.tovik, "--target", NATIVE, "好.tk", "-o", "程序"],
+                           cwd=d, env=compiler_env(), capture_output=True, timeout=TIMEOUT)
+            left = leftovers(d)
+            check(len(left) == 1, label + ": killed compile %d leaves only its own file" % n, repr(left))
+        p = compile_(a.tovik, ["--target", NATIVE, "好.tk", "-o", "程序"], d)
+        check(p.returncode == 0 and leftovers(d) == [], label + ": the next compile removes them",
+              repr((p.returncode, leftovers(d))))
+    finally:
+        sleeper.kill()
+        sleeper.wait()
+
+
+def readable_dir(path, mode=0o755):
+    os.makedirs(path)
+    os.chmod(path, mode)
+    return path
+
+
+def reference(a, tmp, name, text):
+    """A source readable by every user, and the bytes its program has."""
+    d = os.path.join(tmp, "公开")
+    if not os.path.isdir(d):
+        readable_dir(d)
+    source = os.path.join(d, name + ".tk")
+    write(source, text)
+    os.chmod(source, 0o644)
+    ref = os.path.join(d, "参考-" + name)
+    if not os.path.isdir(ref):
+        readable_dir(ref)
+    p = compile_(a.tovik, ["--target", NATIVE, source, "-o", os.path.join(ref, "程序")], d)
+    check(p.returncode == 0, "reference program " + name, p.stderr.decode(errors="replace"))
+    return source, read(os.path.join(ref, "程序"))
+
+
+def check_sticky(a, tmp):
+    """A sticky folder: another user's output that everyone may write is
+    written in place; one that only its owner may write fails."""
+    if os.geteuid() != 0:
+        print("note: not root, so no other user's file: the sticky-folder cases are left out")
+        return
+    label = "sticky folder"
+    source, image = reference(a, tmp, "好", GOOD)
+    d = readable_dir(os.path.join(tmp, "粘"), 0o1777)
+    out = os.path.join(d, "程序")
+    for mode, ok in ((0o777, True), (0o755, False)):
+        with open(out, "wb") as f:
+            f.write(b"\xcc" * (1 << 20))
+        os.chown(out, OWNER, OWNER)
+        os.chmod(out, mode)
+        p = compile_(a.tovik, ["--target", NATIVE, source, "-o", out], d, user=OTHER)
+        st = os.stat(out)
+        if ok:
+            check((p.returncode, p.stderr) == (0, b""), label + ": the compile succeeds",
+                  p.stderr.decode(errors="replace"))
+            check(read(out) == image and (st.st_uid, st.st_mode & 0o7777) == (OWNER, 0o777),
+                  label + ": the file holds the program, its owner and mode kept",
+                  repr((len(read(out)), st.st_uid, oct(st.st_mode))))
+            if read(out) == image:
+                check(run_program(out, NATIVE) == (0, "旧的好程序\n".encode(), b""), label + ": the program runs")
+        else:
+            message = "无法写入文件「%s」(不允许的操作)" % out
+            check(p.returncode == 1 and message in p.stderr.decode(errors="replace"),
+                  label + ": a file only its owner may write is refused", p.stderr.decode(errors="replace"))
+            check(read(out) == b"\xcc" * (1 << 20), label + ": the refused file is unchanged")
+        check(sorted(os.listdir(d)) == ["程序"], label + ": nothing left beside it", repr(os.listdir(d)))
+
+
+def waiting_on(path, p, deadline):
+    """Whether some process waits for the flock of the file before the
+    deadline, while the compile p runs."""
+    st = os.stat(path)
+    inode = ":%d " % st.st_ino
+    while time.monotonic() < deadline and p.poll() is None:
+        with open("/proc/locks") as f:
+            if any("-> FLOCK" in line and inode in line for line in f):
+                return True
+        time.sleep(0.05)
+    return False
+
+
+def check_in_place(a, tmp):
+    """A folder that takes no new file: the output is written in place under
+    the file's lock and cut to its length; two compiles at once leave one
+    whole program."""
+    label = "in place"
+    user = OTHER if os.geteuid() == 0 else None
+    short, short_image = reference(a, tmp, "好", GOOD)
+    long_, long_image = reference(a, tmp, "长", GOOD + '函数 长():\n    返回 "%s"\n' % LONG)
+    d = readable_dir(os.path.join(tmp, "就地"))
+    out = os.path.join(d, "程序")
+    with open(out, "wb") as f:
+        f.write(b"\xcc" * (1 << 21))
+    if user:
+        os.chown(out, user, user)  # the folder stays root's: the user cannot create files there
+    else:
+        os.chmod(d, 0o555)
+    try:
+        holder = os.open(out, os.O_RDONLY)
+        try:
+            fcntl.flock(holder, fcntl.LOCK_EX)
+            p = subprocess.Popen([a.tovik, "--target", NATIVE, short, "-o", out], cwd=d, env=compiler_env(),
+                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                 preexec_fn=as_user(user) if user else None)
+            try:
+                check(waiting_on(out, p, time.monotonic() + TIMEOUT), label + ": the compile waits for the lock")
+                check(read(out) == b"\xcc" * (1 << 21), label + ": nothing written while another holds it")
+                fcntl.flock(holder, fcntl.LOCK_UN)
+                _, err = p.communicate(timeout=TIMEOUT)
+            finally:
+                if p.poll() is None:
+                    p.kill()
+                    p.communicate()
+        finally:
+            os.close(holder)
+        check(p.returncode == 0 and read(out) == short_image, label + ": then the whole program, cut to its length",
+              repr((p.returncode, err.decode(errors="replace"), len(read(out)), len(short_image))))
+        for n in range(10):
+            both = [subprocess.Popen([a.tovik, "--target", NATIVE, s, "-o", out], cwd=d, env=compiler_env(),
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                     preexec_fn=as_user(user) if user else None) for s in (long_, short)]
+            codes = [(q.wait(timeout=TIMEOUT), q.stderr.read()) for q in both]
+            for q in both:
+                q.stderr.close()
+            got = read(out)
+            check(codes == [(0, b""), (0, b"")] and got in (short_image, long_image),
+                  label + ": two compiles at once, round %d" % n, repr((codes, len(got))))
+        check(sorted(os.listdir(d)) == ["程序"], label + ": nothing left beside it", repr(os.listdir(d)))
+    finally:
+        os.chmod(d, 0o755)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--tovik", required=True)
@@ -293,10 +494,15 @@ def main():
             TARGETS[t]["runner"] = [run_corpus.find_runner(TARGETS[t]["runner"][0], t)]
     tmp = tempfile.mkdtemp(prefix="tovik-outputs-")
     try:
+        os.chmod(tmp, 0o755)  # other users reach the folders made for them
         check_full_disk(a, targets, tmp)
         for t in targets:
             check_running(a, t, tmp)
             check_same_bytes(a, t, tmp)
+        if NATIVE in targets:
+            check_leftovers(a, tmp)
+            check_sticky(a, tmp)
+            check_in_place(a, tmp)
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
     print("%d failed" % len(failures) if failures else "all passed")

@@ -115,6 +115,17 @@ void 线程汇合(线程& t, size_t) {
   t = {};
 }
 
+uint32_t 进程号() { return ::GetCurrentProcessId(); }
+
+bool 进程在跑(uint32_t 号) {
+  HANDLE h = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, 号);
+  if (!h) return ::GetLastError() != ERROR_INVALID_PARAMETER;  // no such process
+  DWORD 码 = 0;
+  const bool 跑 = !::GetExitCodeProcess(h, &码) || 码 == STILL_ACTIVE;
+  ::CloseHandle(h);
+  return 跑;
+}
+
 void 设环境变量(const char* 名, const std::string& 值) {
   ::_wputenv_s(窗::宽(名).c_str(), 窗::宽(值).c_str());
 }
@@ -248,15 +259,19 @@ HANDLE 柄(intptr_t v) { return reinterpret_cast<HANDLE>(v); }
 
 替换文件::~替换文件() {
   if (柄_ != -1) ::CloseHandle(柄(柄_));
-  if (!新_.empty()) ::DeleteFileW(窗::宽路径(新_).c_str());
+  if (!新_.empty()) {
+    ::DeleteFileW(窗::宽路径(新_).c_str());
+    登记输出临时(新_, false);
+  }
 }
 
 int 替换文件::开(const std::string& 目标, bool 可执行) {
   可执行_ = 可执行;
   终_ = 目标;
   if (可替换(目标)) {
+    清理遗留输出(目录部(目标));
     HANDLE h = INVALID_HANDLE_VALUE;
-    const int e = 试独占名(目录部(目标) + ".tovik-", ".tmp", 新_, [&](const std::string& 名) {
+    const int e = 试独占名(输出临时前缀(目录部(目标)), ".tmp", 新_, [&](const std::string& 名) {
       h = ::CreateFileW(窗::宽路径(名).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                         nullptr);
       if (h != INVALID_HANDLE_VALUE) return 0;
@@ -264,6 +279,7 @@ int 替换文件::开(const std::string& 目标, bool 可执行) {
       return errno;
     });
     if (e == 0) {
+      登记输出临时(新_, true);
       柄_ = reinterpret_cast<intptr_t>(h);
       return 0;
     }
@@ -298,6 +314,7 @@ int 替换文件::完成() {
     e = errno;
   }
   if (e) ::DeleteFileW(新.c_str());
+  登记输出临时(新_, false);
   新_.clear();
   return e;
 }
