@@ -9,12 +9,22 @@
   crashed save lying beside it), each inserting ROWS rows and saving after
   each insert, reloading when a save is refused.  Afterwards the file opens
   and holds exactly the rows whose save returned normally, and neither
-  temporaries nor the lock file are left.
+  temporaries nor the lock file are left;
+- temporaries of killed saves lie beside a database: one save removes those
+  whose writer is gone and keeps those of a running writer (its own pid; on
+  Linux also a running sleep) and the look-alikes of other files;
+natively on x86_64-linux-gnu also:
+- a program saving a database of a few MB is killed at random moments, then
+  saves once normally: no temporary is left;
+- when run as root, writers as two unprivileged users (umask 022) on one
+  database in a folder both may write: in turn and at once, after a killed
+  save of the other user, and beside the other user's old 0600 lock file.
 Every started process is killed on every way out.
 """
 import argparse
 import json
 import os
+import random
 import shutil
 import subprocess
 import sys
@@ -24,6 +34,10 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 WRITERS = 3
 ROWS = 50
+GONE = 2147483644  # no process has it: far above the pids Linux (at most 2^22) and Windows hand out
+BIG = "1500"       # rows of the 2.7 MB database the killed saves write
+KILLS = 20
+USERS = (61001, 61002)  # unprivileged uids (and gids) for the two-user cases
 TARGETS = [
     ("x86_64-linux-gnu", [], 1),
     ("x86_64-windows-gnu", [shutil.which("wine64") or "/usr/lib/wine/wine64"], 3),
@@ -35,12 +49,27 @@ class Fail(Exception):
     pass
 
 
+class Skip(Exception):
+    pass
+
+
 def listing(d):
     return sorted(os.listdir(d))
 
 
-def run(cmd, d, env, timeout):
-    r = subprocess.run(cmd, cwd=d, env=env, capture_output=True, timeout=timeout)
+def as_user(uid):
+    """Popen arguments that run a child as uid (root only)."""
+    return {"user": uid, "group": uid, "extra_groups": [], "umask": 0o022} if uid is not None else {}
+
+
+def shared_dir(root):
+    d = tempfile.mkdtemp(dir=root)
+    os.chmod(d, 0o777)
+    return d
+
+
+def run(cmd, d, env, timeout, uid=None):
+    r = subprocess.run(cmd, cwd=d, env=env, capture_output=True, timeout=timeout, **as_user(uid))
     out = r.stdout.decode("utf-8", "replace")
     if r.returncode != 0:
         raise Fail(f"{cmd[-3:]} exit {r.returncode}: {out.strip()} {r.stderr.decode('utf-8', 'replace')[-400:]}")
@@ -61,15 +90,18 @@ def fixed(cmd, root, env, slower):
         raise Fail(f"left in the directory: {listing(d)}")
 
 
-def concurrent(cmd, root, env, slower):
-    d = tempfile.mkdtemp(dir=root)
+def concurrent(cmd, root, env, slower, users=(None,)):
+    """With users, the writers take turns among those uids, and the lock file
+    from the crashed save belongs to none of them."""
+    d = shared_dir(root)
     with open(os.path.join(d, "库.json.lock"), "w"):
         pass
     procs = []
     try:
         for w in range(WRITERS):
             procs.append(subprocess.Popen(cmd + ["库.json", "写", f"进程{w}", str(ROWS)], cwd=d, env=env,
-                                          stdout=subprocess.PIPE, stderr=subprocess.PIPE))
+                                          stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                          **as_user(users[w % len(users)])))
         deadline = time.monotonic() + 300 * slower
         results = []
         for p in procs:
@@ -100,6 +132,178 @@ def concurrent(cmd, root, env, slower):
     return f"{len(saved)} saved, {sum(r['拒'] for r in results)} refused"
 
 
+def leftovers(cmd, root, env, slower, linux):
+    d = tempfile.mkdtemp(dir=root)
+    sleeper = subprocess.Popen(["sleep", "300"]) if linux else None
+    try:
+        removed = [f"库.json.{GONE}.123.tmp", f"库.json.bak.{GONE}.45.tmp"]
+        kept = [f"库.json.abc.1.tmp",              # the pid is not a number
+                f"库.json.{GONE}.x.tmp",            # nor the random part
+                f"库.json.{GONE}.1.tmp.old",        # not a temporary
+                f"其他.json.{GONE}.1.tmp",          # other databases'
+                f"旧库.json.{GONE}.1.tmp",
+                f"库.json2.{GONE}.1.tmp"]
+        if sleeper:
+            kept.append(f"库.json.{sleeper.pid}.9.tmp")
+        for name in removed + kept:
+            with open(os.path.join(d, name), "w") as f:
+                f.write("残留")
+        own = run(cmd + ["库.json", "残留"], d, env, 120 * slower).strip()
+        want = sorted(kept + [f"库.json.{own}.1.tmp", "库.json"])
+        if listing(d) != want:
+            raise Fail(f"left in the directory: {listing(d)}\nwanted: {want}")
+    finally:
+        if sleeper:
+            sleeper.kill()
+            sleeper.wait()
+
+
+def killed(cmd, d, env, slower, uid=None):
+    """Starts an endless saver in d and, once it saves (its first temporary is
+    there, however slow the machine), SIGKILLs it after a random pause; the
+    names of the files it left."""
+    p = subprocess.Popen(cmd + ["库.json", "反复", BIG, "0"], cwd=d, env=env,
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, **as_user(uid))
+    try:
+        deadline = time.monotonic() + 120 * slower
+        while p.poll() is None and time.monotonic() < deadline and not any(f.endswith(".tmp") for f in listing(d)):
+            time.sleep(0.005)
+        time.sleep(random.uniform(0, 0.3) * slower)
+    finally:
+        p.kill()
+        out, err = p.communicate()
+    if p.returncode != -9:
+        raise Fail(f"the saver exited {p.returncode} before it was killed: {out!r} {err[-400:]!r}")
+    return set(listing(d))
+
+
+def killed_saves(cmd, root, env, slower, linux):
+    d = tempfile.mkdtemp(dir=root)
+    run(cmd + ["库.json", "反复", BIG, "1"], d, env, 120 * slower)
+    hit = sum(any(f.endswith(".tmp") for f in killed(cmd, d, env, slower)) for _ in range(KILLS))
+    if not hit:
+        raise Fail(f"none of {KILLS} kills left a temporary: nothing was tested")
+    run(cmd + ["库.json", "反复", BIG, "1"], d, env, 120 * slower)
+    if listing(d) != ["库.json", "库.json.bak"]:
+        raise Fail(f"left in the directory: {listing(d)}")
+    return f"{hit} of {KILLS} kills left temporaries"
+
+
+def need_root():
+    if os.geteuid() != 0:
+        raise Skip("not running as root, so no writers as two other users")
+
+
+def wrote(out):
+    r = json.loads(out)
+    return r["成"], r["拒"]
+
+
+def two_users_in_turn(cmd, root, env, slower, linux):
+    """Alternate saves of the two users; a leftover named after a running
+    process of the first user (kill gives EPERM to the second) stays."""
+    need_root()
+    a = USERS[0]
+    d = shared_dir(root)
+    sleeper = subprocess.Popen(["sleep", "300"], **as_user(a))
+    try:
+        busy = f"库.json.{sleeper.pid}.1.tmp"
+        with open(os.path.join(d, busy), "w") as f:
+            f.write("残留")
+        os.chown(os.path.join(d, busy), a, a)
+        saved = []
+        for turn in range(4):
+            got, refused = wrote(run(cmd + ["库.json", "写", f"第{turn}轮", "2"], d, env, 120 * slower, USERS[turn % 2]))
+            if refused:
+                raise Fail(f"turn {turn}: {refused} saves refused with nobody else saving")
+            saved += got
+        rows = json.loads(run(cmd + ["库.json", "查"], d, env, 120 * slower))
+        if sorted(rows) != sorted(saved):
+            raise Fail(f"rows {rows}, saved {saved}")
+        if listing(d) != sorted(["库.json", "库.json.bak", busy]):
+            raise Fail(f"left in the directory: {listing(d)}")
+    finally:
+        sleeper.kill()
+        sleeper.wait()
+
+
+def two_users_at_once(cmd, root, env, slower, linux):
+    need_root()
+    return concurrent(cmd, root, env, slower, USERS)
+
+
+def two_users_after_kill(cmd, root, env, slower, linux):
+    """The first user's saver is killed until it has left both its lock file
+    and a temporary; after every kill the second user's save goes through and
+    removes what the dead saver left."""
+    need_root()
+    a, b = USERS
+    d = shared_dir(root)
+    run(cmd + ["库.json", "反复", BIG, "1"], d, env, 120 * slower, a)
+    seen_lock = seen_tmp = False
+    saved = []
+    for i in range(30):
+        left = killed(cmd, d, env, slower, a)
+        seen_lock |= "库.json.lock" in left
+        seen_tmp |= any(f.endswith(".tmp") for f in left)
+        got, refused = wrote(run(cmd + ["库.json", "写", f"乙{i}", "1"], d, env, 120 * slower, b))
+        if refused or len(got) != 1:
+            raise Fail(f"after kill {i} (left {sorted(left)}): saved {got}, refused {refused}")
+        saved += got
+        if listing(d) != ["库.json", "库.json.bak"]:
+            raise Fail(f"after kill {i} and a save: left in the directory {listing(d)}")
+        if seen_lock and seen_tmp:
+            break
+    else:
+        raise Fail(f"30 kills did not leave both a lock file ({seen_lock}) and a temporary ({seen_tmp})")
+    rows = set(json.loads(run(cmd + ["库.json", "查"], d, env, 120 * slower)))
+    if not set(saved) <= rows:
+        raise Fail(f"saved but missing: {sorted(set(saved) - rows)}")
+    return f"{i + 1} kills"
+
+
+def two_users_old_lock(cmd, root, env, slower, linux):
+    """A 0600 lock file of the first user, as older saves made it, that the
+    second cannot open at all: the save waits (rather than failing) and goes
+    through once the file is gone."""
+    need_root()
+    a, b = USERS
+    d = shared_dir(root)
+    lock = os.path.join(d, "库.json.lock")
+    os.close(os.open(lock, os.O_CREAT | os.O_WRONLY, 0o600))
+    os.chmod(lock, 0o600)
+    os.chown(lock, a, a)
+    p = subprocess.Popen(cmd + ["库.json", "写", "乙", "1"], cwd=d, env=env,
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, **as_user(b))
+    try:
+        deadline = time.monotonic() + 60 * slower
+        while p.poll() is None and time.monotonic() < deadline and not any(f.endswith(".tmp") for f in listing(d)):
+            time.sleep(0.05)
+        time.sleep(1)  # its temporary is written: now it is at the lock
+        if p.poll() is not None:
+            raise Fail(f"the save did not wait: exit {p.returncode}, {p.stdout.read().decode('utf-8', 'replace')!r}")
+        os.unlink(lock)
+        out, err = p.communicate(timeout=60)
+    finally:
+        if p.poll() is None:
+            p.kill()
+            p.wait()
+    if p.returncode != 0 or wrote(out.decode("utf-8"))[0] != ["乙-1"]:
+        raise Fail(f"exit {p.returncode}: {out!r} {err[-400:]!r}")
+
+
+CASES = [  # name, case, natively only
+    ("one process, fixed bytes", lambda cmd, root, env, slower, linux: fixed(cmd, root, env, slower), False),
+    ("concurrent writers", lambda cmd, root, env, slower, linux: concurrent(cmd, root, env, slower), False),
+    ("leftovers of killed saves", leftovers, False),
+    ("killed saves leave no temporaries", killed_saves, True),
+    ("two users, in turn", two_users_in_turn, True),
+    ("two users, at once", two_users_at_once, True),
+    ("two users, after a killed save", two_users_after_kill, True),
+    ("two users, an old 0600 lock file", two_users_old_lock, True),
+]
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--tovik", required=True)
@@ -109,6 +313,7 @@ def main():
                WINEPREFIX=os.environ.get("WINEPREFIX") or os.path.join(tempfile.gettempdir(), "tovik-wineprefix"))
     failures = 0
     with tempfile.TemporaryDirectory() as root:
+        os.chmod(root, 0o755)  # the two-user writers run the program from here
         for target, runner, slower in TARGETS:
             if a.target and target not in a.target:
                 continue
@@ -119,10 +324,14 @@ def main():
                 failures += 1
                 print(f"FAIL [{target}] compile\n{r.stderr.decode()}")
                 continue
-            for name, case in (("one process, fixed bytes", fixed), ("concurrent writers", concurrent)):
+            for name, case, native in CASES:
+                if native and target != "x86_64-linux-gnu":
+                    continue
                 try:
-                    note = case(runner + [exe], root, env, slower)
+                    note = case(runner + [exe], root, env, slower, "linux" in target)
                     print(f"ok   {name} [{target}]" + (f" ({note})" if note else ""))
+                except Skip as e:
+                    print(f"skip {name} [{target}]: {e}")
                 except (Fail, subprocess.TimeoutExpired) as e:
                     failures += 1
                     print(f"FAIL {name} [{target}]: {e}")
