@@ -38,7 +38,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tls_peers as tp  # noqa: E402
-from tls_peers import BODY, CERTS, HERE, RSA, server_hello12  # noqa: E402
+from tls_peers import BODY, CERTS, HERE, RSA, read_record, server_hello12  # noqa: E402
 
 CCS = b"\x14\x03\x03\x00\x01\x01"
 EMPTY = b"\x16\x03\x03\x00\x00"
@@ -54,14 +54,6 @@ OK12 = "版本 771 | " + BODY
 WAIT_SHORT, WAIT_LONG, WAIT_CPU_BOUND = 1, 9, 0.5
 
 
-def read_record(c):
-    head = c.recv(5, socket.MSG_WAITALL)
-    if len(head) < 5:
-        return None
-    body = c.recv(int.from_bytes(head[3:5], "big"), socket.MSG_WAITALL)
-    return head + body
-
-
 def offers_scsv(record):
     """Whether the ClientHello in this record lists TLS_FALLBACK_SCSV."""
     p = 5 + 4 + 2 + 32
@@ -71,19 +63,15 @@ def offers_scsv(record):
     return 0x5600 in suites
 
 
-class Peer(tp.Listener):
+class Peer(tp.Connections):
     """Listens on 127.0.0.1; each connection runs `handler(peer, conn, index, hello)` in a
     thread once its ClientHello record has arrived.  The ClientHello records are kept in
     `hellos`, by connection; emptying it starts the count of connections anew."""
 
     def __init__(self, handler, upstream=None, **options):
         self.handler, self.upstream, self.options = handler, upstream, options
-        self.hellos, self.conns = [], []
+        self.hellos = []
         super().__init__()
-
-    def handle(self, c):
-        self.conns.append(c)
-        threading.Thread(target=self.serve, args=(c,), daemon=True).start()
 
     def serve(self, c):
         try:
@@ -98,14 +86,6 @@ class Peer(tp.Listener):
             pass
         finally:
             c.close()
-
-    def stop(self):
-        super().stop()
-        for c in self.conns:
-            try:
-                c.close()
-            except OSError:
-                pass
 
 
 def repeat(data, every):

@@ -107,6 +107,38 @@ class Listener:
         self.sock.close()
 
 
+class Connections(Listener):
+    """A Listener that runs serve(conn) on a thread of its own for each
+    connection and closes those still open when it stops."""
+
+    def __init__(self):
+        self.conns = []
+        super().__init__()
+
+    def handle(self, c):
+        self.conns.append(c)
+        threading.Thread(target=self.serve, args=(c,), daemon=True).start()
+
+    def serve(self, c):
+        c.close()
+
+    def stop(self):
+        super().stop()
+        for c in self.conns:
+            try:
+                c.close()
+            except OSError:
+                pass
+
+
+def read_record(c):
+    """One whole TLS record (header and payload) from the socket, or None at its end."""
+    head = c.recv(5, socket.MSG_WAITALL)
+    if len(head) < 5:
+        return None
+    return head + c.recv(int.from_bytes(head[3:5], "big"), socket.MSG_WAITALL)
+
+
 class EarlyClose(Listener):
     """Accepts, reads the ClientHello record and closes; in the mode "hello12"
     it first answers with a TLS 1.2 ServerHello."""
