@@ -138,25 +138,17 @@ int 写出文件(const std::string& 路径, std::span<const uint8_t> 字节, boo
 // Windows).
 void 标记可执行(const std::string& 路径);
 
-// For the host implementations: the pid in the name of a new output file
-// (".tovik-<pid>-XXXXXX.tmp"), or 0 for any other name.
-uint32_t 输出临时进程号(std::string_view 名);
-// The name's start for this process's new output files in the directory
-// part 目录部 (empty, or ending in a separator).
-std::string 输出临时前缀(const std::string& 目录部);
-// Removes the new output files in the directory (目录部 as above) whose
+// For the host implementations: creates the new output file
+// ".tovik-<pid>-XXXXXX.tmp" in the directory part 目录部 (empty, or ending in
+// a separator): calls 建 with such names until it answers other than EEXIST
+// (at most 100); 0 and the name in 名, or the errno.  The file is noted as
+// this process's own.  First removes the new output files there whose
 // compile no longer runs (进程在跑), and those with this process's id that
 // it has not open (an earlier process with the same id left them, as wine
-// reuses ids); failures are ignored.
-void 清理遗留输出(const std::string& 目录部);
-// Notes that this process has the new output file (the path 新 as created)
-// open, or no longer has.
-void 登记输出临时(const std::string& 新, bool 开着);
-
-// For the host implementations: calls 建 with 前 + six random letters or
-// digits + 尾 until it answers other than EEXIST (at most 100 names); 0 and
-// the name in 名, or the errno (EEXIST when every name was taken).
-int 试独占名(const std::string& 前, const std::string& 尾, std::string& 名,
-            const std::function<int(const std::string&)>& 建);
+// reuses ids); failures to remove are ignored.
+int 新建输出临时(const std::string& 目录部, std::string& 名, const std::function<int(const std::string&)>& 建);
+// Notes that this process no longer has the new output file (名 as created)
+// open.
+void 放下输出临时(const std::string& 名);
 
 }  // namespace 宿主

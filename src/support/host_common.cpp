@@ -59,6 +59,11 @@ std::vector<std::string> 分命令行(std::string_view s) {
   }
 }
 
+
+namespace {
+// Calls 建 with 前 + six random letters or digits + 尾 until it answers
+// other than EEXIST (at most 100 names); 0 and the name in 名, or the errno
+// (EEXIST when every name was taken).
 int 试独占名(const std::string& 前, const std::string& 尾, std::string& 名,
             const std::function<int(const std::string&)>& 建) {
   static constexpr char 字[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -76,22 +81,18 @@ int 试独占名(const std::string& 前, const std::string& 尾, std::string& �
   return EEXIST;
 }
 
-namespace {
 constexpr std::string_view 临时头 = ".tovik-", 临时尾 = ".tmp";
 std::mutex 自己的锁;
 std::set<std::string> 自己的;  // names of this process's open new output files
-}  // namespace
 
-void 登记输出临时(const std::string& 新, bool 开着) {
-  // By name alone: the random part tells this process's files apart, however
-  // their directory is spelled.
-  const size_t i = 新.find_last_of(是Windows ? "/\\:" : "/");
-  const std::string 名 = i == std::string::npos ? 新 : 新.substr(i + 1);
-  std::lock_guard<std::mutex> 锁(自己的锁);
-  if (开着) 自己的.insert(名);
-  else 自己的.erase(名);
+// By name alone: the random part tells this process's files apart, however
+// their directory is spelled.
+std::string 文件名部(const std::string& 路径) {
+  const size_t i = 路径.find_last_of(是Windows ? "/\\:" : "/");
+  return i == std::string::npos ? 路径 : 路径.substr(i + 1);
 }
 
+// The pid in the name of a new output file, or 0 for any other name.
 uint32_t 输出临时进程号(std::string_view 名) {
   // ".tovik-" digits "-" six letters or digits ".tmp"
   if (!名.starts_with(临时头) || !名.ends_with(临时尾)) return 0;
@@ -108,26 +109,34 @@ uint32_t 输出临时进程号(std::string_view 名) {
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return 0;
   return 号 > 0 && 号 <= UINT32_MAX ? static_cast<uint32_t>(号) : 0;
 }
+}  // namespace
 
-std::string 输出临时前缀(const std::string& 目录部) {
-  return 目录部 + std::string(临时头) + std::to_string(进程号()) + "-";
+int 新建输出临时(const std::string& 目录部, std::string& 名, const std::function<int(const std::string&)>& 建) {
+  const uint32_t 自己 = 进程号();
+  if (const std::optional<std::vector<std::string>> 有 = 列目录(目录部.empty() ? "." : 目录部)) {
+    for (const std::string& n : *有) {
+      const uint32_t 号 = 输出临时进程号(n);
+      if (号 == 0) continue;
+      if (号 == 自己) {
+        std::lock_guard<std::mutex> 锁(自己的锁);
+        if (自己的.contains(n)) continue;
+      } else if (进程在跑(号)) {
+        continue;
+      }
+      删除文件(目录部 + n);
+    }
+  }
+  const int e = 试独占名(目录部 + std::string(临时头) + std::to_string(自己) + "-", std::string(临时尾), 名, 建);
+  if (e == 0) {
+    std::lock_guard<std::mutex> 锁(自己的锁);
+    自己的.insert(文件名部(名));
+  }
+  return e;
 }
 
-void 清理遗留输出(const std::string& 目录部) {
-  const std::optional<std::vector<std::string>> 名 = 列目录(目录部.empty() ? "." : 目录部);
-  if (!名) return;
-  const uint32_t 自己 = 进程号();
-  for (const std::string& n : *名) {
-    const uint32_t 号 = 输出临时进程号(n);
-    if (号 == 0) continue;
-    if (号 == 自己) {
-      std::lock_guard<std::mutex> 锁(自己的锁);
-      if (自己的.contains(n)) continue;
-    } else if (进程在跑(号)) {
-      continue;
-    }
-    删除文件(目录部 + n);
-  }
+void 放下输出临时(const std::string& 名) {
+  std::lock_guard<std::mutex> 锁(自己的锁);
+  自己的.erase(文件名部(名));
 }
 
 int 写出文件(const std::string& 路径, std::span<const uint8_t> 字节, bool 可执行) {

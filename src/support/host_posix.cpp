@@ -312,6 +312,20 @@ std::string 目录部(const std::string& 路径) {
   return i == std::string::npos ? std::string() : 路径.substr(0, i + 1);
 }
 
+// Writes all of the bytes: 0, or the errno (ENOSPC for a write that makes
+// no progress).
+int 写满(int fd, const void* 字节, size_t 长) {
+  const char* p = static_cast<const char*>(字节);
+  while (长 > 0) {
+    const ssize_t n = ::write(fd, p, 长);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : ENOSPC;
+    p += n;
+    长 -= static_cast<size_t>(n);
+  }
+  return 0;
+}
+
 // For a regular file written in place: waits for its exclusive lock; 0, or
 // the errno.  Nothing to do for a device or a pipe.
 int 锁住就地(int fd, bool& 锁住) {
@@ -346,12 +360,7 @@ int 就地复制(const std::string& 新, const std::string& 终, int 否则) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) e = errno;
     if (n <= 0) break;
-    for (ssize_t 已 = 0; !e && 已 < n;) {
-      const ssize_t w = ::write(出, 块 + 已, static_cast<size_t>(n - 已));
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) e = w < 0 ? errno : ENOSPC;
-      else 已 += w;
-    }
+    e = 写满(出, 块, static_cast<size_t>(n));
   }
   if (!e && 锁住) e = 截到此处(出);
   if (入 >= 0) ::close(入);
@@ -364,7 +373,7 @@ int 就地复制(const std::string& 新, const std::string& 终, int 否则) {
   if (柄_ >= 0) ::close(static_cast<int>(柄_));
   if (!新_.empty()) {
     ::unlink(新_.c_str());
-    登记输出临时(新_, false);
+    放下输出临时(新_);
   }
 }
 
@@ -373,14 +382,12 @@ int 替换文件::开(const std::string& 目标, bool 可执行) {
   const mode_t 模式 = 可执行 ? 0755 : 0644;
   if (const std::optional<std::string> 终 = 替换目标(目标)) {
     终_ = *终;
-    清理遗留输出(目录部(终_));
     int fd = -1;
-    const int e = 试独占名(输出临时前缀(目录部(终_)), ".tmp", 新_, [&](const std::string& 名) {
+    const int e = 新建输出临时(目录部(终_), 新_, [&](const std::string& 名) {
       fd = ::open(名.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 模式);
       return fd < 0 ? errno : 0;
     });
     if (e == 0) {
-      登记输出临时(新_, true);
       柄_ = fd;
       return 0;
     }
@@ -397,16 +404,7 @@ int 替换文件::开(const std::string& 目标, bool 可执行) {
 
 int 替换文件::写(std::span<const uint8_t> 字节) {
   if (柄_ < 0) return EBADF;
-  const uint8_t* p = 字节.data();
-  size_t 余 = 字节.size();
-  while (余 > 0) {
-    const ssize_t n = ::write(static_cast<int>(柄_), p, 余);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n < 0 ? errno : ENOSPC;
-    p += n;
-    余 -= static_cast<size_t>(n);
-  }
-  return 0;
+  return 写满(static_cast<int>(柄_), 字节.data(), 字节.size());
 }
 
 int 替换文件::完成() {
@@ -418,7 +416,7 @@ int 替换文件::完成() {
     return e;
   }
   if (!e && ::rename(新_.c_str(), 终_.c_str()) == 0) {
-    登记输出临时(新_, false);
+    放下输出临时(新_);
     新_.clear();
     return 0;
   }
@@ -429,7 +427,7 @@ int 替换文件::完成() {
     if (e == EPERM || e == EACCES) e = 就地复制(新_, 终_, e);
   }
   ::unlink(新_.c_str());
-  登记输出临时(新_, false);
+  放下输出临时(新_);
   新_.clear();
   return e;
 }

@@ -261,7 +261,7 @@ HANDLE 柄(intptr_t v) { return reinterpret_cast<HANDLE>(v); }
   if (柄_ != -1) ::CloseHandle(柄(柄_));
   if (!新_.empty()) {
     ::DeleteFileW(窗::宽路径(新_).c_str());
-    登记输出临时(新_, false);
+    放下输出临时(新_);
   }
 }
 
@@ -269,9 +269,8 @@ int 替换文件::开(const std::string& 目标, bool 可执行) {
   可执行_ = 可执行;
   终_ = 目标;
   if (可替换(目标)) {
-    清理遗留输出(目录部(目标));
     HANDLE h = INVALID_HANDLE_VALUE;
-    const int e = 试独占名(输出临时前缀(目录部(目标)), ".tmp", 新_, [&](const std::string& 名) {
+    const int e = 新建输出临时(目录部(目标), 新_, [&](const std::string& 名) {
       h = ::CreateFileW(窗::宽路径(名).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                         nullptr);
       if (h != INVALID_HANDLE_VALUE) return 0;
@@ -279,7 +278,6 @@ int 替换文件::开(const std::string& 目标, bool 可执行) {
       return errno;
     });
     if (e == 0) {
-      登记输出临时(新_, true);
       柄_ = reinterpret_cast<intptr_t>(h);
       return 0;
     }
@@ -314,7 +312,7 @@ int 替换文件::完成() {
     e = errno;
   }
   if (e) ::DeleteFileW(新.c_str());
-  登记输出临时(新_, false);
+  放下输出临时(新_);
   新_.clear();
   return e;
 }

@@ -6,7 +6,6 @@
 #include "support/windows/text.h"
 
 #include <atomic>
-#include <mutex>
 #include <utility>
 
 namespace {
@@ -75,9 +74,8 @@ namespace {
 // The ignore flag of SetConsoleCtrlHandler(nullptr, TRUE) is inherited by
 // every process created while it is set, so 终端中断键 lifts it while the
 // session program runs; meanwhile a handler routine takes Ctrl-C and notes
-// it (routines are not inherited).  The lock keeps 忽略中断 and 终端中断键
-// from interleaving.
-std::mutex 中断锁;
+// it (routines are not inherited).  Both run on the session's thread; the
+// routine runs on a thread of its own and only sets 中断来过.
 bool 中断已忽略 = false;
 bool 终端放开 = false;  // 终端中断键 holds the flag lifted
 std::atomic<bool> 中断来过{false};
@@ -110,13 +108,11 @@ bool 在wine下() {
 }  // namespace
 
 void 忽略中断(bool 忽略) {
-  std::lock_guard<std::mutex> 锁(中断锁);
   ::SetConsoleCtrlHandler(nullptr, 忽略 ? TRUE : FALSE);
   中断已忽略 = 忽略;
 }
 
 bool 终端中断键(bool 开) {
-  std::lock_guard<std::mutex> 锁(中断锁);
   if (开) {
     中断来过 = false;
     if (中断已忽略 && !终端放开) {
