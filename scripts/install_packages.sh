@@ -9,10 +9,13 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
-  # Neither root nor allowed to sudo: say so once, instead of retrying.
+  # Neither root nor allowed to run apt-get through sudo: say so once, instead
+  # of retrying.  Asks for what installing needs, not for sudo -v, which a rule
+  # that lets apt-get run without a password may still refuse; at a terminal
+  # sudo may ask for the password once.
   ask=(-n)
   [ -t 0 ] && ask=()
-  if ! command -v sudo >/dev/null 2>&1 || ! sudo "${ask[@]}" -v 2>/dev/null; then
+  if ! command -v sudo >/dev/null 2>&1 || ! sudo "${ask[@]}" apt-get --version >/dev/null 2>&1; then
     echo "missing packages: ${missing[*]}; installing them needs root or sudo" >&2
     exit 1
   fi

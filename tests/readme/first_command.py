@@ -53,7 +53,7 @@ STUBS = {
     # every package reads as not installed
     "dpkg": "#!/bin/sh\nexit 1\n",
     "apt-get": '#!/bin/sh\necho "$*" >> "$APT_LOG"\nexit 0\n',
-    "sudo": '#!/bin/sh\n[ "$1" = -n ] && shift\n[ "$1" = -v ] && exit 0\nexec "$@"\n',
+    "sudo": '#!/bin/sh\n[ "$1" = -n ] && shift\nexec "$@"\n',
 }
 
 

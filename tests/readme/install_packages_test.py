@@ -2,7 +2,8 @@
 """scripts/install_packages.sh by who may install and who may not.
 
 dpkg reports every package missing, apt-get records what it is asked, id
-tells the user (root or not) and sudo is missing, refuses or works.  A user
+tells the user (root or not) and sudo is missing, refuses, works, or lets
+only apt-get run without a password (and so refuses sudo -v).  A user
 who is neither root nor may sudo gets one line at once that names the
 missing packages and says that installing them needs root or sudo; root and
 a user who may sudo get the packages asked for.
@@ -23,13 +24,18 @@ STUBS = {
 }
 SUDO = {
     "refuses": '#!/bin/sh\necho "sudo: a password is required" >&2\nexit 1\n',
-    "works": '#!/bin/sh\n[ "$1" = -n ] && shift\n[ "$1" = -v ] && exit 0\necho "sudo" >> "$LOG"\nexec "$@"\n',
+    "works": '#!/bin/sh\n[ "$1" = -n ] && shift\necho "sudo" >> "$LOG"\nexec "$@"\n',
+    # a rule that lets apt-get run without a password, and asks for one for anything else (sudo -v too)
+    "apt-get only": ('#!/bin/sh\n[ "$1" = -n ] && shift\n'
+                     '[ "$1" = apt-get ] || { echo "sudo: a password is required" >&2; exit 1; }\n'
+                     'echo "sudo" >> "$LOG"\nexec "$@"\n'),
 }
 # label, uid that id reports, sudo stub (None: no sudo), exit code, output, apt-get asked
 CASES = [
     ("no root, no sudo", 1000, None, 1, NEEDS, False),
     ("no root, sudo refuses", 1000, "refuses", 1, NEEDS, False),
     ("no root, sudo works", 1000, "works", 0, "installing: cmake g++ make\n", True),
+    ("no root, sudo lets only apt-get run", 1000, "apt-get only", 0, "installing: cmake g++ make\n", True),
     ("root", 0, None, 0, "installing: cmake g++ make\n", True),
 ]
 
@@ -61,7 +67,7 @@ def main():
             ok = ok and (bool(want_calls) == asked)
             if asked:
                 ok = ok and want_calls[-1].endswith("install -y -qq cmake g++ make")
-                ok = ok and (("sudo" in calls) == (sudo == "works"))
+                ok = ok and (("sudo" in calls) == (sudo is not None))
             else:
                 ok = ok and spent < 60  # at once, not after the lock's retries
             print("%s %s" % ("ok  " if ok else "FAIL", label))
