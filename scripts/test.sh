@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # Debian packages the build and the tests use.
-packages=(cmake strace g++ make libgtest-dev libgmock-dev libbenchmark-dev python3 binutils wine64 python3-pefile binutils-aarch64-linux-gnu qemu-user-static nodejs chromium gdb python3-pyelftools tzdata gettext zip unzip python3-yaml python3-msgpack python3-cbor2 python3-tomli-w dnsmasq-base openssl curl redis-server mosquitto mosquitto-clients python3-websockets python3-aiosmtpd apache2-utils gcc mingw-w64 g++-mingw-w64-x86-64-posix g++-aarch64-linux-gnu gcc-aarch64-linux-gnu libc6-dev-arm64-cross)
+packages=(cmake strace g++ make libgtest-dev libgmock-dev libbenchmark-dev python3 binutils wine64 python3-pefile binutils-aarch64-linux-gnu qemu-user-static nodejs chromium gdb python3-pyelftools tzdata gettext zip unzip python3-yaml python3-msgpack python3-cbor2 python3-tomli-w dnsmasq-base openssl curl redis-server mosquitto mosquitto-clients python3-websockets python3-aiosmtpd python3-cryptography apache2-utils gcc mingw-w64 g++-mingw-w64-x86-64-posix g++-aarch64-linux-gnu gcc-aarch64-linux-gnu libc6-dev-arm64-cross)
 scripts/install_packages.sh "${packages[@]}"
 
 jobs=$(nproc 2>/dev/null || echo 4)
