@@ -7,11 +7,12 @@ real server is needed) misbehave in one way each; 限制客户端.tk, built for 
 target and run natively, under wine64 and under qemu-aarch64-static, connects to
 them in turn and prints the result or the error.  Four parts:
 
-- limits: ChangeCipherSpec before the ServerHello, two after it, endless empty
-  records and warning alerts, a ServerHello trickled a byte a second and a
-  message trickled in one-byte records, CertificateRequest messages sent as fast
-  as the client reads: each ends with its "TLS:" error (the time-outs at the
-  deadline of the whole handshake, TOVIK_TLS_TIMEOUT=3);
+- limits: ChangeCipherSpec before the ServerHello, two after it, 65 empty
+  records in a TLS 1.2 handshake (64 pass), endless empty records and warning
+  alerts, a ServerHello trickled a byte a second and a message trickled in
+  one-byte records, CertificateRequest messages sent as fast as the client
+  reads: each ends with its "TLS:" error (the time-outs at the deadline of the
+  whole handshake, TOVIK_TLS_TIMEOUT=3);
 - application: once the handshake is over, a relay in front of `openssl
   s_server` sends the client ChangeCipherSpec records, warning alerts or empty
   application-data records without pause: the read ends at once with its
@@ -56,11 +57,7 @@ WAIT_SHORT, WAIT_LONG, WAIT_CPU_BOUND = 1, 9, 0.5
 
 def offers_scsv(record):
     """Whether the ClientHello in this record lists TLS_FALLBACK_SCSV."""
-    p = 5 + 4 + 2 + 32
-    p += 1 + record[p]
-    n = int.from_bytes(record[p:p + 2], "big")
-    suites = [int.from_bytes(record[p + 2 + i:p + 4 + i], "big") for i in range(0, n, 2)]
-    return 0x5600 in suites
+    return 0x5600 in tp.client_hello(record[5:])[1]
 
 
 class Peer(tp.Connections):
@@ -269,7 +266,8 @@ def main():
                 ("ccs-before-hello", peer(repeat(CCS, 0.05)), "13", "TLS:服务器问候之前收到 ChangeCipherSpec"),
                 ("two-ccs-after-hello", peer(relay, s13, inject=CCS + CCS), "13", "TLS:收到多余的 ChangeCipherSpec"),
                 ("one-ccs-after-hello", peer(relay, s13), "13", OK13),
-                ("empty-records-12", peer(relay, s12, inject=EMPTY * 50), "13", "TLS1.2:连续收到过多空记录"),
+                ("empty-records-12-64", peer(relay, s12, inject=EMPTY * 64), "13", OK12),
+                ("empty-records-12-65", peer(relay, s12, inject=EMPTY * 65), "13", "TLS1.2:连续收到过多空记录"),
                 ("empty-before-hello", peer(repeat(EMPTY, 0.05)), "13", "TLS:ServerHello 记录过短"),
                 ("warning-alerts", peer(repeat(WARNING, 0.05)), "13", "TLS:服务器告警 user_canceled(90,警告)"),
                 ("trickled-hello", peer(trickle_hello), "13", "TLS:读超时(3s)"),

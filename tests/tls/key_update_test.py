@@ -1,22 +1,32 @@
 #!/usr/bin/env python3
-"""TLS 1.3 KeyUpdate and slow lines, against `openssl s_server` on 127.0.0.1.
+"""TLS 1.3 KeyUpdate, slow lines and what a server may send between its data,
+against `openssl s_server` and a scripted TLS 1.3 server on 127.0.0.1.
 
 更新客户端.tk, built for each target and run natively, under wine64 and under
 qemu-aarch64-static, goes through these cases in turn:
 
-- dialogue: an interactive `s_server -tls1_3 -msg` gets `K`, `k` and `K K`
-  on its stdin between lines of data in both directions; the client reads
-  every line the server sends after an update, the server receives every line
-  the client sends after it, and the server's message log shows exactly one
-  KeyUpdate (update_not_requested) from the client after each request;
+- dialogue: an interactive `s_server -tls1_3 -msg -num_tickets 40` gets
+  `K k K`, `k` and `K K` on its stdin between lines of data in both
+  directions; the client reads every line the server sends after an update
+  (the first after 40 tickets and three updates), the server receives every
+  line the client sends after it, and the server's message log shows exactly
+  one KeyUpdate (update_not_requested) from the client after each round of
+  requests;
 - slow: a relay in front of `s_server -WWW` forwards the server's bytes at
   about 2 KB/s once the request has gone by; `网页请求` of a 32 KiB file in
   full-size records succeeds with TOVIK_TLS_TIMEOUT=3 although it takes far
   longer than that;
 - silent: the same relay stops forwarding in the middle of the body: the
   client fails with the read time-out about 3 s after the last byte;
-- tickets: a server that sends 50 session tickets ends the client's read with
-  the limit on post-handshake messages.
+- tickets: `网页请求` and `接收全部` from a server that sends 40 session
+  tickets get the answer; from one that sends 200 they end with the limit on
+  post-handshake messages;
+- empty records: tls13_peer.py (run with /usr/bin/python3, which has
+  python3-cryptography) serves wss://, SMTP over implicit TLS and https://
+  and sends 1 or 32 empty application-data records, or 40 tickets, after
+  each of its messages: the WebSocket and SMTP sessions and `网页请求` go
+  through; with empty records without end the WebSocket and SMTP sessions
+  fail with the limit on empty records.
 
 Every server and relay is stopped on every way out.
 """
@@ -30,7 +40,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import tls_peers as tp  # noqa: E402
-from tls_peers import CERTS, HERE, RSA, read_record  # noqa: E402
+from tls_peers import BODY, CERTS, HERE, OK, RSA, read_record  # noqa: E402
 
 TIMEOUT = 3
 BIG = "".join("%07d\n" % i for i in range(4096)).encode()  # 32 KiB
@@ -39,9 +49,29 @@ SILENT_AFTER = 6000  # bytes of the answer before the relay goes quiet
 # the gap between the relay's last byte and the client's close, in seconds
 GAP_MIN, GAP_MAX = TIMEOUT - 0.5, TIMEOUT + 7
 # per round: the s_server commands, then the line it sends
-ROUNDS = [(["K"], "s1"), (["k"], "s2"), (["K", "K"], "s3")]
+ROUNDS = [(["K", "k", "K"], "s1"), (["k"], "s2"), (["K", "K"], "s3")]
 # the KeyUpdates in the server's log: direction and request_update value
-WANT_UPDATES = [">>> 01", "<<< 00", ">>> 00", ">>> 01", ">>> 01", "<<< 00"]
+WANT_UPDATES = [">>> 01", ">>> 00", ">>> 01", "<<< 00", ">>> 00", ">>> 01", ">>> 01", "<<< 00"]
+# the session tickets the dialogue's server sends after the handshake
+DIALOGUE_TICKETS = "40"
+TOO_MANY_EMPTY = "TLS:连续收到过多空记录"
+TOO_MANY_MESSAGES = "TLS:连续收到过多握手后消息"
+WEB_OK = "状态 200 长度 %d %s" % (len(BODY), hashlib.sha256(BODY.encode()).hexdigest())
+WSS_OK = "回声 密语 | 第二条"
+SMTP_OK = "发送 真 | 250 mails 1, last line 末行"
+# the scripted peer's cases: name, the peer's case (protocol, empty records and tickets after
+# each message), the client's entry and what it prints
+SCRIPTED = [
+    ("wss-1", "ws,1,0", "wss", WSS_OK),
+    ("wss-32", "ws,32,0", "wss", WSS_OK),
+    ("wss-tickets", "ws,0,40", "wss", WSS_OK),
+    ("wss-endless", "ws,endless,0", "wss", TOO_MANY_EMPTY),
+    ("smtp-1", "smtp,1,0", "smtp", SMTP_OK),
+    ("smtp-32", "smtp,32,0", "smtp", SMTP_OK),
+    ("smtp-tickets", "smtp,0,40", "smtp", SMTP_OK),
+    ("smtp-endless", "smtp,endless,0", "smtp", TOO_MANY_EMPTY),
+    ("https-32", "https,32,0", "网页", WEB_OK),
+]
 
 
 class SlowRelay(tp.Connections):
@@ -121,7 +151,7 @@ class Dialogue:
         self.port = tp.free_port()
         self.log = os.path.join(work.dir, "dialogue-%s.txt" % target)
         cmd = tp.in_dir(["openssl", "s_server", "-accept", "127.0.0.1:%d" % self.port, "-tls1_3",
-                         "-msg", "-msgfile", self.log] + RSA, CERTS)
+                         "-num_tickets", DIALOGUE_TICKETS, "-msg", "-msgfile", self.log] + RSA, CERTS)
         self.p = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                   stderr=subprocess.STDOUT, cwd=work.dir)
         work.servers.append(self.p)
@@ -189,6 +219,21 @@ class Dialogue:
         return Ctx()
 
 
+def scripted_peer(work):
+    """Starts tls13_peer.py with the cases of SCRIPTED; returns their ports by name."""
+    log = os.path.join(work.dir, "tls13_peer.txt")
+    with open(log, "w") as err:
+        p = subprocess.Popen(["/usr/bin/python3", os.path.join(HERE, "tls13_peer.py")] +
+                             [case for _, case, _, _ in SCRIPTED],
+                             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=err, text=True)
+    work.servers.append(p)
+    ports = p.stdout.readline().split()
+    if len(ports) != len(SCRIPTED):
+        with open(log) as f:
+            raise RuntimeError("tls13_peer.py did not start: %s" % f.read())
+    return {name: int(port) for (name, _, _, _), port in zip(SCRIPTED, ports)}
+
+
 def main():
     args = tp.parse_args()
     failed = 0
@@ -196,7 +241,9 @@ def main():
         with open(os.path.join(work.dir, "big.txt"), "wb") as f:
             f.write(BIG)
         web = work.openssl(RSA + ["-tls1_3"])
-        tickets = work.openssl(RSA + ["-tls1_3", "-num_tickets", "50"])
+        tickets40 = work.openssl(RSA + ["-tls1_3", "-num_tickets", "40"])
+        tickets200 = work.openssl(RSA + ["-tls1_3", "-num_tickets", "200"])
+        scripted = scripted_peer(work)
         slow = work.add(SlowRelay(web))
         silent = work.add(SlowRelay(web, SILENT_AFTER))
         big = "状态 200 长度 %d %s" % (len(BIG), hashlib.sha256(BIG).hexdigest())
@@ -207,13 +254,19 @@ def main():
                 ("dialogue", dialogue.port, "对话", str(len(ROUNDS))),
                 ("slow", slow.port, "网页", "big.txt"),
                 ("silent", silent.port, "网页", "big.txt"),
-                ("tickets", tickets, "网页", "hello.txt"),
-            ]
+                ("tickets-40", tickets40, "网页", "hello.txt"),
+                ("tickets-40-all", tickets40, "全部", "hello.txt"),
+                ("tickets-200", tickets200, "网页", "hello.txt"),
+                ("tickets-200-all", tickets200, "全部", "hello.txt"),
+            ] + [(name, scripted[name], entry, "-") for name, _, entry, _ in SCRIPTED]
             expected = [("dialogue", "收 " + line) for _, line in ROUNDS] + [
                 ("slow", big),
                 ("silent", "TLS:读超时(%ds)" % TIMEOUT),
-                ("tickets", "TLS:连续收到过多握手后消息"),
-            ]
+                ("tickets-40", WEB_OK),
+                ("tickets-40-all", OK),
+                ("tickets-200", TOO_MANY_MESSAGES),
+                ("tickets-200-all", TOO_MANY_MESSAGES),
+            ] + [(name, want) for name, _, _, want in SCRIPTED]
             case_args = [os.path.join(CERTS, "测试CA.pem")] + ["%s,%d,%s,%s" % c for c in cases]
             silent.gaps = []
             f, built = tp.run_cases(args.tovik, os.path.join(HERE, "更新客户端.tk"), work.dir, target, case_args,

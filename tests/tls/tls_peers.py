@@ -71,6 +71,26 @@ def start_openssl(options, port, www, certs=CERTS, web=True):
     raise RuntimeError("openssl s_server did not start on port %d" % port)
 
 
+def client_hello(message):
+    """The session id, the cipher suites and the extensions ({type: data}) of a
+    ClientHello handshake message."""
+    p = 4 + 2 + 32
+    session_id = message[p + 1:p + 1 + message[p]]
+    p += 1 + message[p]
+    n = int.from_bytes(message[p:p + 2], "big")
+    suites = [int.from_bytes(message[p + 2 + i:p + 4 + i], "big") for i in range(0, n, 2)]
+    p += 2 + n
+    p += 1 + message[p]
+    end = p + 2 + int.from_bytes(message[p:p + 2], "big")
+    p += 2
+    extensions = {}
+    while p < end:
+        kind, n = int.from_bytes(message[p:p + 2], "big"), int.from_bytes(message[p + 2:p + 4], "big")
+        extensions[kind] = message[p + 4:p + 4 + n]
+        p += 4 + n
+    return session_id, suites, extensions
+
+
 def server_hello12():
     """A TLS 1.2 ServerHello record: suite 0xC02F, no extensions."""
     body = b"\x03\x03" + bytes(range(32)) + b"\x00\xc0\x2f\x00"
