@@ -16,9 +16,13 @@
 natively on x86_64-linux-gnu also:
 - a program saving a database of a few MB is killed at random moments, then
   saves once normally: no temporary is left;
+- every read of the database fails (EIO injected by strace): opening it
+  fails and says so, nothing is written;
 - when run as root, writers as two unprivileged users (umask 022) on one
   database in a folder both may write: in turn and at once, after a killed
-  save of the other user, and beside the other user's old 0600 lock file.
+  save of the other user, and beside the other user's old 0600 lock file;
+  the other user's database or backup that cannot be read fails at once and
+  writes nothing.
 Every started process is killed on every way out.
 """
 import argparse
@@ -57,9 +61,11 @@ def listing(d):
     return sorted(os.listdir(d))
 
 
-def as_user(uid):
+def as_user(uid, umask=0o022):
     """Popen arguments that run a child as uid (root only)."""
-    return {"user": uid, "group": uid, "extra_groups": [], "umask": 0o022} if uid is not None else {}
+    return {"user": uid, "group": uid, "extra_groups": [], "umask": umask} if uid is not None else {}
+
+
 
 
 def shared_dir(root):
@@ -68,12 +74,34 @@ def shared_dir(root):
     return d
 
 
-def run(cmd, d, env, timeout, uid=None):
-    r = subprocess.run(cmd, cwd=d, env=env, capture_output=True, timeout=timeout, **as_user(uid))
+def run(cmd, d, env, timeout, uid=None, umask=0o022):
+    r = subprocess.run(cmd, cwd=d, env=env, capture_output=True, timeout=timeout, **as_user(uid, umask))
     out = r.stdout.decode("utf-8", "replace")
     if r.returncode != 0:
         raise Fail(f"{cmd[-3:]} exit {r.returncode}: {out.strip()} {r.stderr.decode('utf-8', 'replace')[-400:]}")
     return out
+
+
+def fails(cmd, d, env, timeout, uid=None):
+    """The output (stdout and stderr) of a run that must fail."""
+    r = subprocess.run(cmd, cwd=d, env=env, capture_output=True, timeout=timeout, **as_user(uid))
+    out = (r.stdout + r.stderr).decode("utf-8", "replace")
+    if r.returncode == 0:
+        raise Fail(f"{cmd[-3:]} did not fail: {out.strip()[-400:]}")
+    return out
+
+
+def contents(d):
+    """Every file of d with its bytes (a directory as None)."""
+    got = {}
+    for f in listing(d):
+        p = os.path.join(d, f)
+        if os.path.isdir(p):
+            got[f] = None
+        else:
+            with open(p, "rb") as fh:
+                got[f] = fh.read()
+    return got
 
 
 def fixed(cmd, root, env, slower):
@@ -292,15 +320,69 @@ def two_users_old_lock(cmd, root, env, slower, linux):
         raise Fail(f"exit {p.returncode}: {out!r} {err[-400:]!r}")
 
 
+def two_users_unreadable(cmd, root, env, slower, linux):
+    """What the second user cannot read is not an empty database: the first
+    user's database saved under umask 077, a directory in its place, the
+    first user's unreadable backup beside a missing or a corrupt main file.
+    Opening fails naming the file and the cause, a save is refused, and
+    every file stays as it was."""
+    need_root()
+    a, b = USERS
+    cases = [("the first user's database", "库.json", "权限不足"),
+             ("a directory in its place", "库.json", "是目录"),
+             ("no main file, an unreadable backup", "库.json.bak", "权限不足"),
+             ("a corrupt main file, an unreadable backup", "库.json.bak", "权限不足")]
+    for what, culprit, reason in cases:
+        d = shared_dir(root)
+        main = os.path.join(d, "库.json")
+        if reason == "是目录":
+            os.mkdir(main)
+        else:
+            run(cmd + ["库.json", "写", "甲", "2"], d, env, 120 * slower, a, umask=0o077)
+        if what.startswith("no main"):
+            os.unlink(main)
+        elif what.startswith("a corrupt"):
+            with open(main, "w") as f:
+                f.write("{坏")
+            os.chmod(main, 0o644)
+        before = contents(d)
+        want = f"数据库:无法读取「{culprit}」:无法读取文件「{culprit}」({reason})"
+        for mode in (["查"], ["写", "乙", "1"]):
+            out = fails(cmd + ["库.json"] + mode, d, env, 120 * slower, b)
+            if want not in out:
+                raise Fail(f"{what}: {mode[0]} failed otherwise: {out.strip()[-400:]}")
+        if contents(d) != before:
+            raise Fail(f"{what}: the files changed: {listing(d)}")
+
+
+def failed_reads(cmd, root, env, slower, linux):
+    """Every read(2) fails with EIO (strace injects it): the read ends early
+    without an error from 读文件, yet opening the database fails naming it,
+    and a save writes nothing."""
+    d = tempfile.mkdtemp(dir=root)
+    run(cmd + ["库.json", "写", "甲", "2"], d, env, 120 * slower)
+    before = contents(d)
+    want = f"数据库:无法读取「库.json」:读取中途出错(读到 0 字节,文件有 {len(before['库.json'])} 字节)"
+    eio = ["strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=read", "-e", "inject=read:error=EIO"]
+    for mode in (["查"], ["写", "乙", "1"]):
+        out = fails(eio + cmd + ["库.json"] + mode, d, env, 120 * slower)
+        if want not in out:
+            raise Fail(f"{mode[0]} failed otherwise: {out.strip()[-400:]}")
+    if contents(d) != before:
+        raise Fail(f"the files changed: {listing(d)}")
+
+
 CASES = [  # name, case, natively only
     ("one process, fixed bytes", lambda cmd, root, env, slower, linux: fixed(cmd, root, env, slower), False),
     ("concurrent writers", lambda cmd, root, env, slower, linux: concurrent(cmd, root, env, slower), False),
     ("leftovers of killed saves", leftovers, False),
     ("killed saves leave no temporaries", killed_saves, True),
+    ("reads that fail", failed_reads, True),
     ("two users, in turn", two_users_in_turn, True),
     ("two users, at once", two_users_at_once, True),
     ("two users, after a killed save", two_users_after_kill, True),
     ("two users, an old 0600 lock file", two_users_old_lock, True),
+    ("two users, what the other cannot read", two_users_unreadable, True),
 ]
 
 
