@@ -26,9 +26,8 @@ natively on x86_64-linux-gnu also:
   once, and neither removes the other's live temporaries;
 - when run as root, writers as two unprivileged users (umask 022) on one
   database in a folder both may write: in turn and at once, after a killed
-  save of the other user, and beside the other user's old 0600 lock file;
-  the other user's database or backup that cannot be read fails at once and
-  writes nothing.
+  save of the other user; the other user's database, backup or lock file
+  that cannot be read fails at once and writes nothing.
 Every started process is killed on every way out.
 """
 import argparse
@@ -321,34 +320,29 @@ def two_users_after_kill(cmd, root, env, slower, linux):
     return f"{i + 1} kills"
 
 
-def two_users_old_lock(cmd, root, env, slower, linux):
-    """A 0600 lock file of the first user, as older saves made it, that the
-    second cannot open at all: the save waits (rather than failing) and goes
-    through once the file is gone."""
+def two_users_locked_out(cmd, root, env, slower, linux):
+    """A 0600 lock file of the first user, as older versions or a umask of
+    077 left it, that the second cannot open at all: the second user's save
+    fails at once (no 30 s wait) with its own text and writes nothing."""
     need_root()
     a, b = USERS
     d = shared_dir(root)
+    run(cmd + ["库.json", "写", "甲", "2"], d, env, 120 * slower, a)
     lock = os.path.join(d, "库.json.lock")
     os.close(os.open(lock, os.O_CREAT | os.O_WRONLY, 0o600))
     os.chmod(lock, 0o600)
     os.chown(lock, a, a)
-    p = subprocess.Popen(cmd + ["库.json", "写", "乙", "1"], cwd=d, env=env,
-                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, **as_user(b))
-    try:
-        deadline = time.monotonic() + 60 * slower
-        while p.poll() is None and time.monotonic() < deadline and not any(f.endswith(".tmp") for f in listing(d)):
-            time.sleep(0.05)
-        time.sleep(1)  # its temporary is written: now it is at the lock
-        if p.poll() is not None:
-            raise Fail(f"the save did not wait: exit {p.returncode}, {p.stdout.read().decode('utf-8', 'replace')!r}")
-        os.unlink(lock)
-        out, err = p.communicate(timeout=60)
-    finally:
-        if p.poll() is None:
-            p.kill()
-            p.wait()
-    if p.returncode != 0 or wrote(out.decode("utf-8"))[0] != ["乙-1"]:
-        raise Fail(f"exit {p.returncode}: {out!r} {err[-400:]!r}")
+    before = contents(d)
+    start = time.monotonic()
+    out = fails(cmd + ["库.json", "写", "乙", "1"], d, env, 120 * slower, b)
+    took = time.monotonic() - start
+    if "数据库:没有权限打开锁文件「库.json.lock」" not in out:
+        raise Fail(f"the save failed otherwise: {out.strip()[-400:]}")
+    if took >= 25:
+        raise Fail(f"the save failed only after {took:.1f} s")
+    if contents(d) != before:
+        raise Fail(f"the save wrote: {listing(d)}")
+    return f"failed after {took:.1f} s"
 
 
 def two_users_unreadable(cmd, root, env, slower, linux):
@@ -591,7 +585,7 @@ CASES = [  # name, case, natively only
     ("two users, at once", two_users_at_once, True),
     ("two users, after a killed save", two_users_after_kill, True),
     ("two users, what the other cannot read", two_users_unreadable, True),
-    ("two users, an old 0600 lock file", two_users_old_lock, True),
+    ("two users, the other's 0600 lock file", two_users_locked_out, True),
 ]
 
 
