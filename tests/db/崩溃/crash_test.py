@@ -3,8 +3,8 @@
 
 写库.tk opens a database, inserts one batch of five rows and saves.  Under
 strace the writer is killed (SIGKILL) at the N-th call of one system call
-(write, open, fsync, renameat, close) for N = 1, 2, ... until a save runs to
-its end without reaching N.  After every kill the database is reopened and
+(write, open, openat, flock, fsync, renameat, close) for N = 1, 2, ...
+until a save runs to its end without reaching N.  After every kill the database is reopened and
 must hold every row committed before the save, and the batch being saved
 either whole or not at all.  Three starting points: a main file with its
 backup; the torn main file an interrupted in-place write used to leave (the
@@ -20,7 +20,7 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-CALLS = ["write", "open", "fsync", "renameat", "close"]
+CALLS = ["write", "open", "openat", "flock", "fsync", "renameat", "close"]
 LIMIT = 200
 
 
