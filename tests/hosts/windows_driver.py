@@ -459,27 +459,27 @@ def inner_full(a):
     out = "满/目录/程序.exe"
     env = dict(os.environ, TKC_CACHE_DIR="off")
     try:
-        p = linux(a.tovik, ["--target", "x86_64-windows-gnu", "旧.tk", "-o", out], work)
+        linux(a.tovik, ["--target", "x86_64-windows-gnu", "旧.tk", "-o", out], work)
         before = read_bytes(os.path.join(work, out))
         if subprocess.run(["chattr", "+i", d], capture_output=True).returncode != 0:
             print("skipped: this tmpfs takes no immutable flag, so no folder refuses a new file")
             return 77
         try:
-            def run(args, what):
+            def run(args):
                 return subprocess.run([a.wine] + args, cwd=work, env=env, capture_output=True, timeout=300)
 
             st = os.statvfs(full)
             with open(os.path.join(full, "填充"), "wb") as f:
                 f.write(b"\0" * max(0, st.f_bavail * st.f_frsize - 4096))
-            p = run([a.win, "新.tk", "-o", out], "compile")
+            p = run([a.win, "新.tk", "-o", out])
             err = run_corpus.drop_wine_noise(p.stderr).decode(errors="replace")
-            r = run([os.path.join(work, out)], "run")
+            r = run([os.path.join(work, out)])
             results = [("the message", p.returncode == 1 and "无法写入文件「%s」(磁盘空间不足)" % out in err, err),
                        ("the old program is whole", read_bytes(os.path.join(work, out)) == before, ""),
                        ("it still runs", (r.returncode, r.stdout) == (0, "旧的好程序\n".encode()), repr(r.stdout))]
             os.remove(os.path.join(full, "填充"))
-            p = run([a.win, "新.tk", "-o", out], "compile")
-            r = run([os.path.join(work, out)], "run")
+            p = run([a.win, "新.tk", "-o", out])
+            r = run([os.path.join(work, out)])
             results.append(("with room the new program", (p.returncode, r.returncode, r.stdout) ==
                             (0, 0, "新程序\n".encode()), repr((p.returncode, p.stderr, r.stdout))))
         finally:

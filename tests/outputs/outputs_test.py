@@ -377,6 +377,17 @@ def check_leftovers(a, tmp):
           repr((p.returncode, leftovers(d))))
 
 
+def finish(p):
+    """The exit code and standard error of the started compile, once it ends."""
+    try:
+        _, err = p.communicate(timeout=TIMEOUT)
+    finally:
+        if p.poll() is None:
+            p.kill()
+            p.communicate()
+    return p.returncode, err.decode(errors="replace")
+
+
 def pid_namespace():
     """The command that runs a program in a new pid namespace, or None."""
     cmd = ["unshare", "--pid", "--fork", "--mount-proc"]
@@ -402,6 +413,7 @@ def check_pid_namespace(a, tmp):
     os.makedirs(d)
     write(os.path.join(d, "好.tk"), GOOD)
     p = compile_(a.tovik, ["--target", NATIVE, "好.tk", "-o", "参考"], d)
+    check(p.returncode == 0, label + ": the reference program", p.stderr.decode(errors="replace"))
     image = read(os.path.join(d, "参考"))
     os.remove(os.path.join(d, "参考"))
 
@@ -410,15 +422,6 @@ def check_pid_namespace(a, tmp):
         wrap = STRACE + ["-e", "inject=rename,renameat,renameat2:delay_enter=%d" % hold_us]
         return subprocess.Popen(side + wrap + [a.tovik, "--target", NATIVE, "好.tk", "-o", out], cwd=d,
                                 env=compiler_env(), stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-
-    def finish(q):
-        try:
-            out, err = q.communicate(timeout=TIMEOUT)
-        finally:
-            if q.poll() is None:
-                q.kill()
-                q.communicate()
-        return q.returncode, err.decode(errors="replace")
 
     # A compile holds its new file just before the rename while the other
     # side compiles into the folder.
@@ -557,15 +560,6 @@ def check_in_place(a, tmp):
         return subprocess.Popen(list(wrap) + [a.tovik, "--target", NATIVE, source, "-o", out], cwd=d,
                                 env=compiler_env(), stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                 preexec_fn=as_user(user) if user else None)
-
-    def finish(p):
-        try:
-            _, err = p.communicate(timeout=TIMEOUT)
-        finally:
-            if p.poll() is None:
-                p.kill()
-                p.communicate()
-        return p.returncode, err.decode(errors="replace")
 
     try:
         # The test holds the lock: the compile says once what it waits for and
