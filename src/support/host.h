@@ -101,16 +101,21 @@ std::optional<std::string> 读可信文件(const std::string& 路径, int64_t �
 // An output written to a new file in its target's directory and renamed over
 // the target once complete, as linkers do: until then the target is as it
 // was, and a failure, or the end of the object before 完成 succeeded, removes
-// the new file.  The new file is named ".tovik-<pid>-XXXXXX.tmp"; opening one
-// removes those that compiles no longer running left in that directory.  A
+// the new file.  The new file is named ".tovik-<pid>-XXXXXX.tmp"; the first
+// one a process makes in a directory removes those that compiles no longer
+// running left there (on Linux judged by the file's lock, which each compile
+// holds on its new file until it is renamed; on Windows by the pid).  A
 // target that is no regular file (a directory, a device), or whose directory
 // refuses a new file, is written in place instead (created if missing); on
 // Linux also a target that the directory does not let this user replace
 // (another user's file in a sticky directory) but that it may write.  A
-// regular file written in place is held under an exclusive lock (flock) from
-// the first byte until it has been cut to its new length, so two compiles at
-// once leave one whole output.  On Linux a link to a regular file keeps
-// pointing at it: the file it names is replaced.
+// regular file written in place keeps its old bytes and length until the
+// whole new length has been reserved: the bytes wait in memory until 完成,
+// and a failure before then leaves the old file as it was.  On Linux it is
+// held under an exclusive lock (flock, waited for at most 10 seconds) from
+// before the first byte until it has been cut to its new length, so two
+// compiles at once leave one whole output.  On Linux a link to a regular file
+// keeps pointing at it: the file it names is replaced.
 class 替换文件 {
  public:
   替换文件() = default;
@@ -118,37 +123,56 @@ class 替换文件 {
   替换文件& operator=(const 替换文件&) = delete;
   ~替换文件();
   // Creates the new file, mode 0644 before the umask (0755 with 可执行);
-  // 0, or the errno of the failure.
-  int 开(const std::string& 目标, bool 可执行);
+  // 0, or the errno of the failure.  With 须能运行 (a program) a file written
+  // in place that lacks execute bits this user cannot add is refused
+  // (错误_无执行权限) before anything is written.
+  int 开(const std::string& 目标, bool 可执行, bool 须能运行 = false);
   // Appends the bytes: 0, or the errno (ENOSPC for a write that makes no progress).
   int 写(std::span<const uint8_t> 字节);
   // Closes the new file and renames it over the target: 0, or the errno.
   int 完成();
 
  private:
+  std::string 名_;  // the target as given
   std::string 终_;  // the file that is replaced
   std::string 新_;  // the new file; empty when writing in place
   intptr_t 柄_ = -1;
   bool 可执行_ = false;
-  bool 锁住_ = false;  // writing a regular file in place, under its lock
+  bool 须能运行_ = false;
+  // Writing a regular file in place: the bytes wait here, and the blocks
+  // they need are reserved as they arrive.
+  bool 就地_ = false;
+  std::vector<uint8_t> 待写_;
+  int64_t 旧长_ = 0;  // the file's length before
+  int64_t 已备_ = 0;  // reserved up to here
 };
 // The whole of the bytes through 替换文件: 0, or the errno of the failure.
-int 写出文件(const std::string& 路径, std::span<const uint8_t> 字节, bool 可执行 = false);
+int 写出文件(const std::string& 路径, std::span<const uint8_t> 字节, bool 可执行 = false, bool 须能运行 = false);
 // Adds the execute bits the umask allows to a regular file (nothing to do on
 // Windows).
 void 标记可执行(const std::string& 路径);
 
+// Reasons of a failed output that no errno stands for (错误原因 words them);
+// negative, so apart from every errno and Win32 code.
+inline constexpr int 错误_锁等超时 = -1001;   // another process kept the file's lock
+inline constexpr int 错误_无执行权限 = -1002;  // a program's execute bits cannot be added
+
 // For the host implementations: creates the new output file
 // ".tovik-<pid>-XXXXXX.tmp" in the directory part 目录部 (empty, or ending in
 // a separator): calls 建 with such names until it answers other than EEXIST
-// (at most 100); 0 and the name in 名, or the errno.  The file is noted as
-// this process's own.  First removes the new output files there whose
-// compile no longer runs (进程在跑), and those with this process's id that
-// it has not open (an earlier process with the same id left them, as wine
-// reuses ids); failures to remove are ignored.
+// (at most 100); 0 and the name in 名, or the errno.  First calls
+// 清理遗留输出 for the directory.
 int 新建输出临时(const std::string& 目录部, std::string& 名, const std::function<int(const std::string&)>& 建);
-// Notes that this process no longer has the new output file (名 as created)
-// open.
-void 放下输出临时(const std::string& 名);
+// Each host's own: removes the new output files in the directory (目录部 as
+// above) that compiles no longer running left; failures to remove are
+// ignored.  A process looks through each directory once: a compile may write
+// several outputs into one.
+void 清理遗留输出(const std::string& 目录部);
+// The pid in the name of a new output file, or 0 for any other name.
+uint32_t 输出临时进程号(std::string_view 名);
+
+// The errno that a Win32 error code stands for, or 10000 + the code where
+// none does (错误原因 words both); windows/text.cpp sets errno from it.
+int Win32错误号(uint32_t 码);
 
 }  // namespace 宿主

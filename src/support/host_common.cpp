@@ -1,11 +1,9 @@
 // The host layer's pieces that are the same on every host.
 #include <cerrno>
 #include <cstdint>
-#include <mutex>
-#include <set>
+#include <functional>
 
 #include "support/files.h"
-#include "support/fs.h"
 #include "support/host.h"
 #include "support/system.h"
 
@@ -19,9 +17,47 @@ std::string 错误原因(int n) {
     case EISDIR: return "是目录";
     case ENOSPC: return "磁盘空间不足";
     case EROFS: return "只读文件系统";
+    case ETXTBSY: return "文件正被执行";
+    case ENOLCK: return "没有可用的锁";
+    case EOPNOTSUPP: return "不支持的操作";
+#if ENOTSUP != EOPNOTSUPP
+    case ENOTSUP: return "不支持的操作";
+#endif
+#ifdef EDQUOT
+    case EDQUOT: return "超出磁盘配额";
+#endif
+    case EFBIG: return "文件过大";
+    case ENAMETOOLONG: return "文件名过长";
+    case ELOOP: return "符号链接层数过多";
+    case EIO: return "输入/输出错误";
+    case EBUSY: return "设备或资源忙";
+    case EINVAL: return "参数无效";
+    case EMFILE: case ENFILE: return "打开的文件过多";
+    case ENOMEM: return "内存不足";
+    case EAGAIN: return "资源暂时不可用";
+#if EWOULDBLOCK != EAGAIN
+    case EWOULDBLOCK: return "资源暂时不可用";
+#endif
+    case EINTR: return "被信号中断";
+    case ENXIO: return "没有这个设备或地址";
+    case ENODEV: return "没有这个设备";
+    case ENOTEMPTY: return "目录非空";
+    case EXDEV: return "不能跨文件系统";
+    case EMLINK: return "链接过多";
+#ifdef ESTALE
+    case ESTALE: return "文件句柄已失效";
+#endif
+    case EPIPE: return "管道已断开";
+    case EBADF: return "文件描述符无效";
+    case EFAULT: return "地址无效";
+    case EOVERFLOW: return "值过大";
+    case ENOSYS: return "功能未实现";
+    case ETIMEDOUT: return "操作超时";
+    case 宿主::错误_锁等超时: return "另一进程持有它的文件锁,已等 10 秒";
+    case 宿主::错误_无执行权限: return "没有执行权限,也无法加上";
     default: break;
   }
-  // A Win32 code that no errno stands for (windows/text.cpp).
+  // A Win32 code that no errno stands for (宿主::Win32错误号).
   if (n >= 10000) {
     switch (n - 10000) {
       case 0: return "系统调用失败";
@@ -31,6 +67,10 @@ std::string 错误原因(int n) {
       case 87: return "参数错误";
       case 206: return "路径过长";
       case 995: return "操作中止";
+      case 21: return "设备未就绪";
+      case 161: return "路径无效";
+      case 1295: return "超出磁盘配额";    // where no errno stands for it
+      case 1006: return "文件句柄已失效";  // likewise
       default: return "错误 " + std::to_string(n - 10000);
     }
   }
@@ -82,17 +122,8 @@ int 试独占名(const std::string& 前, const std::string& 尾, std::string& �
 }
 
 constexpr std::string_view 临时头 = ".tovik-", 临时尾 = ".tmp";
-std::mutex 自己的锁;
-std::set<std::string> 自己的;  // names of this process's open new output files
+}  // namespace
 
-// By name alone: the random part tells this process's files apart, however
-// their directory is spelled.
-std::string 文件名部(const std::string& 路径) {
-  const size_t i = 路径.find_last_of(是Windows ? "/\\:" : "/");
-  return i == std::string::npos ? 路径 : 路径.substr(i + 1);
-}
-
-// The pid in the name of a new output file, or 0 for any other name.
 uint32_t 输出临时进程号(std::string_view 名) {
   // ".tovik-" digits "-" six letters or digits ".tmp"
   if (!名.starts_with(临时头) || !名.ends_with(临时尾)) return 0;
@@ -109,39 +140,45 @@ uint32_t 输出临时进程号(std::string_view 名) {
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return 0;
   return 号 > 0 && 号 <= UINT32_MAX ? static_cast<uint32_t>(号) : 0;
 }
-}  // namespace
 
 int 新建输出临时(const std::string& 目录部, std::string& 名, const std::function<int(const std::string&)>& 建) {
-  const uint32_t 自己 = 进程号();
-  if (const std::optional<std::vector<std::string>> 有 = 列目录(目录部.empty() ? "." : 目录部)) {
-    for (const std::string& n : *有) {
-      const uint32_t 号 = 输出临时进程号(n);
-      if (号 == 0) continue;
-      if (号 == 自己) {
-        std::lock_guard<std::mutex> 锁(自己的锁);
-        if (自己的.contains(n)) continue;
-      } else if (进程在跑(号)) {
-        continue;
-      }
-      删除文件(目录部 + n);
-    }
-  }
-  const int e = 试独占名(目录部 + std::string(临时头) + std::to_string(自己) + "-", std::string(临时尾), 名, 建);
-  if (e == 0) {
-    std::lock_guard<std::mutex> 锁(自己的锁);
-    自己的.insert(文件名部(名));
-  }
-  return e;
+  清理遗留输出(目录部);
+  return 试独占名(目录部 + std::string(临时头) + std::to_string(进程号()) + "-", std::string(临时尾), 名, 建);
 }
 
-void 放下输出临时(const std::string& 名) {
-  std::lock_guard<std::mutex> 锁(自己的锁);
-  自己的.erase(文件名部(名));
+int Win32错误号(uint32_t 码) {
+  switch (码) {
+    case 2: case 3: case 15: case 53: case 67: return ENOENT;  // file, path, drive, network path, share
+    case 4: return EMFILE;
+    case 5: case 65: case 1920: return EACCES;
+    case 6: return EBADF;
+    case 8: case 14: case 1450: return ENOMEM;
+    case 1: case 50: return EOPNOTSUPP;
+    case 17: return EXDEV;
+    case 19: return EROFS;
+    case 20: return ENODEV;
+    case 23: case 29: case 30: case 31: case 59: case 64: case 1117: return EIO;
+    case 39: case 112: return ENOSPC;
+    case 80: case 183: return EEXIST;
+    case 109: case 232: return EPIPE;
+    case 111: return ENAMETOOLONG;
+    case 120: return ENOSYS;
+    case 223: return EFBIG;
+    case 267: return ENOTDIR;
+    case 1921: return ELOOP;
+#ifdef EDQUOT
+    case 1295: return EDQUOT;
+#endif
+#ifdef ESTALE
+    case 1006: return ESTALE;
+#endif
+    default: return 10000 + static_cast<int>(码);
+  }
 }
 
-int 写出文件(const std::string& 路径, std::span<const uint8_t> 字节, bool 可执行) {
+int 写出文件(const std::string& 路径, std::span<const uint8_t> 字节, bool 可执行, bool 须能运行) {
   替换文件 f;
-  if (const int e = f.开(路径, 可执行)) return e;
+  if (const int e = f.开(路径, 可执行, 须能运行)) return e;
   if (const int e = f.写(字节)) return e;
   return f.完成();
 }

@@ -12,13 +12,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
+#include <mutex>
+#include <set>
+#include <thread>
 #include <utility>
 
 extern char** environ;
 
+#include "support/console.h"
 #include "support/fs.h"
 
 namespace 宿主 {
@@ -326,66 +332,206 @@ int 写满(int fd, const void* 字节, size_t 长) {
   return 0;
 }
 
-// For a regular file written in place: waits for its exclusive lock; 0, or
-// the errno.  Nothing to do for a device or a pipe.
-int 锁住就地(int fd, bool& 锁住) {
+// A flock that the file system does not provide (some network file systems).
+bool 无锁可用(int e) { return e == ENOLCK || e == EOPNOTSUPP || e == EINVAL; }
+
+// Whether the descriptor's file is still the one at the name (relative to
+// the directory descriptor 目, not following a link).
+bool 仍在原名(int fd, int 目, const char* 名) {
+  struct stat a, b;
+  return ::fstat(fd, &a) == 0 && ::fstatat(目, 名, &b, AT_SYMLINK_NOFOLLOW) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
+}
+
+constexpr auto 锁等上限 = std::chrono::seconds(10);
+
+// For a regular file written in place: takes its exclusive lock, trying for
+// at most 10 seconds with a growing back-off and saying once on standard
+// error what it waits for.  0 (also where the file system has no flock), the
+// errno, or 错误_锁等超时.
+int 锁住就地(int fd, const std::string& 名) {
+  const auto 起 = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::duration 歇 = std::chrono::milliseconds(10);
+  bool 说过 = false;
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+    const int e = errno;
+    if (e == EINTR) continue;
+    if (无锁可用(e)) return 0;
+    if (e != EWOULDBLOCK) return e;
+    const auto 已等 = std::chrono::steady_clock::now() - 起;
+    if (已等 >= 锁等上限) return 错误_锁等超时;
+    if (!说过) {
+      写标准错误("等待另一进程放开「" + 名 + "」的文件锁……\n");
+      说过 = true;
+    }
+    std::this_thread::sleep_for(std::min(歇, 锁等上限 - 已等));
+    歇 = std::min<std::chrono::steady_clock::duration>(歇 * 2, std::chrono::milliseconds(500));
+  }
+}
+
+mode_t 掩码() {
+  const mode_t m = ::umask(0);
+  ::umask(m);
+  return m;
+}
+
+// Readies a regular file for writing in place before any of its bytes
+// changes: its lock, then for an output marked executable the execute bits
+// 标记可执行 would give (refused, with 须能运行, when they cannot be added),
+// then its length (旧长).  0, or why it may not be written.
+int 就地准备(int fd, const std::string& 名, bool 可执行, bool 须能运行, int64_t& 旧长) {
+  if (const int e = 锁住就地(fd, 名)) return e;
   struct stat st;
   if (::fstat(fd, &st) != 0) return errno;
-  if (!S_ISREG(st.st_mode)) return 0;
-  while (::flock(fd, LOCK_EX) != 0)
-    if (errno != EINTR) return errno;
-  锁住 = true;
+  const mode_t 要 = 0111 & ~掩码();
+  if (可执行 && (st.st_mode & 要) != 要 && ::fchmod(fd, (st.st_mode & 07777) | 要) != 0 && 须能运行)
+    return 错误_无执行权限;
+  旧长 = st.st_size;
   return 0;
 }
 
-// Cuts a regular file written in place to what was written; 0, or the errno.
-int 截到此处(int fd) {
-  const off_t 末 = ::lseek(fd, 0, SEEK_CUR);
-  if (末 < 0) return errno;
-  return ::ftruncate(fd, 末) == 0 ? 0 : errno;
+// Writes zeros from 从 up to 到; 0, or the errno.
+int 写零(int fd, int64_t 从, int64_t 到) {
+  static const char 零[1 << 16] = {};
+  while (从 < 到) {
+    const ssize_t n = ::pwrite(fd, 零, static_cast<size_t>(std::min<int64_t>(sizeof 零, 到 - 从)), 从);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : ENOSPC;
+    从 += n;
+  }
+  return 0;
 }
 
-// Copies the complete new file over the old one in place, under the old
-// one's lock, for a target that may be written but not replaced: 0, or the
-// errno (否则 when the target cannot be opened for writing).
-int 就地复制(const std::string& 新, const std::string& 终, int 否则) {
-  const int 出 = ::open(终.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (出 < 0) return 否则;
-  const int 入 = ::open(新.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  bool 锁住 = false;
-  int e = 入 < 0 ? errno : 锁住就地(出, 锁住);
+// Reserves the blocks of a file written in place from 已备 up to 长 before
+// any of its bytes is overwritten, and moves 已备 on.  Where the file system
+// cannot reserve, the part past the old end (旧长) is written with zeros
+// instead.  On a failure the file keeps its old bytes and length: 0, or the
+// errno.
+int 就地预留(int fd, int64_t& 已备, int64_t 长, int64_t 旧长) {
+  if (长 <= 已备) return 0;
+  int e;
+  while ((e = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 已备, 长 - 已备) == 0 ? 0 : errno) == EINTR) {
+  }
+  if (e == EOPNOTSUPP || e == ENOSYS) e = 写零(fd, std::max(已备, 旧长), 长);
+  if (!e) {
+    已备 = 长;
+    return 0;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && st.st_size != 旧长)
+    while (::ftruncate(fd, 旧长) != 0 && errno == EINTR) {
+    }
+  return e;
+}
+
+// Writes the bytes over a file in place from its start and cuts it to their
+// length; 0, or the errno.
+int 就地写完(int fd, const void* 字节, size_t 长) {
+  if (::lseek(fd, 0, SEEK_SET) < 0) return errno;
+  if (const int e = 写满(fd, 字节, 长)) return e;
+  while (::ftruncate(fd, static_cast<off_t>(长)) != 0)
+    if (errno != EINTR) return errno;
+  return 0;
+}
+
+// The content of the file: 0, or the errno.
+int 读全(const std::string& 路径, std::string& 内容) {
+  const int fd = ::open(路径.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int e = 0;
   char 块[1 << 16];
-  while (!e) {
-    const ssize_t n = ::read(入, 块, sizeof 块);
+  for (;;) {
+    const ssize_t n = ::read(fd, 块, sizeof 块);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) e = errno;
     if (n <= 0) break;
-    e = 写满(出, 块, static_cast<size_t>(n));
+    内容.append(块, static_cast<size_t>(n));
   }
-  if (!e && 锁住) e = 截到此处(出);
-  if (入 >= 0) ::close(入);
+  ::close(fd);
+  return e;
+}
+
+// Copies the complete new file over the old one in place, for a target that
+// may be written but not replaced (名 as the user gave it): 0, or the errno.
+int 就地复制(const std::string& 新, const std::string& 终, const std::string& 名, bool 可执行, bool 须能运行) {
+  const int 出 = ::open(终.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (出 < 0) return errno;
+  int64_t 旧长 = 0, 已备 = 0;
+  std::string 内容;
+  int e = 就地准备(出, 名, 可执行, 须能运行, 旧长);
+  if (!e) e = 读全(新, 内容);
+  if (!e) e = 就地预留(出, 已备, static_cast<int64_t>(内容.size()), 旧长);
+  if (!e) e = 就地写完(出, 内容.data(), 内容.size());
   if (::close(出) != 0 && !e && errno != EINTR) e = errno;
   return e;
 }
 }  // namespace
 
-替换文件::~替换文件() {
-  if (柄_ >= 0) ::close(static_cast<int>(柄_));
-  if (!新_.empty()) {
-    ::unlink(新_.c_str());
-    放下输出临时(新_);
+void 清理遗留输出(const std::string& 目录部) {
+  DIR* d = 含零(目录部) ? nullptr : ::opendir(目录部.empty() ? "." : 目录部.c_str());
+  if (!d) return;
+  const int 目 = ::dirfd(d);
+  static std::mutex 锁;
+  static std::set<std::pair<dev_t, ino_t>> 已清理;
+  struct stat st;
+  bool 首次 = ::fstat(目, &st) == 0;
+  if (首次) {
+    std::lock_guard<std::mutex> 守(锁);
+    首次 = 已清理.insert({st.st_dev, st.st_ino}).second;
   }
+  if (!首次) {
+    ::closedir(d);
+    return;
+  }
+  std::vector<std::string> 名;
+  while (const dirent* e = ::readdir(d))
+    if (输出临时进程号(e->d_name)) 名.emplace_back(e->d_name);
+  // A compile holds the lock of its new file until the rename, in whatever
+  // pid namespace it runs: one that can be locked at once was left behind.
+  for (const std::string& n : 名) {
+    const int f = ::openat(目, n.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (f < 0) continue;
+    int r;
+    while ((r = ::flock(f, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (r == 0 && 仍在原名(f, 目, n.c_str())) ::unlinkat(目, n.c_str(), 0);
+    ::close(f);
+  }
+  ::closedir(d);
 }
 
-int 替换文件::开(const std::string& 目标, bool 可执行) {
+替换文件::~替换文件() {
+  if (!新_.empty()) ::unlink(新_.c_str());  // while its lock still holds
+  if (柄_ >= 0) ::close(static_cast<int>(柄_));
+}
+
+int 替换文件::开(const std::string& 目标, bool 可执行, bool 须能运行) {
+  名_ = 目标;
   可执行_ = 可执行;
+  须能运行_ = 须能运行;
   const mode_t 模式 = 可执行 ? 0755 : 0644;
   if (const std::optional<std::string> 终 = 替换目标(目标)) {
     终_ = *终;
     int fd = -1;
     const int e = 新建输出临时(目录部(终_), 新_, [&](const std::string& 名) {
       fd = ::open(名.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 模式);
-      return fd < 0 ? errno : 0;
+      if (fd < 0) return errno;
+      // Locked until the rename, so no other compile takes it for a
+      // leftover.  One that locked it first and removed it leaves a name
+      // that is gone: then another name.
+      int l = 0;
+      while (::flock(fd, LOCK_EX) != 0) {
+        if (errno == EINTR) continue;
+        if (!无锁可用(errno)) l = errno;
+        break;
+      }
+      if (!l && !仍在原名(fd, AT_FDCWD, 名.c_str())) l = EEXIST;
+      if (l) {
+        ::close(fd);
+        fd = -1;
+      }
+      return l;
     });
     if (e == 0) {
       柄_ = fd;
@@ -399,24 +545,39 @@ int 替换文件::开(const std::string& 目标, bool 可执行) {
   const int fd = ::open(目标.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 模式);
   if (fd < 0) return errno;
   柄_ = fd;
-  return 锁住就地(fd, 锁住_);
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return errno;
+  if (!S_ISREG(st.st_mode)) return 0;  // a device or a pipe takes the bytes as they come
+  就地_ = true;
+  return 就地准备(fd, 名_, 可执行_, 须能运行_, 旧长_);
 }
 
 int 替换文件::写(std::span<const uint8_t> 字节) {
   if (柄_ < 0) return EBADF;
-  return 写满(static_cast<int>(柄_), 字节.data(), 字节.size());
+  const int fd = static_cast<int>(柄_);
+  if (!就地_) return 写满(fd, 字节.data(), 字节.size());
+  待写_.insert(待写_.end(), 字节.begin(), 字节.end());
+  const int e = 就地预留(fd, 已备_, static_cast<int64_t>(待写_.size()), 旧长_);
+  if (e) ::close(static_cast<int>(std::exchange(柄_, -1)));  // the old file stays as it was
+  return e;
 }
 
 int 替换文件::完成() {
   if (柄_ < 0) return EBADF;
-  int e = 锁住_ ? 截到此处(static_cast<int>(柄_)) : 0;
-  if (::close(static_cast<int>(std::exchange(柄_, -1))) != 0 && !e && errno != EINTR) e = errno;
+  const int fd = static_cast<int>(std::exchange(柄_, -1));
   if (新_.empty()) {
-    if (!e && 可执行_) 标记可执行(终_);
+    int e = 就地_ ? 就地写完(fd, 待写_.data(), 待写_.size()) : 0;
+    if (::close(fd) != 0 && !e && errno != EINTR) e = errno;
+    待写_ = {};
     return e;
   }
+  // A second descriptor keeps the lock until the rename; closing the first
+  // reports what a network file system had not written yet.
+  const int 锁 = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  int e = 锁 < 0 ? errno : 0;
+  if (::close(fd) != 0 && !e && errno != EINTR) e = errno;
   if (!e && ::rename(新_.c_str(), 终_.c_str()) == 0) {
-    放下输出临时(新_);
+    ::close(锁);
     新_.clear();
     return 0;
   }
@@ -424,10 +585,10 @@ int 替换文件::完成() {
     e = errno;
     // A sticky directory keeps another user's file from being replaced; one
     // that may be written is written in place, as linkers do.
-    if (e == EPERM || e == EACCES) e = 就地复制(新_, 终_, e);
+    if (e == EPERM || e == EACCES) e = 就地复制(新_, 终_, 名_, 可执行_, 须能运行_);
   }
   ::unlink(新_.c_str());
-  放下输出临时(新_);
+  if (锁 >= 0) ::close(锁);
   新_.clear();
   return e;
 }
@@ -435,9 +596,7 @@ int 替换文件::完成() {
 void 标记可执行(const std::string& 路径) {
   struct stat st;
   if (::stat(路径.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-  mode_t 掩码 = ::umask(0);
-  ::umask(掩码);
-  ::chmod(路径.c_str(), (st.st_mode & 07777) | (0111 & ~掩码));
+  ::chmod(路径.c_str(), (st.st_mode & 07777) | (0111 & ~掩码()));
 }
 
 }  // namespace 宿主

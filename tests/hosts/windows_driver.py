@@ -3,9 +3,10 @@
 private wine prefix): driver behaviour that matches the Linux-hosted compiler,
 the debug run through cmd.exe, UTF-16 arguments with Chinese text and blanks,
 the parse cache under LOCALAPPDATA and its refusals, the install layout beside
-and above the executable, the interactive session fed through a pipe and a
-path longer than MAX_PATH.  Exits 77 (skipped) when the Windows build is
-missing.
+and above the executable, the interactive session fed through a pipe, a
+path longer than MAX_PATH and outputs (leftovers of killed compiles; an
+output written in place on a full disk keeps the old program).  Exits 77
+(skipped) when the Windows build is missing.
 """
 import argparse
 import concurrent.futures
@@ -112,7 +113,11 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--tovik", required=True)
     ap.add_argument("--win", required=True)
+    ap.add_argument("--inner-full", help=argparse.SUPPRESS)
+    ap.add_argument("--wine", help=argparse.SUPPRESS)
     a = ap.parse_args()
+    if a.inner_full:
+        return inner_full(a)
     if not os.path.exists(a.win):
         print("skipped: %s has not been built" % a.win)
         return 77
@@ -418,6 +423,74 @@ def run_cases(w, tovik, tmp):
               repr((p.returncode, left)))
     else:
         print("note: no compile was killed while writing in 10 tries; that case is left out")
+
+    # 11. An output written in place (into a folder that takes no new file,
+    # here an immutable one) on a full disk fails with the old program whole;
+    # with room the new one is written.  A small tmpfs in a mount namespace of
+    # its own, where a wine server of its own must run (the server opens the
+    # files): the one outside is stopped first.
+    if os.geteuid() != 0:
+        print("note: not root, so no mount namespace with a tmpfs for wine: the full-disk case is left out")
+        return
+    work = os.path.join(tmp, "满盘")
+    os.makedirs(work)
+    write(os.path.join(work, "旧.tk"), '打印("旧的好程序")\n')
+    write(os.path.join(work, "新.tk"), '打印("新程序")\n函数 长():\n    返回 "%s"\n' % ("长" * 20000))
+    subprocess.run([wineserver(w.wine), "-k"], env=w.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    p = subprocess.run(["unshare", "-m", "--propagation", "private", sys.executable, os.path.abspath(__file__),
+                        "--tovik", tovik, "--win", w.exe, "--wine", w.wine, "--inner-full", work],
+                       env=w.env, capture_output=True, timeout=600)
+    out = p.stdout.decode(errors="replace")
+    if p.returncode == 77:
+        print("note: " + out.strip())
+    else:
+        check("outputs: written in place on a full disk, the old program stays", p.returncode == 0, out)
+
+
+def inner_full(a):
+    """Inside a mount namespace of its own, as root: the full-disk case of an
+    output written in place, on a 2 MB tmpfs."""
+    work = a.inner_full
+    full = os.path.join(work, "满")
+    d = os.path.join(full, "目录")
+    os.makedirs(full)
+    subprocess.run(["mount", "-t", "tmpfs", "-o", "size=2m", "tmpfs", full], check=True)
+    os.makedirs(d)
+    out = "满/目录/程序.exe"
+    env = dict(os.environ, TKC_CACHE_DIR="off")
+    try:
+        linux(a.tovik, ["--target", "x86_64-windows-gnu", "旧.tk", "-o", out], work)
+        before = read_bytes(os.path.join(work, out))
+        if subprocess.run(["chattr", "+i", d], capture_output=True).returncode != 0:
+            print("skipped: this tmpfs takes no immutable flag, so no folder refuses a new file")
+            return 77
+        try:
+            def run(args):
+                return subprocess.run([a.wine] + args, cwd=work, env=env, capture_output=True, timeout=300)
+
+            st = os.statvfs(full)
+            with open(os.path.join(full, "填充"), "wb") as f:
+                f.write(b"\0" * max(0, st.f_bavail * st.f_frsize - 4096))
+            p = run([a.win, "新.tk", "-o", out])
+            err = run_corpus.drop_wine_noise(p.stderr).decode(errors="replace")
+            r = run([os.path.join(work, out)])
+            results = [("the message", p.returncode == 1 and "无法写入文件「%s」(磁盘空间不足)" % out in err, err),
+                       ("the old program is whole", read_bytes(os.path.join(work, out)) == before, ""),
+                       ("it still runs", (r.returncode, r.stdout) == (0, "旧的好程序\n".encode()), repr(r.stdout))]
+            os.remove(os.path.join(full, "填充"))
+            p = run([a.win, "新.tk", "-o", out])
+            r = run([os.path.join(work, out)])
+            results.append(("with room the new program", (p.returncode, r.returncode, r.stdout) ==
+                            (0, 0, "新程序\n".encode()), repr((p.returncode, p.stderr, r.stdout))))
+        finally:
+            subprocess.run(["chattr", "-i", d])
+            subprocess.run([wineserver(a.wine), "-k"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        bad = [(what, detail) for what, ok, detail in results if not ok]
+        for what, detail in bad:
+            print("FAIL %s %s" % (what, detail))
+        return 1 if bad else 0
+    finally:
+        subprocess.run(["umount", "-l", full])
 
 
 # Prints its own Windows process id, then waits for a line.

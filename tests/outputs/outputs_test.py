@@ -13,15 +13,24 @@ complete.  With the Linux-hosted compiler, for every target:
   pipe get the same bytes, the new files the mode the umask allows; a
   directory is refused and nothing is left behind;
 - the new files that killed compiles left (".tovik-<pid>-XXXXXX.tmp") go at
-  the next compile into their folder, never one of a compile still running;
-- in a sticky folder, another user's output that everyone may write is
-  written in place (one that may not be written fails with "不允许的操作");
-  an output written in place waits for the file's lock and is cut to its
-  length, so two compiles at once leave one whole program.  The cases with
-  another user need root (they run the compiler as two unprivileged users).
+  the next compile into their folder, never one that a compile still holds
+  under its lock, also from another pid namespace (a container sharing the
+  folder); a compile lists the folder once, however many outputs it writes;
+- in a sticky folder, another user's program that everyone may write is
+  written in place (one that may not be written fails with "权限不足", one
+  without execute bits with "没有执行权限,也无法加上");
+- an output written in place waits up to 10 s for the file's lock, saying so
+  once on standard error, and is cut to its length, so two compiles at once
+  leave one whole program; over a running program it fails with "文件正被执行";
+- on a full disk an output written in place (over another user's program in
+  a sticky folder, or in a folder that takes no new file) fails with the old
+  program whole, also where the file system cannot reserve blocks.
+The cases with another user need root (they run the compiler as two
+unprivileged users).
 """
-import fcntl
 import argparse
+import errno
+import fcntl
 import os
 import resource
 import select
@@ -46,6 +55,7 @@ NEW = '打印("新程序")\n'
 # Text that makes a new output larger than the previous one and the room left
 # beside it together, so that it cannot fit even where the previous one was.
 LONG = "长" * 20000
+NEW_LONG = NEW + '函数 长():\n    返回 "%s"\n' % LONG
 # Starts a coroutine (so the program runs worker threads), then waits for a line.
 WAITS = ('函数 工(ch):\n    发送(ch, 1)\n\n变量 c = 通道()\n启动 工(c)\n打印(接收(c))\n'
          '变量 行 = 读入()\n打印("收到" + 行)\n')
@@ -87,13 +97,14 @@ def as_user(uid):
     return become
 
 
-def compile_(tovik, args, cwd, limit=None, user=None):
-    """Runs the compiler; with a limit, no file it writes may grow beyond it;
-    with a user, as that user."""
+def compile_(tovik, args, cwd, limit=None, user=None, wrap=(), env=None):
+    """Runs the compiler (after the command wrap, strace say); with a limit,
+    no file it writes may grow beyond it; with a user, as that user."""
     def limited():
         signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
         resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
-    return subprocess.run([tovik] + args, cwd=cwd, env=compiler_env(), capture_output=True, timeout=TIMEOUT,
+    return subprocess.run(list(wrap) + [tovik] + args, cwd=cwd, env=dict(compiler_env(), **(env or {})),
+                          capture_output=True, timeout=TIMEOUT,
                           preexec_fn=limited if limit else as_user(user) if user else None)
 
 
@@ -128,7 +139,7 @@ def full_disk(tovik, targets, work, full, on_tmpfs):
     (filled up before each compile) or, without one, an ordinary directory
     where the compile runs under a file-size limit.  Returns the surviving
     programs copied into work, with their targets."""
-    reason = "磁盘空间不足" if on_tmpfs else "错误 27"  # ENOSPC; EFBIG past the limit
+    reason = "磁盘空间不足" if on_tmpfs else "文件过大"  # ENOSPC; EFBIG past the limit
     survivors = []
     for n, (label, old, new, args, out, text, target) in enumerate(full_disk_cases(targets)):
         for f in os.listdir(full):
@@ -299,6 +310,8 @@ NATIVE = "x86_64-linux-gnu"
 # Two unprivileged users (no names needed) for the cases with another user's file.
 OWNER, OTHER = 40001, 40002
 LEFTOVER = ".tovik-%d-%s.tmp"
+STRACE = ["strace", "-f", "-qq", "-o", "/dev/null"]
+PAGE = 4096
 
 
 def leftovers(d):
@@ -313,50 +326,147 @@ def gone_pid():
 
 def strace_works():
     try:
-        return subprocess.run(["strace", "-f", "-qq", "-o", "/dev/null", "true"], capture_output=True,
-                              timeout=60).returncode == 0
+        return subprocess.run(STRACE + ["true"], capture_output=True, timeout=60).returncode == 0
     except (OSError, subprocess.TimeoutExpired):
         return False
 
 
 def check_leftovers(a, tmp):
-    """What killed compiles left goes at the next compile into that folder;
-    the file of a compile that still runs, and names of another kind, stay."""
+    """What killed compiles left goes at the next compile into that folder,
+    whatever pid its name carries; a file that a compile holds under its lock,
+    and names of another kind, stay."""
     label = "leftovers"
     d = os.path.join(tmp, "遗留")
     os.makedirs(d)
     write(os.path.join(d, "好.tk"), GOOD)
     sleeper = subprocess.Popen(["sleep", "600"])
+    held = os.path.join(d, LEFTOVER % (sleeper.pid, "Held00"))
+    write(held, "残留")
+    holder = os.open(held, os.O_RDONLY)
     try:
-        gone = LEFTOVER % (gone_pid(), "abc123")
-        kept = [LEFTOVER % (sleeper.pid, "XYZ789"), ".tovik-abc123.tmp", ".tovik-12x-abc123.tmp",
-                LEFTOVER % (gone_pid(), "abc12")]
-        for f in [gone] + kept:
+        fcntl.flock(holder, fcntl.LOCK_EX)
+        # Unlocked: of a gone pid, and of a live one (another pid namespace
+        # may hand out the same numbers).
+        gone = [LEFTOVER % (gone_pid(), "abc123"), LEFTOVER % (sleeper.pid, "XYZ789")]
+        kept = [os.path.basename(held), ".tovik-abc123.tmp", ".tovik-12x-abc123.tmp",
+                LEFTOVER % (gone_pid(), "abc12"), LEFTOVER % (gone_pid(), "abc1234")]
+        for f in gone + kept[1:]:
             write(os.path.join(d, f), "残留")
         p = compile_(a.tovik, ["--target", NATIVE, "好.tk", "-o", "程序"], d)
         check(p.returncode == 0, label + ": compile", p.stderr.decode(errors="replace"))
-        check(leftovers(d) == sorted(kept), label + ": only the gone compile's file is removed",
+        check(leftovers(d) == sorted(kept), label + ": only the unlocked files of the shape are removed",
               repr(leftovers(d)))
-        for f in kept:
-            os.remove(os.path.join(d, f))
-        # The real thing: compiles killed just before their rename, then one more.
-        if not strace_works():
-            print("note: strace cannot trace here; the killed compiles are left out")
-            return
-        # Each one removes what the one before left, and leaves its own.
-        for n in range(5):
-            subprocess.run(["strace", "-f", "-qq", "-o", "/dev/null",
-                            "-e", "inject=rename,renameat,renameat2:signal=SIGKILL",
-                            a.tovik, "--target", NATIVE, "好.tk", "-o", "程序"],
-                           cwd=d, env=compiler_env(), capture_output=True, timeout=TIMEOUT)
-            left = leftovers(d)
-            check(len(left) == 1, label + ": killed compile %d leaves only its own file" % n, repr(left))
-        p = compile_(a.tovik, ["--target", NATIVE, "好.tk", "-o", "程序"], d)
-        check(p.returncode == 0 and leftovers(d) == [], label + ": the next compile removes them",
-              repr((p.returncode, leftovers(d))))
     finally:
+        os.close(holder)
         sleeper.kill()
         sleeper.wait()
+    for f in kept:
+        os.remove(os.path.join(d, f))
+    # The real thing: compiles killed just before their rename, then one more.
+    if not strace_works():
+        print("note: strace cannot trace here; the killed compiles are left out")
+        return
+    # Each one removes what the one before left, and leaves its own.
+    for n in range(5):
+        compile_(a.tovik, ["--target", NATIVE, "好.tk", "-o", "程序"], d,
+                 wrap=STRACE + ["-e", "inject=rename,renameat,renameat2:signal=SIGKILL"])
+        left = leftovers(d)
+        check(len(left) == 1, label + ": killed compile %d leaves only its own file" % n, repr(left))
+    p = compile_(a.tovik, ["--target", NATIVE, "好.tk", "-o", "程序"], d)
+    check(p.returncode == 0 and leftovers(d) == [], label + ": the next compile removes them",
+          repr((p.returncode, leftovers(d))))
+
+
+def finish(p):
+    """The exit code and standard error of the started compile, once it ends."""
+    try:
+        _, err = p.communicate(timeout=TIMEOUT)
+    finally:
+        if p.poll() is None:
+            p.kill()
+            p.communicate()
+    return p.returncode, err.decode(errors="replace")
+
+
+def pid_namespace():
+    """The command that runs a program in a new pid namespace, or None."""
+    cmd = ["unshare", "--pid", "--fork", "--mount-proc"]
+    if os.geteuid() != 0:
+        cmd.insert(1, "-r")
+    try:
+        ok = subprocess.run(cmd + ["true"], capture_output=True, timeout=60).returncode == 0
+    except (OSError, subprocess.TimeoutExpired):
+        ok = False
+    return cmd if ok else None
+
+
+def check_pid_namespace(a, tmp):
+    """Compiles in another pid namespace (a container) and outside it, into
+    one folder at once: neither takes the other's new file for a leftover,
+    whatever the pids in the names mean on its side."""
+    label = "pid namespace"
+    inside = pid_namespace()
+    if inside is None or not strace_works():
+        print("note: no pid namespace or no strace here; the cases across pid namespaces are left out")
+        return
+    d = os.path.join(tmp, "容器")
+    os.makedirs(d)
+    write(os.path.join(d, "好.tk"), GOOD)
+    p = compile_(a.tovik, ["--target", NATIVE, "好.tk", "-o", "参考"], d)
+    check(p.returncode == 0, label + ": the reference program", p.stderr.decode(errors="replace"))
+    image = read(os.path.join(d, "参考"))
+    os.remove(os.path.join(d, "参考"))
+
+    def start(side, out, hold_us):
+        """A compile on one side whose rename waits hold_us microseconds."""
+        wrap = STRACE + ["-e", "inject=rename,renameat,renameat2:delay_enter=%d" % hold_us]
+        return subprocess.Popen(side + wrap + [a.tovik, "--target", NATIVE, "好.tk", "-o", out], cwd=d,
+                                env=compiler_env(), stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+    # A compile holds its new file just before the rename while the other
+    # side compiles into the folder.
+    for held_side, other_side, where in ((inside, [], "inside"), ([], inside, "outside")):
+        held = start(held_side, "甲", 6000000)
+        deadline = time.monotonic() + TIMEOUT
+        while held.poll() is None and not leftovers(d) and time.monotonic() < deadline:
+            time.sleep(0.01)
+        new = leftovers(d)
+        q = compile_(a.tovik, ["--target", NATIVE, "好.tk", "-o", "乙"], d, wrap=other_side)
+        check(q.returncode == 0, "%s: the other side's compile, one held %s" % (label, where),
+              q.stderr.decode(errors="replace"))
+        still = [f for f in new if f in os.listdir(d)]
+        got = finish(held)
+        check(len(new) == 1 and (still == new or held.returncode is not None) and got == (0, "") and
+              read(os.path.join(d, "甲")) == image,
+              "%s: the compile held %s keeps its new file and completes" % (label, where), repr((new, still, got)))
+    # Rounds of compiles on both sides at once, each into its own output.
+    for n in range(6):
+        both = [start(inside if i % 2 else [], "程序%d" % i, 300000) for i in range(6)]
+        got = [finish(q) for q in both]
+        check(all(g == (0, "") for g in got), "%s: round %d, every compile succeeds" % (label, n), repr(got))
+    check(leftovers(d) == [], label + ": nothing left beside them", repr(leftovers(d)))
+
+
+def check_listed_once(a, tmp):
+    """A compile that writes two outputs into one folder (the program and its
+    perf map) lists that folder once."""
+    label = "folder listed once"
+    if not strace_works():
+        print("note: strace cannot trace here; the listing count is left out")
+        return
+    d = os.path.join(tmp, "listed-once")
+    os.makedirs(os.path.join(d, "out"))
+    write(os.path.join(d, "a.tk"), GOOD)
+    counts = []
+    for env in ({}, {"TKC_PERFMAP": os.path.join(d, "out", "p.map")}):
+        trace = os.path.join(d, "trace")
+        p = compile_(a.tovik, ["--target", NATIVE, "a.tk", "-o", "out/p"], d, env=env,
+                     wrap=["strace", "-f", "-qq", "-y", "-o", trace, "-e", "trace=getdents64"])
+        with open(trace, encoding="utf-8", errors="replace") as f:
+            counts.append(sum(1 for line in f if "getdents64(" in line and "/out>" in line))
+        check(p.returncode == 0, label + ": compile", p.stderr.decode(errors="replace"))
+    check(os.path.exists(os.path.join(d, "out", "p.map")) and counts[0] > 0 and counts[1] == counts[0],
+          label + ": as often with two outputs as with one", repr(counts))
 
 
 def readable_dir(path, mode=0o755):
@@ -382,8 +492,9 @@ def reference(a, tmp, name, text):
 
 
 def check_sticky(a, tmp):
-    """A sticky folder: another user's output that everyone may write is
-    written in place; one that only its owner may write fails."""
+    """A sticky folder: another user's program that everyone may write is
+    written in place; one that only its owner may write fails, and so does
+    one whose execute bits this user cannot add."""
     if os.geteuid() != 0:
         print("note: not root, so no other user's file: the sticky-folder cases are left out")
         return
@@ -391,14 +502,14 @@ def check_sticky(a, tmp):
     source, image = reference(a, tmp, "好", GOOD)
     d = readable_dir(os.path.join(tmp, "粘"), 0o1777)
     out = os.path.join(d, "程序")
-    for mode, ok in ((0o777, True), (0o755, False)):
+    for mode, reason in ((0o777, None), (0o755, "权限不足"), (0o666, "没有执行权限,也无法加上")):
         with open(out, "wb") as f:
             f.write(b"\xcc" * (1 << 20))
         os.chown(out, OWNER, OWNER)
         os.chmod(out, mode)
         p = compile_(a.tovik, ["--target", NATIVE, source, "-o", out], d, user=OTHER)
         st = os.stat(out)
-        if ok:
+        if reason is None:
             check((p.returncode, p.stderr) == (0, b""), label + ": the compile succeeds",
                   p.stderr.decode(errors="replace"))
             check(read(out) == image and (st.st_uid, st.st_mode & 0o7777) == (OWNER, 0o777),
@@ -407,21 +518,20 @@ def check_sticky(a, tmp):
             if read(out) == image:
                 check(run_program(out, NATIVE) == (0, "旧的好程序\n".encode(), b""), label + ": the program runs")
         else:
-            message = "无法写入文件「%s」(不允许的操作)" % out
+            message = "无法写入文件「%s」(%s)" % (out, reason)
             check(p.returncode == 1 and message in p.stderr.decode(errors="replace"),
-                  label + ": a file only its owner may write is refused", p.stderr.decode(errors="replace"))
-            check(read(out) == b"\xcc" * (1 << 20), label + ": the refused file is unchanged")
+                  "%s: a %o file is refused" % (label, mode), p.stderr.decode(errors="replace"))
+            check(read(out) == b"\xcc" * (1 << 20) and st.st_mode & 0o7777 == mode,
+                  "%s: the refused %o file is unchanged" % (label, mode))
         check(sorted(os.listdir(d)) == ["程序"], label + ": nothing left beside it", repr(os.listdir(d)))
 
 
-def waiting_on(path, p, deadline):
-    """Whether some process waits for the flock of the file before the
-    deadline, while the compile p runs."""
-    st = os.stat(path)
-    inode = ":%d " % st.st_ino
-    while time.monotonic() < deadline and p.poll() is None:
+def flock_held(path, deadline):
+    """Whether some process holds a flock on the file before the deadline."""
+    inode = ":%d " % os.stat(path).st_ino
+    while time.monotonic() < deadline:
         with open("/proc/locks") as f:
-            if any("-> FLOCK" in line and inode in line for line in f):
+            if any("FLOCK" in line and "->" not in line and inode in line for line in f):
                 return True
         time.sleep(0.05)
     return False
@@ -429,12 +539,13 @@ def waiting_on(path, p, deadline):
 
 def check_in_place(a, tmp):
     """A folder that takes no new file: the output is written in place under
-    the file's lock and cut to its length; two compiles at once leave one
-    whole program."""
+    the file's lock, waited for at most 10 s, and cut to its length; two
+    compiles at once leave one whole program; a running program is refused."""
     label = "in place"
     user = OTHER if os.geteuid() == 0 else None
     short, short_image = reference(a, tmp, "好", GOOD)
     long_, long_image = reference(a, tmp, "长", GOOD + '函数 长():\n    返回 "%s"\n' % LONG)
+    waits, waits_image = reference(a, tmp, "等", WAITS)
     d = readable_dir(os.path.join(tmp, "就地"))
     out = os.path.join(d, "程序")
     with open(out, "wb") as f:
@@ -443,39 +554,158 @@ def check_in_place(a, tmp):
         os.chown(out, user, user)  # the folder stays root's: the user cannot create files there
     else:
         os.chmod(d, 0o555)
+    waiting = "等待另一进程放开「%s」的文件锁……\n" % out
+
+    def start(source, wrap=()):
+        return subprocess.Popen(list(wrap) + [a.tovik, "--target", NATIVE, source, "-o", out], cwd=d,
+                                env=compiler_env(), stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                preexec_fn=as_user(user) if user else None)
+
     try:
+        # The test holds the lock: the compile says once what it waits for and
+        # writes nothing; released 2 s later, the whole program.
         holder = os.open(out, os.O_RDONLY)
         try:
             fcntl.flock(holder, fcntl.LOCK_EX)
-            p = subprocess.Popen([a.tovik, "--target", NATIVE, short, "-o", out], cwd=d, env=compiler_env(),
-                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                 preexec_fn=as_user(user) if user else None)
+            p = start(short)
             try:
-                check(waiting_on(out, p, time.monotonic() + TIMEOUT), label + ": the compile waits for the lock")
+                said = read_line(p.stderr, time.monotonic() + TIMEOUT)
+                check(said == waiting.encode(), label + ": the compile says what it waits for", repr(said))
+                time.sleep(2)
                 check(read(out) == b"\xcc" * (1 << 21), label + ": nothing written while another holds it")
                 fcntl.flock(holder, fcntl.LOCK_UN)
-                _, err = p.communicate(timeout=TIMEOUT)
+                code, err = finish(p)
             finally:
                 if p.poll() is None:
                     p.kill()
                     p.communicate()
         finally:
             os.close(holder)
-        check(p.returncode == 0 and read(out) == short_image, label + ": then the whole program, cut to its length",
-              repr((p.returncode, err.decode(errors="replace"), len(read(out)), len(short_image))))
+        check(code == 0 and err == "" and read(out) == short_image,
+              label + ": then the whole program, cut to its length, said once",
+              repr((code, err, len(read(out)), len(short_image))))
+        # Held past 10 s (a shared lock is enough): the compile gives up, the
+        # file as it was.
+        holder = subprocess.Popen(["flock", "-s", out, "sleep", "60"], start_new_session=True)
+        try:
+            check(flock_held(out, time.monotonic() + TIMEOUT), label + ": the flock command holds the lock")
+            code, err = finish(start(long_))
+            message = "无法写入文件「%s」(另一进程持有它的文件锁,已等 10 秒)" % out
+            check(code == 1 and err.count(waiting) == 1 and message in err and holder.poll() is None,
+                  label + ": a lock held past 10 s fails the compile", repr((code, err)))
+            check(read(out) == short_image, label + ": the file held past 10 s is unchanged")
+        finally:
+            os.killpg(holder.pid, signal.SIGKILL)
+            holder.wait()
+        # A file system without flock: written all the same.
+        if strace_works():
+            code, err = finish(start(long_, STRACE + ["-e", "inject=flock:error=ENOLCK"]))
+            check((code, err) == (0, "") and read(out) == long_image, label + ": written where flock is refused",
+                  repr((code, err)))
+        # Over a running program.
+        code, err = finish(start(waits))
+        running = subprocess.Popen([out], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        try:
+            first = read_line(running.stdout, time.monotonic() + TIMEOUT)
+            code, err = finish(start(short))
+            check(first == b"1\n" and code == 1 and "无法写入文件「%s」(文件正被执行)" % out in err and
+                  read(out) == waits_image, label + ": a running program is refused", repr((first, code, err)))
+            running.communicate(b"\n", timeout=TIMEOUT)
+        finally:
+            if running.poll() is None:
+                running.kill()
+                running.communicate()
+        # The system may let go of the ended program a moment after its exit.
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            try:
+                os.close(os.open(out, os.O_WRONLY))
+                break
+            except OSError as e:
+                if e.errno != errno.ETXTBSY:
+                    break
+                time.sleep(0.05)
         for n in range(10):
-            both = [subprocess.Popen([a.tovik, "--target", NATIVE, s, "-o", out], cwd=d, env=compiler_env(),
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                                     preexec_fn=as_user(user) if user else None) for s in (long_, short)]
-            codes = [(q.wait(timeout=TIMEOUT), q.stderr.read()) for q in both]
-            for q in both:
-                q.stderr.close()
+            both = [start(s) for s in (long_, short)]
+            codes = [finish(q) for q in both]
             got = read(out)
-            check(codes == [(0, b""), (0, b"")] and got in (short_image, long_image),
+            check(all(c == 0 and err in ("", waiting) for c, err in codes) and got in (short_image, long_image),
                   label + ": two compiles at once, round %d" % n, repr((codes, len(got))))
         check(sorted(os.listdir(d)) == ["程序"], label + ": nothing left beside it", repr(os.listdir(d)))
     finally:
         os.chmod(d, 0o755)
+
+
+def fill(d, room):
+    """Fills the file system of the folder until room bytes are left."""
+    st = os.statvfs(d)
+    with open(os.path.join(d, "填充"), "wb") as f:
+        f.write(b"\0" * max(0, st.f_bavail * st.f_frsize - room))
+
+
+def inner_root(a):
+    """Inside a mount namespace of its own, as root: on a small tmpfs, another
+    user compiles over outputs written in place while the disk is full."""
+    work = a.inner_root
+    full = os.path.join(work, "满")
+    os.makedirs(full)
+    subprocess.run(["mount", "-t", "tmpfs", "-o", "size=2m,mode=755", "tmpfs", full], check=True)
+    ref = os.path.join(work, "新程序")
+    compile_(a.tovik, ["--target", NATIVE, "新.tk", "-o", ref], work)
+    new_len = -(-len(read(ref)) // PAGE) * PAGE
+    sticky, folder = readable_dir(os.path.join(full, "粘"), 0o1777), readable_dir(os.path.join(full, "就地"))
+    program = (["--target", NATIVE, os.path.join(work, "旧.tk")], ["--target", NATIVE, os.path.join(work, "新.tk")],
+               "程序", "无法写入文件")
+    page = (["文档", os.path.join(work, "旧文档.tk")], ["文档", os.path.join(work, "新文档.tk")], "页.html", "无法追加文件")
+    # In the sticky folder the new file still fits beside the old one; the
+    # copy over it does not.  The other folder is root's, so the user writes
+    # the file it owns there in place.
+    cases = [("sticky folder", sticky, OWNER, 0o777, new_len + PAGE, program),
+             ("in place", folder, OTHER, 0o750, PAGE, program),
+             ("in place, the page", folder, OTHER, 0o640, PAGE, page)]
+    for label, d, owner, mode, room, (old_args, new_args, name, text) in cases:
+        for how, wrap in (("", ()), (", no fallocate", STRACE + ["-e", "inject=fallocate:error=EOPNOTSUPP"])):
+            label_ = "full disk, %s%s" % (label, how)
+            out = os.path.join(d, name)
+            compile_(a.tovik, old_args + ["-o", out], d)
+            os.chown(out, owner, owner)
+            os.chmod(out, mode)
+            before = read(out)
+            fill(full, room)
+            p = compile_(a.tovik, new_args + ["-o", out], d, user=OTHER, wrap=wrap)
+            message = "%s「%s」(磁盘空间不足)" % (text, out)
+            check(p.returncode == 1 and message in p.stderr.decode(errors="replace"), label_ + ": the message",
+                  repr((p.returncode, p.stderr.decode(errors="replace"))))
+            check(read(out) == before, label_ + ": the old output is whole", repr((len(read(out)), len(before))))
+            if name == "程序":
+                check(run_program(out, NATIVE) == (0, "旧的好程序\n".encode(), b""), label_ + ": it still runs")
+            check(os.listdir(d) == [name], label_ + ": nothing left beside it", repr(os.listdir(d)))
+            os.remove(os.path.join(full, "填充"))
+            p = compile_(a.tovik, new_args + ["-o", out], d, user=OTHER, wrap=wrap)
+            st = os.stat(out)
+            check(p.returncode == 0 and (st.st_uid, st.st_mode & 0o7777) == (owner, mode) and
+                  (name != "程序" or run_program(out, NATIVE) == (0, "新程序\n".encode(), b"")) and
+                  (name == "程序" or LONG.encode() in read(out)), label_ + ": with room the new output",
+                  repr((p.returncode, p.stderr.decode(errors="replace"), st.st_uid, oct(st.st_mode))))
+            os.remove(out)
+    return 1 if failures else 0
+
+
+def check_full_in_place(a, tmp):
+    """Full-disk cases of writing in place, in a mount namespace of their own."""
+    if os.geteuid() != 0:
+        print("note: not root, so no other user's file: the full-disk cases written in place are left out")
+        return
+    if not strace_works():
+        print("note: strace cannot trace here; the full-disk cases written in place are left out")
+        return
+    work = readable_dir(os.path.join(tmp, "满就地"))
+    for name, text in (("旧.tk", GOOD), ("新.tk", NEW_LONG), ("旧文档.tk", DOC), ("新文档.tk", "/** %s */\n%s" % (LONG, DOC))):
+        write(os.path.join(work, name), text)
+        os.chmod(os.path.join(work, name), 0o644)
+    p = subprocess.run(["unshare", "-m", "--propagation", "private", sys.executable, os.path.abspath(__file__),
+                        "--tovik", a.tovik, "--inner-root", work], timeout=TIMEOUT * 4)
+    check(p.returncode == 0, "full disk: the cases written in place on a tmpfs")
 
 
 def main():
@@ -483,11 +713,14 @@ def main():
     ap.add_argument("--tovik", required=True)
     ap.add_argument("--targets", default=",".join(TARGETS))
     ap.add_argument("--inner", help=argparse.SUPPRESS)
+    ap.add_argument("--inner-root", help=argparse.SUPPRESS)
     a = ap.parse_args()
     a.tovik = os.path.abspath(a.tovik)
     os.umask(UMASK)
     if a.inner:
         return inner(a)
+    if a.inner_root:
+        return inner_root(a)
     targets = a.targets.split(",")
     for t in targets:
         if TARGETS[t]["runner"]:
@@ -501,8 +734,11 @@ def main():
             check_same_bytes(a, t, tmp)
         if NATIVE in targets:
             check_leftovers(a, tmp)
+            check_pid_namespace(a, tmp)
+            check_listed_once(a, tmp)
             check_sticky(a, tmp)
             check_in_place(a, tmp)
+            check_full_in_place(a, tmp)
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
     print("%d failed" % len(failures) if failures else "all passed")

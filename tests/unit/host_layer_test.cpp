@@ -1,6 +1,8 @@
 // The host layer's pieces that every host shares: the Windows split of a
-// command line and the reason texts of Win32 codes.
+// command line and the reason texts of errno values and Win32 codes.
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include "support/files.h"
 #include "support/host.h"
@@ -28,8 +30,8 @@ TEST(宿主, 分命令行) {
 }
 
 TEST(宿主, Win32代码的原因) {
-  // windows/text.cpp maps the codes with an errno meaning onto errno; the
-  // others arrive as 10000 + code.
+  // Codes with an errno meaning arrive as that errno (宿主::Win32错误号);
+  // the others as 10000 + code.
   EXPECT_EQ(错误原因(10000 + 32), "文件被占用");
   EXPECT_EQ(错误原因(10000 + 145), "目录非空");
   EXPECT_EQ(错误原因(10000 + 206), "路径过长");
@@ -37,6 +39,48 @@ TEST(宿主, Win32代码的原因) {
   EXPECT_EQ(错误原因(10000 + 1392), "错误 1392");
   EXPECT_EQ(错误原因(2), "文件或目录不存在");
   EXPECT_EQ(错误原因(99), "错误 99");
+  // Codes a compile can meet on its way: each has its text.
+  const struct {
+    uint32_t 码;
+    const char* 文;
+  } 例[] = {
+      {2, "文件或目录不存在"},      {3, "文件或目录不存在"},   {4, "打开的文件过多"},
+      {5, "权限不足"},              {6, "文件描述符无效"},     {8, "内存不足"},
+      {14, "内存不足"},             {17, "不能跨文件系统"},    {19, "只读文件系统"},
+      {21, "设备未就绪"},           {23, "输入/输出错误"},     {32, "文件被占用"},
+      {33, "文件被占用"},           {39, "磁盘空间不足"},      {50, "不支持的操作"},
+      {53, "文件或目录不存在"},     {65, "权限不足"},          {80, "已存在"},
+      {87, "参数错误"},             {109, "管道已断开"},       {112, "磁盘空间不足"},
+      {120, "功能未实现"},          {123, "文件名无效"},       {145, "目录非空"},
+      {161, "路径无效"},            {183, "已存在"},           {206, "路径过长"},
+      {223, "文件过大"},            {267, "不是目录"},         {995, "操作中止"},
+      {1117, "输入/输出错误"},      {1224, "文件被占用"},      {1295, "超出磁盘配额"},
+      {1921, "符号链接层数过多"},
+  };
+  for (const auto& e : 例) EXPECT_EQ(错误原因(宿主::Win32错误号(e.码)), e.文) << e.码;
+}
+
+TEST(宿主, 错误号的原因) {
+  // Every errno a compile can meet on its way has a text of its own.
+  const struct {
+    int 号;
+    const char* 文;
+  } 例[] = {
+      {EPERM, "不允许的操作"},       {ENOENT, "文件或目录不存在"},   {EACCES, "权限不足"},
+      {EEXIST, "已存在"},            {ENOTDIR, "不是目录"},          {EISDIR, "是目录"},
+      {ENOSPC, "磁盘空间不足"},      {EROFS, "只读文件系统"},        {ETXTBSY, "文件正被执行"},
+      {ENOLCK, "没有可用的锁"},      {EOPNOTSUPP, "不支持的操作"},   {ENOTSUP, "不支持的操作"},
+      {EDQUOT, "超出磁盘配额"},      {EFBIG, "文件过大"},            {ENAMETOOLONG, "文件名过长"},
+      {ELOOP, "符号链接层数过多"},   {EIO, "输入/输出错误"},         {EBUSY, "设备或资源忙"},
+      {EINVAL, "参数无效"},          {EMFILE, "打开的文件过多"},     {ENFILE, "打开的文件过多"},
+      {ENOMEM, "内存不足"},          {EAGAIN, "资源暂时不可用"},     {EINTR, "被信号中断"},
+      {ENXIO, "没有这个设备或地址"}, {ENODEV, "没有这个设备"},       {ENOTEMPTY, "目录非空"},
+      {EXDEV, "不能跨文件系统"},     {EMLINK, "链接过多"},           {ESTALE, "文件句柄已失效"},
+      {EPIPE, "管道已断开"},         {EBADF, "文件描述符无效"},      {EFAULT, "地址无效"},
+      {宿主::错误_锁等超时, "另一进程持有它的文件锁,已等 10 秒"},
+      {宿主::错误_无执行权限, "没有执行权限,也无法加上"},
+  };
+  for (const auto& e : 例) EXPECT_EQ(错误原因(e.号), e.文) << e.号;
 }
 
 }  // namespace

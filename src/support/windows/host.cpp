@@ -1,6 +1,9 @@
 // The host layer on Windows.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <mutex>
+#include <set>
 #include <utility>
 
 #include "support/fs.h"
@@ -255,64 +258,165 @@ std::string 目录部(const std::string& 路径) {
 }
 
 HANDLE 柄(intptr_t v) { return reinterpret_cast<HANDLE>(v); }
+
+// The names of this process's open new output files: by name alone, since
+// the random part tells them apart however their directory is spelled.
+std::mutex 自己的锁;
+std::set<std::string> 自己的;
+
+std::string 文件名部(const std::string& 路径) {
+  const size_t i = 路径.find_last_of("/\\:");
+  return i == std::string::npos ? 路径 : 路径.substr(i + 1);
+}
+
+void 记下自己的(const std::string& 名, bool 开着) {
+  std::lock_guard<std::mutex> 锁(自己的锁);
+  if (开着) 自己的.insert(文件名部(名));
+  else 自己的.erase(文件名部(名));
+}
+
+bool 是自己的(const std::string& 名) {
+  std::lock_guard<std::mutex> 锁(自己的锁);
+  return 自己的.contains(名);
+}
+
+int 错误号() {
+  窗::设错误号();
+  return errno;
+}
+
+int64_t 文件长(HANDLE h) {
+  LARGE_INTEGER n;
+  return ::GetFileSizeEx(h, &n) ? n.QuadPart : -1;
+}
+
+// Moves the file's position to 位; 0, or the errno.
+int 移到(HANDLE h, int64_t 位) {
+  LARGE_INTEGER p;
+  p.QuadPart = 位;
+  return ::SetFilePointerEx(h, p, nullptr, FILE_BEGIN) ? 0 : 错误号();
+}
+
+// Sets the end of the file at 长; 0, or the errno.
+int 设文件长(HANDLE h, int64_t 长) {
+  if (const int e = 移到(h, 长)) return e;
+  return ::SetEndOfFile(h) ? 0 : 错误号();
+}
+
+// Reserves the blocks of a file written in place from 从 (at least its old
+// end) up to 长 before any of its bytes is overwritten.  Where the file
+// system takes no allocation size (wine has none), the part from 从 on is
+// written with zeros instead.  On a failure the file keeps its old length
+// (旧长): 0, or the errno.
+int 就地预留(HANDLE h, int64_t 从, int64_t 长, int64_t 旧长) {
+  FILE_ALLOCATION_INFO 备{};
+  备.AllocationSize.QuadPart = 长;
+  if (::SetFileInformationByHandle(h, FileAllocationInfo, &备, sizeof 备)) return 0;
+  const DWORD 码 = ::GetLastError();
+  int e = 宿主::Win32错误号(码);
+  if (码 == ERROR_CALL_NOT_IMPLEMENTED || 码 == ERROR_NOT_SUPPORTED || 码 == ERROR_INVALID_FUNCTION ||
+      码 == ERROR_INVALID_PARAMETER) {
+    static const char 零[1 << 16] = {};
+    e = 移到(h, 从);
+    for (int64_t 位 = 从; !e && 位 < 长; 位 += static_cast<int64_t>(sizeof 零))
+      e = 窗::写满(h, {零, static_cast<size_t>(std::min<int64_t>(sizeof 零, 长 - 位))});
+  }
+  if (e && 文件长(h) != 旧长) 设文件长(h, 旧长);
+  return e;
+}
 }  // namespace
+
+void 清理遗留输出(const std::string& 目录部) {
+  const std::string 目录 = 目录部.empty() ? "." : 目录部;
+  {
+    static std::mutex 锁;
+    static std::set<std::string> 已清理;
+    const std::string 全 = 完整路径(目录);
+    std::lock_guard<std::mutex> 守(锁);
+    if (!已清理.insert(全.empty() ? 目录 : 全).second) return;
+  }
+  const std::optional<std::vector<std::string>> 有 = 列目录(目录);
+  if (!有) return;
+  const uint32_t 自己 = 进程号();
+  for (const std::string& n : *有) {
+    const uint32_t 号 = 输出临时进程号(n);
+    // A compile still running keeps its file; so does this process its own
+    // open ones.  Those with this process's id that it has not open are an
+    // earlier process's (wine reuses ids).  A file still open anywhere
+    // cannot be deleted: it was opened without sharing.
+    if (号 == 0 || (号 == 自己 ? 是自己的(n) : 进程在跑(号))) continue;
+    ::DeleteFileW(窗::宽路径(目录部 + n).c_str());
+  }
+}
 
 替换文件::~替换文件() {
   if (柄_ != -1) ::CloseHandle(柄(柄_));
   if (!新_.empty()) {
     ::DeleteFileW(窗::宽路径(新_).c_str());
-    放下输出临时(新_);
+    记下自己的(新_, false);
   }
 }
 
-int 替换文件::开(const std::string& 目标, bool 可执行) {
+int 替换文件::开(const std::string& 目标, bool 可执行, bool 须能运行) {
+  名_ = 目标;
   可执行_ = 可执行;
+  须能运行_ = 须能运行;
   终_ = 目标;
   if (可替换(目标)) {
     HANDLE h = INVALID_HANDLE_VALUE;
     const int e = 新建输出临时(目录部(目标), 新_, [&](const std::string& 名) {
       h = ::CreateFileW(窗::宽路径(名).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                         nullptr);
-      if (h != INVALID_HANDLE_VALUE) return 0;
-      窗::设错误号();
-      return errno;
+      return h != INVALID_HANDLE_VALUE ? 0 : 错误号();
     });
     if (e == 0) {
+      记下自己的(新_, true);
       柄_ = reinterpret_cast<intptr_t>(h);
       return 0;
     }
     if (e != EACCES) return e;
   }
-  HANDLE h = ::CreateFileW(窗::宽路径(目标).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+  // Not truncated now: the old file stays whole until the new length has
+  // been reserved.
+  HANDLE h = ::CreateFileW(窗::宽路径(目标).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) {
-    窗::设错误号();
-    return errno;
-  }
+  if (h == INVALID_HANDLE_VALUE) return 错误号();
   柄_ = reinterpret_cast<intptr_t>(h);
-  return 0;
+  if (::GetFileType(h) != FILE_TYPE_DISK) return 0;  // a device or a pipe takes the bytes as they come
+  就地_ = true;
+  旧长_ = 已备_ = 文件长(h);  // an allocation below the end would cut the file
+  return 旧长_ < 0 ? 错误号() : 0;
 }
 
 int 替换文件::写(std::span<const uint8_t> 字节) {
   if (柄_ == -1) return EBADF;
-  return 窗::写满(柄(柄_), {reinterpret_cast<const char*>(字节.data()), 字节.size()});
+  if (!就地_) return 窗::写满(柄(柄_), {reinterpret_cast<const char*>(字节.data()), 字节.size()});
+  待写_.insert(待写_.end(), 字节.begin(), 字节.end());
+  const int64_t 长 = static_cast<int64_t>(待写_.size());
+  if (长 <= 已备_) return 0;
+  const int e = 就地预留(柄(柄_), 已备_, 长, 旧长_);
+  if (e) ::CloseHandle(柄(std::exchange(柄_, -1)));  // the old file stays as it was
+  else 已备_ = 长;
+  return e;
 }
 
 int 替换文件::完成() {
   if (柄_ == -1) return EBADF;
+  HANDLE h = 柄(std::exchange(柄_, -1));
   int e = 0;
-  if (!::CloseHandle(柄(std::exchange(柄_, -1)))) {
-    窗::设错误号();
-    e = errno;
+  if (就地_) {
+    // Over the old bytes from the start, then the end where the new ones end.
+    e = 移到(h, 0);
+    if (!e) e = 窗::写满(h, {reinterpret_cast<const char*>(待写_.data()), 待写_.size()});
+    if (!e) e = 设文件长(h, static_cast<int64_t>(待写_.size()));
+    待写_ = {};
   }
+  if (!::CloseHandle(h) && !e) e = 错误号();
   if (新_.empty()) return e;
   const std::wstring 新 = 窗::宽路径(新_);
-  if (!e && !::MoveFileExW(新.c_str(), 窗::宽路径(终_).c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    窗::设错误号();
-    e = errno;
-  }
+  if (!e && !::MoveFileExW(新.c_str(), 窗::宽路径(终_).c_str(), MOVEFILE_REPLACE_EXISTING)) e = 错误号();
   if (e) ::DeleteFileW(新.c_str());
-  放下输出临时(新_);
+  记下自己的(新_, false);
   新_.clear();
   return e;
 }

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "support/host.h"
+
 namespace 窗 {
 
 std::wstring 宽(std::string_view s) {
@@ -52,18 +54,7 @@ std::string 路径文本(std::string_view 路径) {
 
 std::wstring 宽路径(std::string_view 路径) { return 宽(路径文本(路径)); }
 
-void 设错误号(DWORD 码) {
-  switch (码) {
-    case 2: case 3: errno = ENOENT; break;
-    case 5: errno = EACCES; break;
-    case 17: case 80: case 183: errno = EEXIST; break;
-    case 19: errno = EROFS; break;
-    case 20: case 267: errno = ENOTDIR; break;
-    case 21: errno = EISDIR; break;
-    case 28: case 112: errno = ENOSPC; break;
-    default: errno = 10000 + static_cast<int>(码); break;
-  }
-}
+void 设错误号(DWORD 码) { errno = 宿主::Win32错误号(码); }
 
 std::string 读满(HANDLE h, size_t 大小) {
   std::string 内容(大小, '\0');

@@ -21,8 +21,8 @@ std::string 路径文本(std::string_view 路径);
 // 路径文本 in UTF-16.
 std::wstring 宽路径(std::string_view 路径);
 
-// Sets errno from the Win32 code: the errno of the same meaning where there
-// is one, else 10000 + the code (错误原因 words both).
+// Sets errno from the Win32 code (宿主::Win32错误号): the errno of the same
+// meaning where there is one, else 10000 + the code (错误原因 words both).
 void 设错误号(DWORD 码);
 inline void 设错误号() { 设错误号(::GetLastError()); }
 
