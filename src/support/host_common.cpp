@@ -67,7 +67,6 @@ std::string 错误原因(int n) {
       case 87: return "参数错误";
       case 206: return "路径过长";
       case 995: return "操作中止";
-      case 21: return "设备未就绪";
       case 161: return "路径无效";
       case 1295: return "超出磁盘配额";    // where no errno stands for it
       case 1006: return "文件句柄已失效";  // likewise
@@ -154,11 +153,13 @@ int Win32错误号(uint32_t 码) {
     case 6: return EBADF;
     case 8: case 14: case 1450: return ENOMEM;
     case 1: case 50: return EOPNOTSUPP;
-    case 17: return EXDEV;
+    // 17, 20, 21 and 28 read as the runtime's table reads them
+    case 17: return EEXIST;
     case 19: return EROFS;
-    case 20: return ENODEV;
+    case 20: return ENOTDIR;
+    case 21: return EISDIR;
     case 23: case 29: case 30: case 31: case 59: case 64: case 1117: return EIO;
-    case 39: case 112: return ENOSPC;
+    case 28: case 39: case 112: return ENOSPC;
     case 80: case 183: return EEXIST;
     case 109: case 232: return EPIPE;
     case 111: return ENAMETOOLONG;

@@ -524,6 +524,21 @@ def check_sticky(a, tmp):
             check(read(out) == b"\xcc" * (1 << 20) and st.st_mode & 0o7777 == mode,
                   "%s: the refused %o file is unchanged" % (label, mode))
         check(sorted(os.listdir(d)) == ["程序"], label + ": nothing left beside it", repr(os.listdir(d)))
+    # Outputs that need no execute bits of their own: a shared library, a Windows program.
+    lib = os.path.join(os.path.dirname(source), "库.tk")
+    write(lib, LIB)
+    os.chmod(lib, 0o644)
+    for what, args, name in (("a shared library", ["--共享库", "--target", NATIVE, lib], "库.so"),
+                             ("a Windows program", ["--target", WINDOWS, source], "程序.exe")):
+        out = os.path.join(d, name)
+        with open(out, "wb") as f:
+            f.write(b"\xcc" * 4096)
+        os.chown(out, OWNER, OWNER)
+        os.chmod(out, 0o666)
+        p = compile_(a.tovik, args + ["-o", out], d, user=OTHER)
+        st = os.stat(out)
+        check(p.returncode == 0 and read(out)[:2] in (b"\x7fE", b"MZ") and st.st_mode & 0o7777 == 0o666,
+              "%s: %s is written over a 0666 file" % (label, what), p.stderr.decode(errors="replace"))
 
 
 def flock_held(path, deadline):

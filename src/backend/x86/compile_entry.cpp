@@ -63,7 +63,8 @@ void 编译(const 编译参数& 请求) {
                                 后端.头长,   后端.共享库, 符号};
   像 = ELF调试::附加(调试入, std::move(像));
   t = x86::原生x86后端::剖记("组装", t);
-  映像::写文件(请求.输出路径, 像, true);
+  // A Linux program must be able to run; a library or a PE image needs no execute bits.
+  映像::写文件(请求.输出路径, 像, true, !后端.共享库 && !是PE);
   x86::原生x86后端::剖记("写文件", t);
   if (const char* 图 = std::getenv("TKC_PERFMAP"); 图 && *图) 映像::写符号表(图, 后端);
 }
