@@ -47,9 +47,6 @@ int 大栈运行(int (*主)(void*), void* 参, std::string_view 栈耗尽);
 
 // This process's id.
 uint32_t 进程号();
-// Whether a process with the id runs (on Linux also one of another user);
-// false only when the system says there is none.
-bool 进程在跑(uint32_t 号);
 
 // Sets the environment variable; an empty value removes it.
 void 设环境变量(const char* 名, const std::string& 值);

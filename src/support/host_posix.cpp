@@ -152,11 +152,6 @@ void 线程汇合(线程& t, size_t 栈长) {
 
 uint32_t 进程号() { return static_cast<uint32_t>(::getpid()); }
 
-bool 进程在跑(uint32_t 号) {
-  if (号 == 0 || 号 > static_cast<uint32_t>(INT_MAX)) return false;
-  return ::kill(static_cast<pid_t>(号), 0) == 0 || errno != ESRCH;
-}
-
 void 设环境变量(const char* 名, const std::string& 值) {
   if (值.empty()) ::unsetenv(名);
   else ::setenv(名, 值.c_str(), 1);

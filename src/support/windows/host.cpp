@@ -120,6 +120,9 @@ void 线程汇合(线程& t, size_t) {
 
 uint32_t 进程号() { return ::GetCurrentProcessId(); }
 
+namespace {
+// Whether a process with the id runs; false only when the system says there
+// is none.
 bool 进程在跑(uint32_t 号) {
   HANDLE h = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, 号);
   if (!h) return ::GetLastError() != ERROR_INVALID_PARAMETER;  // no such process
@@ -128,6 +131,7 @@ bool 进程在跑(uint32_t 号) {
   ::CloseHandle(h);
   return 跑;
 }
+}  // namespace
 
 void 设环境变量(const char* 名, const std::string& 值) {
   ::_wputenv_s(窗::宽(名).c_str(), 窗::宽(值).c_str());
