@@ -99,9 +99,10 @@ class SlowRelay(tp.Connections):
                     if r is None:
                         break
                     data += r[0] == 23
-                    up.sendall(r)
+                    # marked before it goes on: the answer may come back before this thread runs again
                     if data == 2:
                         asked.set()
+                    up.sendall(r)
             except OSError:
                 pass
             asked.set()
