@@ -11,7 +11,8 @@ qemu-aarch64-static, goes through these cases in turn:
   (the first after 40 tickets and three updates), the server receives every
   line the client sends after it, and the server's message log shows exactly
   one KeyUpdate (update_not_requested) from the client after each round of
-  requests;
+  requests.  The rounds go at the pace of this test, which a loaded machine
+  slows down: the dialogue runs on its own, with a read time-out of 60 s;
 - slow: a relay in front of `s_server -WWW` forwards the server's bytes at
   about 2 KB/s once the request has gone by; `网页请求` of a 32 KiB file in
   full-size records succeeds with TOVIK_TLS_TIMEOUT=3 although it takes far
@@ -249,29 +250,15 @@ def main():
         silent = work.add(SlowRelay(web, SILENT_AFTER))
         big = "状态 200 长度 %d %s" % (len(BIG), hashlib.sha256(BIG).hexdigest())
         env = tp.client_env(TOVIK_TLS_TIMEOUT=str(TIMEOUT), TOVIK_CA_FILE=os.path.join(CERTS, "测试CA.pem"))
+        ca = [os.path.join(CERTS, "测试CA.pem")]
         for target in args.targets.split(","):
+            # The dialogue runs at the pace of this test's driver, which a loaded machine slows
+            # down: it reads with a long time-out, in a run of its own.
             dialogue = Dialogue(work, target)
-            cases = [
-                ("dialogue", dialogue.port, "对话", str(len(ROUNDS))),
-                ("slow", slow.port, "网页", "big.txt"),
-                ("silent", silent.port, "网页", "big.txt"),
-                ("tickets-40", tickets40, "网页", "hello.txt"),
-                ("tickets-40-all", tickets40, "全部", "hello.txt"),
-                ("tickets-200", tickets200, "网页", "hello.txt"),
-                ("tickets-200-all", tickets200, "全部", "hello.txt"),
-            ] + [(name, scripted[name], entry, "-") for name, _, entry, _ in SCRIPTED]
-            expected = [("dialogue", "收 " + line) for _, line in ROUNDS] + [
-                ("slow", big),
-                ("silent", "TLS:读超时(%ds)" % TIMEOUT),
-                ("tickets-40", WEB_OK),
-                ("tickets-40-all", OK),
-                ("tickets-200", TOO_MANY_MESSAGES),
-                ("tickets-200-all", TOO_MANY_MESSAGES),
-            ] + [(name, want) for name, _, _, want in SCRIPTED]
-            case_args = [os.path.join(CERTS, "测试CA.pem")] + ["%s,%d,%s,%s" % c for c in cases]
-            silent.gaps = []
-            f, built = tp.run_cases(args.tovik, os.path.join(HERE, "更新客户端.tk"), work.dir, target, case_args,
-                                    expected, env, 600, dialogue.around)
+            f, built = tp.run_cases(args.tovik, os.path.join(HERE, "更新客户端.tk"), work.dir, target,
+                                    ca + ["dialogue,%d,对话,%d" % (dialogue.port, len(ROUNDS))],
+                                    [("dialogue", "收 " + line) for _, line in ROUNDS],
+                                    dict(env, TOVIK_TLS_TIMEOUT="60"), 600, dialogue.around)
             failed += f
             if not built:
                 continue
@@ -288,6 +275,26 @@ def main():
             failed += verdict == "FAIL"
             print("%s [%s] KeyUpdates logged by s_server: %s%s"
                   % (verdict, target, updates, "" if verdict == "ok  " else ", want %s" % WANT_UPDATES))
+            cases = [
+                ("slow", slow.port, "网页", "big.txt"),
+                ("silent", silent.port, "网页", "big.txt"),
+                ("tickets-40", tickets40, "网页", "hello.txt"),
+                ("tickets-40-all", tickets40, "全部", "hello.txt"),
+                ("tickets-200", tickets200, "网页", "hello.txt"),
+                ("tickets-200-all", tickets200, "全部", "hello.txt"),
+            ] + [(name, scripted[name], entry, "-") for name, _, entry, _ in SCRIPTED]
+            expected = [
+                ("slow", big),
+                ("silent", "TLS:读超时(%ds)" % TIMEOUT),
+                ("tickets-40", WEB_OK),
+                ("tickets-40-all", OK),
+                ("tickets-200", TOO_MANY_MESSAGES),
+                ("tickets-200-all", TOO_MANY_MESSAGES),
+            ] + [(name, want) for name, _, _, want in SCRIPTED]
+            silent.gaps = []
+            f, _ = tp.run_cases(args.tovik, os.path.join(HERE, "更新客户端.tk"), work.dir, target,
+                                ca + ["%s,%d,%s,%s" % c for c in cases], expected, env, 600)
+            failed += f
             gaps = silent.gaps
             verdict = "ok  " if len(gaps) == 1 and GAP_MIN <= gaps[0] <= GAP_MAX else "FAIL"
             failed += verdict == "FAIL"
