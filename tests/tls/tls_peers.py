@@ -222,8 +222,13 @@ def case_arg(name, port, host, entry):
 
 
 def client_env(**extra):
-    return dict(os.environ, WINEPREFIX=os.environ.get("WINEPREFIX", run_corpus.WINE_PREFIX), WINEDEBUG="-all",
-                **extra)
+    """The clients' environment.  A handshake's deadline covers the client's own work too, which
+    under qemu on a loaded machine can take longer than the default 10 s for a P-521 key: cases
+    that do not test the time-out get 60 s."""
+    env = dict(os.environ, WINEPREFIX=os.environ.get("WINEPREFIX", run_corpus.WINE_PREFIX), WINEDEBUG="-all",
+               TOVIK_TLS_TIMEOUT="60")
+    env.update(extra)
+    return env
 
 
 def runner_for(target):
