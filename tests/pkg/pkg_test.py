@@ -303,8 +303,9 @@ def test_concurrent(env, main, port):
         results["甲"] = env.run(["甲"], proj, slow)
     t = threading.Thread(target=first)
     t.start()
-    for _ in range(100):
-        if os.path.isdir(os.path.join(proj, ".tk包锁")):
+    # the session makes the directory, then writes the time file into it
+    for _ in range(200):
+        if os.path.isfile(os.path.join(proj, ".tk包锁", "时间")):
             break
         time.sleep(0.05)
     check(os.path.isfile(os.path.join(proj, ".tk包锁", "时间")), "lock directory with its time file")
