@@ -12,7 +12,8 @@ them in turn and prints the result or the error.  Four parts:
   alerts, a ServerHello trickled a byte a second and a message trickled in
   one-byte records, CertificateRequest messages sent as fast as the client
   reads: each ends with its "TLS:" error (the time-outs at the deadline of the
-  whole handshake, TOVIK_TLS_TIMEOUT=3);
+  whole handshake, TOVIK_TLS_TIMEOUT=3, in a run of their own: the other
+  cases keep the clients' long time-out, which a slow handshake never meets);
 - application: once the handshake is over, a relay in front of `openssl
   s_server` sends the client ChangeCipherSpec records, warning alerts or empty
   application-data records without pause: the read ends at once with its
@@ -270,6 +271,10 @@ def main():
                 ("empty-records-12-65", peer(relay, s12, inject=EMPTY * 65), "13", "TLS1.2:连续收到过多空记录"),
                 ("empty-before-hello", peer(repeat(EMPTY, 0.05)), "13", "TLS:ServerHello 记录过短"),
                 ("warning-alerts", peer(repeat(WARNING, 0.05)), "13", "TLS:服务器告警 user_canceled(90,警告)"),
+            ],
+            # run with TOVIK_TLS_TIMEOUT=3 (the others with the clients' long default, so that a
+            # handshake under qemu on a loaded machine does not pass its deadline)
+            "time-outs": [
                 ("trickled-hello", peer(trickle_hello), "13", "TLS:读超时(3s)"),
                 ("trickled-records", peer(trickle_records), "13", "TLS:读超时(3s)"),
                 ("flooded-requests", peer(flood_requests), "13", "TLS:读超时(3s)"),
@@ -292,7 +297,7 @@ def main():
                 ("explicit-12-entry", both, "12", OK12),
             ],
         }
-        env = tp.client_env(TOVIK_TLS_TIMEOUT="3", TOVIK_CA_FILE=os.path.join(CERTS, "测试CA.pem"))
+        env = tp.client_env(TOVIK_CA_FILE=os.path.join(CERTS, "测试CA.pem"))
         quiet = peer(silent)
         runs = [0]  # runs of the application table so far: one alert to each logging server per run
         for target in args.targets.split(","):
@@ -301,7 +306,8 @@ def main():
                     p.hellos = []
                 case_args = [tp.case_arg(n, p if isinstance(p, int) else p.port, "localhost", e) for n, p, e, _ in cases]
                 started = time.time()
-                lines, err, _ = run_client(args.tovik, work.dir, target, case_args, env, 600)
+                table_env = dict(env, TOVIK_TLS_TIMEOUT="3") if table == "time-outs" else env
+                lines, err, _ = run_client(args.tovik, work.dir, target, case_args, table_env, 600)
                 if lines is None:
                     print("FAIL [%s] %s" % (target, err))
                     failed += 1
