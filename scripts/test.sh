@@ -19,4 +19,13 @@ cmake -S . -B build-a64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DC
 cmake --build build-a64 -j"$jobs" --target tovik
 scripts/asan_hello.sh "$jobs"
 cd build
-ctest --output-on-failure -j"$jobs" </dev/null
+# Debian's wine64 loader has no preloader and sits at a fixed address: with a
+# randomized layout, about one start in 3,000 finds the address of wine's
+# shared user data taken and ends at once with exit code 1 and, under
+# WINEDEBUG=-all, no word.  The suite starts wine thousands of times, so it
+# runs without address randomization where the kernel allows that.
+norandom=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then
+  norandom=(setarch "$(uname -m)" -R)
+fi
+"${norandom[@]}" ctest --output-on-failure -j"$jobs" </dev/null
