@@ -16,7 +16,6 @@ namespace {
   m += 文案::写文件失败后;
   throw 编译错误(std::move(m));
 }
-
 }  // namespace
 
 void 写文件(const std::string& 路径, std::span<const uint8_t> 字节, bool 可执行, bool 须能运行) {

@@ -109,7 +109,7 @@ std::optional<std::string> 读可信文件(const std::string& 路径, int64_t �
 // regular file written in place keeps its old bytes and length until the
 // whole new length has been reserved: the bytes wait in memory until 完成,
 // and a failure before then leaves the old file as it was.  On Linux it is
-// held under an exclusive lock (flock, waited for at most 10 seconds) from
+// held under an exclusive lock (flock, waited for at most 锁等秒 seconds) from
 // before the first byte until it has been cut to its new length, so two
 // compiles at once leave one whole output.  On Linux a link to a regular file
 // keeps pointing at it: the file it names is replaced.
@@ -130,7 +130,7 @@ class 替换文件 {
   int 完成();
 
  private:
-  std::string 名_;  // the target as given
+  std::string 名_;  // the target as given (on Linux, for the messages of writing in place)
   std::string 终_;  // the file that is replaced
   std::string 新_;  // the new file; empty when writing in place
   intptr_t 柄_ = -1;
@@ -149,9 +149,12 @@ int 写出文件(const std::string& 路径, std::span<const uint8_t> 字节, boo
 // Windows).
 void 标记可执行(const std::string& 路径);
 
+// How long an output written in place waits for another process's lock.
+inline constexpr int 锁等秒 = 10;
+
 // Reasons of a failed output that no errno stands for (错误原因 words them);
 // negative, so apart from every errno and Win32 code.
-inline constexpr int 错误_锁等超时 = -1001;   // another process kept the file's lock
+inline constexpr int 错误_锁等超时 = -1001;   // another process kept the file's lock past 锁等秒 seconds
 inline constexpr int 错误_无执行权限 = -1002;  // a program's execute bits cannot be added
 
 // For the host implementations: creates the new output file

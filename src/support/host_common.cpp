@@ -53,7 +53,7 @@ std::string 错误原因(int n) {
     case EOVERFLOW: return "值过大";
     case ENOSYS: return "功能未实现";
     case ETIMEDOUT: return "操作超时";
-    case 宿主::错误_锁等超时: return "另一进程持有它的文件锁,已等 10 秒";
+    case 宿主::错误_锁等超时: return "另一进程持有它的文件锁,已等 " + std::to_string(宿主::锁等秒) + " 秒";
     case 宿主::错误_无执行权限: return "没有执行权限,也无法加上";
     default: break;
   }

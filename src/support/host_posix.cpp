@@ -338,10 +338,10 @@ bool 仍在原名(int fd, int 目, const char* 名) {
          a.st_ino == b.st_ino;
 }
 
-constexpr auto 锁等上限 = std::chrono::seconds(10);
+constexpr auto 锁等上限 = std::chrono::seconds(锁等秒);
 
 // For a regular file written in place: takes its exclusive lock, trying for
-// at most 10 seconds with a growing back-off and saying once on standard
+// at most 锁等秒 seconds with a growing back-off and saying once on standard
 // error what it waits for.  0 (also where the file system has no flock), the
 // errno, or 错误_锁等超时.
 int 锁住就地(int fd, const std::string& 名) {

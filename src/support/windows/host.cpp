@@ -361,10 +361,9 @@ void 清理遗留输出(const std::string& 目录部) {
   }
 }
 
-int 替换文件::开(const std::string& 目标, bool 可执行, bool 须能运行) {
-  名_ = 目标;
+// No execute bits here, so 须能运行 asks nothing.
+int 替换文件::开(const std::string& 目标, bool 可执行, bool) {
   可执行_ = 可执行;
-  须能运行_ = 须能运行;
   终_ = 目标;
   if (可替换(目标)) {
     HANDLE h = INVALID_HANDLE_VALUE;
